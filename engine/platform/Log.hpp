@@ -13,7 +13,7 @@ using LogSink = std::function<void(const std::string& line)>;
 void log(const std::string& line);
 
 // Sends log lines to `sink` instead of stderr (an empty sink restores stderr); returns the previous
-// sink so a test can put it back.
+// sink so a test can put it back. The sink runs under the log's lock and must not log itself.
 LogSink setLogSink(LogSink sink);
 
 }  // namespace engine
