@@ -1,0 +1,187 @@
+#include "app/Application.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "core/Engine.hpp"
+#include "core/Report.hpp"
+#include "core/Time.hpp"
+#include "platform/Log.hpp"
+#include "platform/Store.hpp"
+
+namespace engine {
+
+namespace {
+
+struct GameOption {
+    std::function<void(Engine&, const std::string&)> apply;
+};
+std::map<std::string, GameOption>& gameOptions() {
+    static std::map<std::string, GameOption> o;
+    return o;
+}
+std::function<bool()>& headlessStop() {
+    static std::function<bool()> f;
+    return f;
+}
+
+// Headless runs without --frames still end: after the game says the run is over, or after ten
+// minutes of game time, whichever comes first.
+constexpr double HeadlessTimeLimit = 600;
+
+bool parseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && !text.empty();
+}
+
+std::string defaultDataDir() {
+    char* pref = SDL_GetPrefPath("TorqueTrails", "torque-trails");
+    if (!pref) return ".";
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+}  // namespace
+
+void addGameOption(const std::string& name,
+                   std::function<void(Engine&, const std::string&)> apply) {
+    gameOptions()[name] = {std::move(apply)};
+}
+
+void setHeadlessStop(std::function<bool()> done) {
+    headlessStop() = std::move(done);
+}
+
+bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
+    auto value = [&](int& i, const std::string& name, std::string& out) {
+        if (i + 1 >= argc) {
+            error = name + " needs a value";
+            return false;
+        }
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], v;
+        double n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (a == "--scene") {
+            if (!value(i, a, o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(i, a, o.dataDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(i, a, o.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(i, a, v)) return false;
+            if (!parseNumber(v, n) || n < 0) return error = "--frames needs a count", false;
+            o.frames = static_cast<long>(n);
+        } else if (a == "--fixed-frame-time") {
+            if (!value(i, a, v)) return false;
+            if (!parseNumber(v, n) || n <= 0 || n > 1)
+                return error = "--fixed-frame-time needs seconds in (0, 1]", false;
+            o.fixedFrameTime = static_cast<float>(n);
+        } else if (a == "--size") {
+            if (!value(i, a, v)) return false;
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 ||
+                h > 8192)
+                return error = "--size needs WIDTHxHEIGHT", false;
+            o.width = w;
+            o.height = h;
+        } else if (gameOptions().count(a)) {
+            if (!value(i, a, v)) return false;
+            o.extra[a] = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+void printReport() {
+    std::cout << Report::build().dump() << std::endl;
+}
+
+int loop(Engine& engine, const AppOptions& o) {
+    // Headless runs default to one physics step per frame: deterministic and as fast as it goes.
+    float fixed = o.fixedFrameTime > 0 ? o.fixedFrameTime : (o.headless ? Time::fixedDeltaTime : 0);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        if (engine.quitRequested()) break;
+        float dt = fixed;
+        if (dt <= 0) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>((now - last) / freq);
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) is not game time
+        }
+        engine.frame(dt);
+        if (!engine.scene()) return 1;
+        if (o.headless && o.frames < 0 &&
+            ((headlessStop() && headlessStop()()) || Time::time > HeadlessTimeLimit))
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    AppOptions o;
+    std::string error;
+    if (!parseOptions(argc, argv, o, error)) {
+        std::cerr << "torque-trails: " << error << "\n";
+        return 2;
+    }
+    if (o.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) log(std::string("SDL: ") + SDL_GetError());
+    std::unique_ptr<Store> store = Store::open(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    Store::setCurrent(store.get());
+    Report::add("store", [&store] {
+        nlohmann::json s = nlohmann::json::object();
+        if (store)
+            for (auto& [k, v] : store->entries()) s[k] = v;
+        return s;
+    });
+    int rc = 0;
+    try {
+        Content content(Content::defaultRoot());
+        Engine engine(content);
+        installModules(engine, o);
+        engine.onSceneLoaded([&store](Scene&) {
+            if (store) store->checkpoint();
+        });
+        for (auto& [name, value] : o.extra) gameOptions()[name].apply(engine, value);
+        if (!engine.loadSceneNow(o.scene)) {
+            std::cerr << "torque-trails: cannot start in scene '" << o.scene << "'\n";
+            rc = 1;
+        } else {
+            rc = loop(engine, o);
+        }
+        if (o.report) printReport();
+    } catch (const ContentError& e) {
+        std::cerr << "torque-trails: " << e.what() << "\n";
+        rc = 1;
+    }
+    if (store) store->checkpoint();
+    Store::setCurrent(nullptr);
+    store.reset();
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace engine

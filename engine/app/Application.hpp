@@ -1,0 +1,39 @@
+#pragma once
+// The program run: developer options, the store, the engine with its modules, and the frame loop
+// (windowed, or headless for tests, tools and benchmarks).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct AppOptions {
+    std::string scene = "MainMenu";
+    bool headless = false;
+    long frames = -1;          // stop after this many frames; -1 runs until quit
+    float fixedFrameTime = 0;  // 0: the wall clock's frame time
+    std::string dataDir;       // empty: the user's data folder
+    bool report = false;
+    int width = 1280, height = 720;
+    std::string screenshot;
+    std::map<std::string, std::string> extra;  // options the game declared
+};
+
+// Parses the developer options; returns false with a message for a bad command line.
+bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+// The game declares its own options (e.g. "--hold") and acts on them once the engine exists.
+void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply);
+// Headless runs with no --frames stop when this says the run is over (the game knows when).
+void setHeadlessStop(std::function<bool()> done);
+
+int runApplication(int argc, char** argv);
+
+// Modules of the engine that take part in the frame loop (physics, drawing, input, sound).
+struct GraphicsOptions;
+void installModules(Engine& engine, const AppOptions& options);
+
+}  // namespace engine

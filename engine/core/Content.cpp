@@ -1,0 +1,100 @@
+#include "core/Content.hpp"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "core/ContentError.hpp"
+
+namespace engine {
+
+namespace {
+Content* currentContent = nullptr;
+}
+
+Content::Content(std::string root) : root_(std::move(root)) {
+    std::string file = root_ + "/scenes/catalogue.json";
+    std::ifstream in(file);
+    if (!in) return;  // an empty catalogue: every scene load is refused
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("scenes") || !doc["scenes"].is_object())
+        throw ContentError(file + ": expected {\"scenes\": {\"Name\": \"file.json\"}}");
+    for (auto& [name, f] : doc["scenes"].items()) {
+        if (!f.is_string() || !isSafeName(f.get<std::string>()))
+            throw ContentError(file + ": scene '" + name + "': bad file name");
+        addScene(name, root_ + "/scenes/" + f.get<std::string>());
+    }
+}
+
+std::string Content::defaultRoot() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path())
+            if (fs::exists(dir / "content" / "scenes" / "catalogue.json"))
+                return (dir / "content").string();
+    }
+    return std::string(TT_SOURCE_DIR) + "/content";
+}
+
+Content* Content::current() {
+    return currentContent;
+}
+void Content::setCurrent(Content* c) {
+    currentContent = c;
+}
+
+void Content::addScene(const std::string& name, const std::string& file) {
+    scenes_.insert(name);
+    sceneFiles_[name] = file;
+}
+
+bool Content::isSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' ||
+              c == '.' || c == ' '))
+            return false;
+    return true;
+}
+
+std::string Content::sceneFile(const std::string& name) const {
+    auto it = sceneFiles_.find(name);
+    return it == sceneFiles_.end() ? std::string() : it->second;
+}
+
+std::string Content::templateFile(const std::string& name) const {
+    return root_ + "/templates/" + name + ".json";
+}
+
+const nlohmann::json& Content::load(const std::string& file) {
+    auto it = cache_.find(file);
+    if (it != cache_.end()) return it->second;
+    std::ifstream in(file);
+    if (!in) throw ContentError(file + ": cannot open file");
+    try {
+        nlohmann::json doc = nlohmann::json::parse(in);
+        return cache_.emplace(file, std::move(doc)).first->second;
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+const nlohmann::json& Content::sceneJson(const std::string& name) {
+    if (!isKnownScene(name)) throw ContentError("unknown scene '" + name + "'");
+    return load(sceneFile(name));
+}
+
+const nlohmann::json& Content::templateJson(const std::string& name) {
+    if (!isSafeName(name)) throw ContentError("bad template name '" + name + "'");
+    return load(templateFile(name));
+}
+
+const nlohmann::json& Content::json(const std::string& relativePath) {
+    if (!isSafeName(relativePath)) throw ContentError("bad content path '" + relativePath + "'");
+    return load(path(relativePath));
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The game's content folder: the scene catalogue, scene and template files (parsed once, cached).
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Content {
+  public:
+    explicit Content(std::string root);
+    // The content folder next to the executable, else the source tree's.
+    static std::string defaultRoot();
+    static Content* current();
+    static void setCurrent(Content* c);
+
+    const std::string& root() const { return root_; }
+    bool isKnownScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    const std::set<std::string>& sceneNames() const { return scenes_; }
+    // Adds a scene name and file (tests with fixture scenes).
+    void addScene(const std::string& name, const std::string& file);
+
+    // Parsed files; throw ContentError naming the file on a missing or broken file.
+    const nlohmann::json& sceneJson(const std::string& name);
+    const nlohmann::json& templateJson(const std::string& name);
+    std::string sceneFile(const std::string& name) const;
+    std::string templateFile(const std::string& name) const;
+    // Any other content file by relative path (art, audio recipes, settings).
+    const nlohmann::json& json(const std::string& relativePath);
+    std::string path(const std::string& relativePath) const { return root_ + "/" + relativePath; }
+    // True for a content-relative name made only of safe characters (never leaves the folder).
+    static bool isSafeName(const std::string& name);
+
+  private:
+    const nlohmann::json& load(const std::string& file);
+    std::string root_;
+    std::set<std::string> scenes_;
+    std::map<std::string, std::string> sceneFiles_;
+    std::map<std::string, nlohmann::json> cache_;
+};
+
+}  // namespace engine

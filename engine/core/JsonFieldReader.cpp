@@ -1,0 +1,325 @@
+#include "core/JsonFieldReader.hpp"
+
+#include <filesystem>
+
+#include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "core/Scene.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+JsonFieldReader::JsonFieldReader(const json& entry, std::string where, std::string type,
+                                 SceneObject* scopeRoot, Scene& scene,
+                                 std::vector<PendingRef>& pending)
+    : where_(std::move(where)),
+      type_(std::move(type)),
+      scopeRoot_(scopeRoot),
+      scene_(scene),
+      pending_(pending) {
+    levels_.push_back({&entry, {"type", "enabled", "comment"}, ""});
+}
+
+std::string JsonFieldReader::fieldName(const char* name) const {
+    return type_ + "." + levels_.back().prefix + name;
+}
+
+void JsonFieldReader::fail(const char* name, const std::string& what) const {
+    throw ContentError(where_ + ": field '" + fieldName(name) + "': " + what);
+}
+
+const json* JsonFieldReader::take(const char* name) {
+    Level& l = levels_.back();
+    auto it = l.obj->find(name);
+    if (it == l.obj->end()) return nullptr;
+    l.used.insert(name);
+    return &*it;
+}
+
+void JsonFieldReader::checkUnused(const Level& level) const {
+    for (auto& [key, v] : level.obj->items())
+        if (!level.used.count(key))
+            throw ContentError(where_ + ": field '" + type_ + "." + level.prefix + key +
+                               "': no such field");
+}
+
+void JsonFieldReader::finish() {
+    checkUnused(levels_.front());
+}
+
+template <class T, class Read>
+void JsonFieldReader::readScalar(const char* name, T& out, Read read, const char* expected) {
+    const json* v = take(name);
+    if (!v) return;
+    if (!read(*v, out)) fail(name, std::string("expected ") + expected + ", got " + v->dump());
+}
+
+namespace {
+bool readVec2(const json& v, Vec2& out) {
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    return false;
+}
+bool readVec3(const json& v, Vec3& out) {
+    if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
+        for (auto& e : v)
+            if (!e.is_number()) return false;
+        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+        return true;
+    }
+    return false;
+}
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+bool readColor(const json& v, Color& out) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        float parts[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+            int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
+            if (hi < 0 || lo < 0) return false;
+            parts[i] = (hi * 16 + lo) / 255.0f;
+        }
+        out = {parts[0], parts[1], parts[2], parts[3]};
+        return true;
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        for (auto& e : v)
+            if (!e.is_number()) return false;
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+               v.size() == 4 ? v[3].get<float>() : 1.0f};
+        return true;
+    }
+    return false;
+}
+template <class T, class Read>
+bool readList(const json& v, std::vector<T>& out, Read read) {
+    if (!v.is_array()) return false;
+    std::vector<T> tmp;
+    for (auto& e : v) {
+        T item{};
+        if (!read(e, item)) return false;
+        tmp.push_back(item);
+    }
+    out = std::move(tmp);
+    return true;
+}
+}  // namespace
+
+void JsonFieldReader::visit(const char* name, bool& v) {
+    readScalar(
+        name, v, [](const json& j, bool& o) { return j.is_boolean() && (o = j.get<bool>(), true); },
+        "true or false");
+}
+void JsonFieldReader::visit(const char* name, int& v) {
+    readScalar(
+        name, v,
+        [](const json& j, int& o) {
+            if (j.is_number_integer()) return o = j.get<int>(), true;
+            if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
+                return o = static_cast<int>(j.get<double>()), true;
+            return false;
+        },
+        "a whole number");
+}
+void JsonFieldReader::visit(const char* name, float& v) {
+    readScalar(
+        name, v,
+        [](const json& j, float& o) { return j.is_number() && (o = j.get<float>(), true); },
+        "a number");
+}
+void JsonFieldReader::visit(const char* name, std::string& v) {
+    readScalar(
+        name, v,
+        [](const json& j, std::string& o) {
+            return j.is_string() && (o = j.get<std::string>(), true);
+        },
+        "a string");
+}
+void JsonFieldReader::visit(const char* name, Vec2& v) {
+    readScalar(name, v, readVec2, "[x, y]");
+}
+void JsonFieldReader::visit(const char* name, Vec3& v) {
+    readScalar(name, v, readVec3, "[x, y] or [x, y, z]");
+}
+void JsonFieldReader::visit(const char* name, Color& v) {
+    readScalar(name, v, readColor, "\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
+}
+void JsonFieldReader::visit(const char* name, std::vector<float>& v) {
+    readScalar(
+        name, v,
+        [](const json& j, std::vector<float>& o) {
+            return readList(j, o, [](const json& e, float& f) {
+                return e.is_number() && (f = e.get<float>(), true);
+            });
+        },
+        "a list of numbers");
+}
+void JsonFieldReader::visit(const char* name, std::vector<int>& v) {
+    readScalar(
+        name, v,
+        [](const json& j, std::vector<int>& o) {
+            return readList(j, o, [](const json& e, int& f) {
+                return e.is_number_integer() && (f = e.get<int>(), true);
+            });
+        },
+        "a list of whole numbers");
+}
+void JsonFieldReader::visit(const char* name, std::vector<std::string>& v) {
+    readScalar(
+        name, v,
+        [](const json& j, std::vector<std::string>& o) {
+            return readList(j, o, [](const json& e, std::string& f) {
+                return e.is_string() && (f = e.get<std::string>(), true);
+            });
+        },
+        "a list of strings");
+}
+void JsonFieldReader::visit(const char* name, std::vector<Vec2>& v) {
+    readScalar(
+        name, v, [](const json& j, std::vector<Vec2>& o) { return readList(j, o, readVec2); },
+        "a list of [x, y]");
+}
+
+TemplateRef JsonFieldReader::readTemplate(const char* name, const json& v) const {
+    std::string t;
+    if (v.is_string())
+        t = v.get<std::string>();
+    else if (v.is_object() && v.contains("template") && v["template"].is_string())
+        t = v["template"].get<std::string>();
+    else if (v.is_null())
+        return {};
+    else
+        fail(name, "expected {\"template\": \"name\"}, got " + v.dump());
+    Content* content = scene_.content();
+    if (!Content::isSafeName(t)) fail(name, "bad template name '" + t + "'");
+    if (content && !std::filesystem::exists(content->templateFile(t)))
+        fail(name, "unknown template '" + t + "'");
+    return {t};
+}
+
+void JsonFieldReader::visit(const char* name, TemplateRef& v) {
+    if (const json* j = take(name)) v = readTemplate(name, *j);
+}
+
+void JsonFieldReader::visit(const char* name, std::vector<TemplateRef>& v) {
+    const json* j = take(name);
+    if (!j) return;
+    if (!j->is_array()) fail(name, "expected a list of templates");
+    v.clear();
+    for (auto& e : *j) v.push_back(readTemplate(name, e));
+}
+
+void JsonFieldReader::deferRef(const char* name, const json& ref,
+                               std::function<void(SceneObject*, const json&)> set) {
+    if (ref.is_null()) {
+        set(nullptr, ref);
+        return;
+    }
+    if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
+        fail(name, "expected {\"ref\": \"path\"}, got " + ref.dump());
+    std::string path = ref["ref"].get<std::string>();
+    std::string field = fieldName(name);
+    std::string where = where_;
+    SceneObject* root = scopeRoot_;
+    Scene* scene = &scene_;
+    json copy = ref;
+    pending_.push_back({[=] {
+        SceneObject* target = nullptr;
+        if (!path.empty() && path.front() == '/')
+            target = scene->find(path);
+        else if (root)
+            target = (path.empty() || path == ".") ? root : root->find(path);
+        else
+            target = scene->find(path);
+        if (!target)
+            throw ContentError(where + ": field '" + field + "': unknown reference '" + path + "'");
+        set(target, copy);
+    }});
+}
+
+void JsonFieldReader::visit(const char* name, SceneObject*& v) {
+    const json* j = take(name);
+    if (!j) return;
+    SceneObject** slot = &v;
+    deferRef(name, *j, [slot](SceneObject* o, const json&) { *slot = o; });
+}
+
+void JsonFieldReader::visit(const char* name, std::vector<SceneObject*>& v) {
+    const json* j = take(name);
+    if (!j) return;
+    if (!j->is_array()) fail(name, "expected a list of references");
+    v.assign(j->size(), nullptr);
+    auto* list = &v;
+    for (std::size_t i = 0; i < j->size(); ++i)
+        deferRef(name, (*j)[i], [list, i](SceneObject* o, const json&) { (*list)[i] = o; });
+}
+
+namespace {
+// Puts the component named in the reference (or the first one of the right type) into the slot.
+std::string assignComponent(SceneObject* target, const json& ref, const ComponentSlot& slot) {
+    if (!target) {
+        slot.assign(nullptr);
+        return {};
+    }
+    if (ref.contains("component")) {
+        std::string type = ref["component"].is_string() ? ref["component"].get<std::string>() : "";
+        Component* c = target->getByTypeName(type);
+        if (!c) return "object '" + target->path() + "' has no component '" + type + "'";
+        if (!slot.assign(c)) return "component '" + type + "' is not of the field's type";
+        return {};
+    }
+    for (auto& c : target->components())
+        if (slot.assign(c.get())) return {};
+    return "object '" + target->path() + "' has no component of the field's type";
+}
+}  // namespace
+
+void JsonFieldReader::visitComponent(const char* name, ComponentSlot slot, Component*) {
+    const json* j = take(name);
+    if (!j) return;
+    std::string field = fieldName(name), where = where_;
+    deferRef(name, *j, [slot, field, where](SceneObject* o, const json& ref) {
+        std::string err = assignComponent(o, ref, slot);
+        if (!err.empty()) throw ContentError(where + ": field '" + field + "': " + err);
+    });
+}
+
+void JsonFieldReader::visitComponentList(const char* name, std::function<void()> reset,
+                                         ComponentSlot slot, std::vector<Component*>) {
+    const json* j = take(name);
+    if (!j) return;
+    if (!j->is_array()) fail(name, "expected a list of references");
+    reset();
+    std::string field = fieldName(name), where = where_;
+    // Elements are appended in order because the pending list resolves in order.
+    for (auto& e : *j)
+        deferRef(name, e, [slot, field, where](SceneObject* o, const json& ref) {
+            std::string err = assignComponent(o, ref, slot);
+            if (!err.empty()) throw ContentError(where + ": field '" + field + "': " + err);
+        });
+}
+
+bool JsonFieldReader::beginGroup(const char* name) {
+    const json* j = take(name);
+    if (!j) return false;
+    if (!j->is_object()) fail(name, "expected an object");
+    levels_.push_back({j, {}, levels_.back().prefix + name + "."});
+    return true;
+}
+
+void JsonFieldReader::endGroup() {
+    checkUnused(levels_.back());
+    levels_.pop_back();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "core/Math.hpp"
+
+namespace engine {
+
+Quat Quat::fromEuler(float xDeg, float yDeg, float zDeg) {
+    // Applied z first, then x, then y, so a y turn squeezes the already rotated picture.
+    float cx = std::cos(xDeg * Deg2Rad * 0.5f), sx = std::sin(xDeg * Deg2Rad * 0.5f);
+    float cy = std::cos(yDeg * Deg2Rad * 0.5f), sy = std::sin(yDeg * Deg2Rad * 0.5f);
+    float cz = std::cos(zDeg * Deg2Rad * 0.5f), sz = std::sin(zDeg * Deg2Rad * 0.5f);
+    Quat qx{cx, sx, 0, 0}, qy{cy, 0, sy, 0}, qz{cz, 0, 0, sz};
+    return qy * qx * qz;
+}
+
+Quat Quat::operator*(const Quat& o) const {
+    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+}
+
+Vec3 Quat::rotate(Vec3 v) const {
+    Quat p{0, v.x, v.y, v.z};
+    Quat r = (*this) * p * inverse();
+    return {r.x, r.y, r.z};
+}
+
+Quat Quat::normalized() const {
+    float n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-12f) return {};
+    return {w / n, x / n, y / n, z / n};
+}
+
+float Quat::zDegrees() const {
+    // Angle of the rotated x axis in the xy plane.
+    Vec3 r = rotate({1, 0, 0});
+    if (std::fabs(r.x) < 1e-9f && std::fabs(r.y) < 1e-9f) {
+        Vec3 u = rotate({0, 1, 0});
+        return wrapDegrees(std::atan2(-u.x, u.y) * Rad2Deg);
+    }
+    return wrapDegrees(std::atan2(r.y, r.x) * Rad2Deg);
+}
+
+float wrapDegrees(float deg) {
+    float d = std::fmod(deg, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "core/Scene.hpp"
+
+#include <algorithm>
+
+#include "core/ContentError.hpp"
+#include "core/SceneLoader.hpp"
+#include "core/Time.hpp"
+#include "platform/Log.hpp"
+
+namespace engine {
+
+Scene::Scene(std::string name, Content* content) : name_(std::move(name)), content_(content) {}
+
+Scene::~Scene() {
+    // Components may reach their services (a rigid body its world) while being destroyed, so the
+    // objects go first and the services after them.
+    destroyAll();
+    services_.clear();
+}
+
+SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    SceneObject* o = objects_.back().get();
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    return o;
+}
+
+SceneObject* Scene::instantiate(const std::string& templateName, Vec3 position, Quat rotation,
+                                SceneObject* parent) {
+    try {
+        return SceneLoader::buildTemplate(*this, templateName, position, rotation, parent);
+    } catch (const ContentError& e) {
+        log(std::string("cannot create template '") + templateName + "': " + e.what());
+        return nullptr;
+    }
+}
+
+void Scene::destroy(SceneObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (delay > 0)
+        delayedDestroy_.emplace_back(Time::time + delay, object);
+    else
+        toDestroy_.push_back(object);
+}
+
+void Scene::destroy(Component* component) {
+    if (component && !component->destroyed_) componentsToDestroy_.push_back(component);
+}
+
+SceneObject* Scene::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::find(const std::string& path) const {
+    std::size_t start = path.find_first_not_of('/');
+    if (start == std::string::npos) return nullptr;
+    std::size_t slash = path.find('/', start);
+    std::string first =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    for (auto* r : roots_) {
+        if (r->name != first || r->destroyed_) continue;
+        if (slash == std::string::npos) return r;
+        if (SceneObject* hit = r->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        if (o->destroyed_) return;
+        fn(*o);
+        for (std::size_t i = 0; i < o->children_.size(); ++i) walk(o->children_[i]);
+    };
+    for (std::size_t i = 0; i < roots_.size(); ++i) walk(roots_[i]);
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------------
+
+void Scene::registerComponent(Component* c) {
+    live_.push_back(c);
+    if (building_ == 0 && c->object_->activeInHierarchy()) {
+        c->awoken_ = true;
+        c->awake();
+        if (c->isActiveAndEnabled()) c->onEnable();
+    }
+}
+
+void Scene::awakeObject(SceneObject& o) {
+    if (o.destroyed_ || !o.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->awoken_ || c->destroyed_) continue;
+        c->awoken_ = true;
+        c->awake();
+        if (c->isActiveAndEnabled()) c->onEnable();
+    }
+}
+
+void Scene::endBuild(const std::vector<SceneObject*>& created) {
+    if (building_ > 0) --building_;
+    if (building_ > 0) return;
+    for (SceneObject* o : created) awakeObject(*o);
+}
+
+void Scene::onActivated(SceneObject& o) {
+    if (!o.activeSelf_ || o.destroyed_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            if (building_ > 0) continue;
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (c->enabled_) c->onEnable();
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) onActivated(*o.children_[i]);
+}
+
+void Scene::onDeactivated(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->awoken_ && c->enabled_ && !c->destroyed_) c->onDisable();
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        if (o.children_[i]->activeSelf_) onDeactivated(*o.children_[i]);
+}
+
+void Scene::runStarts() {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+template <class Hook>
+void Scene::forLive(Hook hook) {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c->started_ && c->isActiveAndEnabled()) hook(c);
+    }
+}
+
+void Scene::fixedUpdate() {
+    forLive([](Component* c) { c->fixedUpdate(); });
+}
+void Scene::update() {
+    forLive([](Component* c) { c->update(); });
+}
+void Scene::lateUpdate() {
+    forLive([](Component* c) { c->lateUpdate(); });
+}
+
+void Scene::focusChanged(bool focused) {
+    forLive([focused](Component* c) { c->onApplicationFocus(focused); });
+}
+
+// --- Timers ------------------------------------------------------------------------------------
+
+void Scene::addTimer(Component* owner, const std::string& op, float delay, float interval,
+                     bool repeat) {
+    timers_.push_back({owner, op, Time::time + std::max(0.0f, delay), interval, repeat});
+}
+
+void Scene::cancelTimers(Component* owner) {
+    for (auto& t : timers_)
+        if (t.owner == owner) t.owner = nullptr;
+}
+
+bool Scene::hasTimer(const Component* owner, const std::string& op) const {
+    for (auto& t : timers_)
+        if (t.owner == owner && t.op == op) return true;
+    return false;
+}
+
+void Scene::tickTimers() {
+    const double now = Time::time;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        Timer t = timers_[i];  // calls may append and so move the vector
+        if (!t.owner || t.due > now || t.lastFrame == Time::frameCount) continue;
+        if (t.repeat) {
+            timers_[i].due += std::max(t.interval, 1e-6f);
+            timers_[i].lastFrame = Time::frameCount;
+        } else {
+            timers_[i].owner = nullptr;
+        }
+        if (!t.owner->destroyed_) t.owner->callOperation(t.op);
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [](const Timer& t) { return t.owner == nullptr; }),
+                  timers_.end());
+}
+
+// --- Destruction -------------------------------------------------------------------------------
+
+void Scene::markDestroyed(SceneObject& o) {
+    if (o.destroyed_) return;
+    for (std::size_t i = 0; i < o.children_.size(); ++i) markDestroyed(*o.children_[i]);
+    for (auto& c : o.components_) {
+        if (c->destroyed_) continue;
+        if (c->awoken_) {
+            if (c->enabled_ && o.activeInHierarchy()) c->onDisable();
+            c->onDestroy();
+        }
+        c->destroyed_ = true;
+        cancelTimers(c.get());
+    }
+    o.destroyed_ = true;
+}
+
+void Scene::flushDestroyed() {
+    const double now = Time::time;
+    for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+        if (it->first <= now) {
+            toDestroy_.push_back(it->second);
+            it = delayedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (toDestroy_.empty() && componentsToDestroy_.empty()) return;
+
+    auto components = std::move(componentsToDestroy_);
+    componentsToDestroy_.clear();
+    for (Component* c : components) {
+        if (c->destroyed_) continue;
+        if (c->awoken_) c->onDestroy();
+        c->destroyed_ = true;
+        cancelTimers(c);
+    }
+    auto objects = std::move(toDestroy_);
+    toDestroy_.clear();
+    for (SceneObject* o : objects) {
+        if (o->destroyed_ && o->parent_ && o->parent_->destroyed_) continue;
+        markDestroyed(*o);
+        o->detachFromParent();
+        o->parent_ = nullptr;
+    }
+    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
+    for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+void Scene::destroyAll() {
+    for (auto* r : std::vector<SceneObject*>(roots_)) markDestroyed(*r);
+    for (auto& o : objects_) markDestroyed(*o);
+    live_.clear();
+    timers_.clear();
+    delayedDestroy_.clear();
+    toDestroy_.clear();
+    componentsToDestroy_.clear();
+    roots_.clear();
+    objects_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// A loaded scene: owns its objects, runs their hooks in frame order, holds their timers and the
+// per-scene services (physics world, drawing lists, ...) that engine modules attach to it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Math.hpp"
+#include "core/SceneObject.hpp"
+
+namespace engine {
+
+class Content;
+
+// Base of the per-scene state an engine module keeps (e.g. the physics world).
+class SceneService {
+  public:
+    virtual ~SceneService() = default;
+};
+
+class Scene {
+  public:
+    Scene(std::string name, Content* content);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Content* content() const { return content_; }
+
+    // --- Objects ------------------------------------------------------------------------------
+    // A bare object; its components' creation hooks run as they are added (outside a load).
+    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+    // A copy of a template, named "<root name>(Clone)"; nullptr (and a log line) on bad content.
+    SceneObject* instantiate(const std::string& templateName, Vec3 position, Quat rotation = {},
+                             SceneObject* parent = nullptr);
+    // Destroyed at the end of this frame, or after `delay` seconds of game time.
+    void destroy(SceneObject* object, float delay = 0);
+    void destroy(Component* component);
+
+    SceneObject* findWithTag(const std::string& tag) const;  // first active object with the tag
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    // "Canvas/WinPanel/Tick": a root by name, then children by name.
+    SceneObject* find(const std::string& path) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    // Every object in hierarchy order (depth first), for drawing and debugging.
+    void forEachObject(const std::function<void(SceneObject&)>& fn) const;
+    // Every live component, in creation order.
+    const std::vector<Component*>& liveComponents() const { return live_; }
+
+    // --- Services -----------------------------------------------------------------------------
+    template <class T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- Timers -------------------------------------------------------------------------------
+    void addTimer(Component* owner, const std::string& op, float delay, float interval,
+                  bool repeat);
+    void cancelTimers(Component* owner);
+    bool hasTimer(const Component* owner, const std::string& op) const;
+
+    // --- Frame parts, called by the engine loop -------------------------------------------------
+    // While building, creation hooks wait; endBuild runs them for the given objects in order.
+    void beginBuild() { ++building_; }
+    void endBuild(const std::vector<SceneObject*>& created);
+    void runStarts();
+    void fixedUpdate();
+    void update();
+    void lateUpdate();
+    void tickTimers();
+    void flushDestroyed();
+    void focusChanged(bool focused);
+    void destroyAll();
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+    struct Timer {
+        Component* owner;
+        std::string op;
+        double due;
+        float interval;
+        bool repeat;
+        long lastFrame = -1;
+    };
+
+    void registerComponent(Component* c);
+    void awakeObject(SceneObject& o);
+    void onActivated(SceneObject& o);
+    void onDeactivated(SceneObject& o);
+    void markDestroyed(SceneObject& o);
+    template <class Hook>
+    void forLive(Hook hook);
+
+    std::string name_;
+    Content* content_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> live_;
+    std::vector<std::pair<double, SceneObject*>> delayedDestroy_;
+    std::vector<SceneObject*> toDestroy_;
+    std::vector<Component*> componentsToDestroy_;
+    std::vector<Timer> timers_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    int building_ = 0;
+    bool dirtyLive_ = false;
+};
+
+}  // namespace engine

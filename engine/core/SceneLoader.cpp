@@ -1,0 +1,309 @@
+#include "core/SceneLoader.hpp"
+
+#include <filesystem>
+#include <set>
+
+#include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "core/JsonFieldReader.hpp"
+#include "core/Layers.hpp"
+#include "core/Registry.hpp"
+#include "core/Scene.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int MaxTemplateDepth = 16;
+
+struct Build {
+    Scene& scene;
+    std::vector<SceneObject*> created;
+    std::vector<PendingRef> pending;
+};
+
+// Where a reference written in some file is resolved from: the root of the template it was
+// written in, or the scene (nullptr).
+struct Scope {
+    SceneObject* root;
+    std::string file;
+};
+
+std::string joinRef(const std::string& prefix, const std::string& path) {
+    if (path.empty() || path == ".") return prefix.empty() ? "." : prefix;
+    if (path.front() == '/') return path;
+    return prefix + path;
+}
+
+// References in overrides were written in the outer file: make them resolvable from the inner
+// template's root. `prefix` is "/" for a scene file, or one "../" per level the placement sits
+// below the outer template's root.
+void rewriteRefs(json& value, const std::string& prefix) {
+    if (value.is_object()) {
+        auto it = value.find("ref");
+        if (it != value.end() && it->is_string()) {
+            std::string p = it->get<std::string>();
+            *it =
+                prefix == "/" ? (p.empty() || p.front() != '/' ? "/" + p : p) : joinRef(prefix, p);
+        }
+        for (auto& [k, v] : value.items())
+            if (k != "ref") rewriteRefs(v, prefix);
+    } else if (value.is_array()) {
+        for (auto& v : value) rewriteRefs(v, prefix);
+    }
+}
+
+std::string describe(const std::string& file, const std::string& path) {
+    return file + ": object '" + path + "'";
+}
+
+json* findEntryComponent(json& entry, const std::string& type) {
+    if (!entry.contains("components")) return nullptr;
+    for (auto& c : entry["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+void applyPatch(json& entry, const json& patch, const std::string& file, const std::string& where) {
+    if (!patch.is_object())
+        throw ContentError(describe(file, where) + ": override must be an object");
+    static const std::set<std::string> plain = {"name",     "tag",      "layer", "active",
+                                                "position", "rotation", "scale"};
+    for (auto& [key, value] : patch.items()) {
+        if (plain.count(key)) {
+            entry[key] = value;
+        } else if (key == "components+" || key == "children+") {
+            std::string target = key == "components+" ? "components" : "children";
+            for (auto& v : value) entry[target].push_back(v);
+        } else if (key == "overrides") {
+            for (auto& [p, v] : value.items()) entry["overrides"][p] = v;
+        } else if (entry.contains("template")) {
+            // A component override aimed at a nested template's root.
+            entry["overrides"][""][key] = value;
+        } else {
+            json* comp = findEntryComponent(entry, key);
+            if (!comp)
+                throw ContentError(describe(file, where) + ": override names component '" + key +
+                                   "' that the object does not have");
+            for (auto& [f, v] : value.items()) (*comp)[f] = v;
+        }
+    }
+}
+
+// Finds the entry at `path` below `root`, walking plain children; a path that runs into a nested
+// template placement becomes an override of that placement.
+void applyOverride(json& root, const std::string& path, const json& patch,
+                   const std::string& file) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    json* entry = &root;
+    std::string walked;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (entry->contains("template")) {
+            std::string rest;
+            for (std::size_t j = i; j < parts.size(); ++j) rest += (j > i ? "/" : "") + parts[j];
+            (*entry)["overrides"][rest].merge_patch(patch);
+            return;
+        }
+        json* next = nullptr;
+        if (entry->contains("children"))
+            for (auto& c : (*entry)["children"])
+                if (c.value("name", std::string()) == parts[i]) {
+                    next = &c;
+                    break;
+                }
+        walked += (walked.empty() ? "" : "/") + parts[i];
+        if (!next)
+            throw ContentError(file + ": override path '" + path + "': no child '" + walked + "'");
+        entry = next;
+    }
+    applyPatch(*entry, patch, file, path.empty() ? "<root>" : path);
+}
+
+Vec3 readVec3(const json& v, const std::string& what) {
+    if (v.is_array() && (v.size() == 2 || v.size() == 3) && v[0].is_number() && v[1].is_number())
+        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+    throw ContentError(what + ": expected [x, y] or [x, y, z]");
+}
+
+Quat readRotation(const json& v, const std::string& what) {
+    if (v.is_number()) return Quat::fromZ(v.get<float>());
+    Vec3 e = readVec3(v, what);
+    return Quat::fromEuler(e.x, e.y, e.z);
+}
+
+class Builder {
+  public:
+    explicit Builder(Build& b) : b_(b) {}
+
+    SceneObject* object(const json& entry, SceneObject* parent, const Scope& scope,
+                        int depthInScope, int templateDepth) {
+        if (!entry.is_object()) throw ContentError(scope.file + ": object entry must be an object");
+        if (entry.contains("template"))
+            return placement(entry, parent, scope, depthInScope, templateDepth);
+        return plain(entry, parent, scope, templateDepth);
+    }
+
+    SceneObject* placement(const json& entry, SceneObject* parent, const Scope& scope,
+                           int depthInScope, int templateDepth) {
+        std::string name =
+            entry["template"].is_string() ? entry["template"].get<std::string>() : "";
+        std::string where = scope.file + ": template placement '" + name + "'";
+        if (templateDepth >= MaxTemplateDepth)
+            throw ContentError(where +
+                               ": templates nested too deeply (a template placing itself?)");
+        Content* content = b_.scene.content();
+        if (!content) throw ContentError(where + ": no content folder");
+        json copy;
+        try {
+            copy = content->templateJson(name);
+        } catch (const ContentError& e) {
+            throw ContentError(where + ": " + e.what());
+        }
+        std::string innerFile = content->templateFile(name);
+        std::string prefix = scope.root ? "" : "/";
+        if (scope.root)
+            for (int i = 0; i < depthInScope; ++i) prefix += "../";
+        for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+            if (entry.contains(key)) copy[key] = entry[key];
+        if (entry.contains("overrides")) {
+            if (!entry["overrides"].is_object())
+                throw ContentError(where + ": \"overrides\" must be an object");
+            for (auto& [path, patch] : entry["overrides"].items()) {
+                json p = patch;
+                rewriteRefs(p, prefix);
+                applyOverride(copy, path, p, scope.file);
+            }
+        }
+        Scope inner{nullptr, innerFile};
+        return plain(copy, parent, inner, templateDepth + 1, /*isTemplateRoot=*/true);
+    }
+
+    SceneObject* plain(const json& entry, SceneObject* parent, Scope scope, int templateDepth,
+                       bool isTemplateRoot = false) {
+        std::string name = entry.value("name", std::string("Object"));
+        SceneObject* o = b_.scene.createObject(name, parent);
+        b_.created.push_back(o);
+        if (isTemplateRoot) scope.root = o;
+        std::string where = describe(scope.file, o->path());
+        readObjectFields(*o, entry, where);
+        if (entry.contains("components")) {
+            if (!entry["components"].is_array())
+                throw ContentError(where + ": \"components\" must be a list");
+            for (auto& c : entry["components"]) component(*o, c, scope, where);
+        }
+        if (entry.contains("children")) {
+            if (!entry["children"].is_array())
+                throw ContentError(where + ": \"children\" must be a list");
+            int depth = scope.root ? depthOf(o, scope.root) + 1 : 0;
+            for (auto& c : entry["children"]) object(c, o, scope, depth, templateDepth);
+        }
+        if (entry.contains("active") && !entry["active"].get<bool>()) o->setActive(false);
+        return o;
+    }
+
+  private:
+    static int depthOf(SceneObject* o, SceneObject* root) {
+        int d = 0;
+        for (SceneObject* p = o; p && p != root; p = p->parent()) ++d;
+        return d;
+    }
+
+    void readObjectFields(SceneObject& o, const json& entry, const std::string& where) {
+        static const std::set<std::string> known = {
+            "name",  "tag",        "layer",    "active",    "position", "rotation",
+            "scale", "components", "children", "overrides", "template", "comment"};
+        for (auto& [key, v] : entry.items())
+            if (!known.count(key)) throw ContentError(where + ": unknown field '" + key + "'");
+        try {
+            if (entry.contains("tag")) o.tag = entry["tag"].get<std::string>();
+            if (entry.contains("layer")) {
+                const json& l = entry["layer"];
+                int layer = l.is_string() ? Layers::index(l.get<std::string>()) : l.get<int>();
+                if (layer < 0 || layer > 31)
+                    throw ContentError(where + ": field 'layer': unknown layer " + l.dump());
+                o.layer = layer;
+            }
+            if (entry.contains("position"))
+                o.setLocalPosition(readVec3(entry["position"], where + ": field 'position'"));
+            if (entry.contains("rotation"))
+                o.setLocalRotation(readRotation(entry["rotation"], where + ": field 'rotation'"));
+            if (entry.contains("scale"))
+                o.setLocalScale(readVec3(entry["scale"], where + ": field 'scale'"));
+            if (entry.contains("active") && !entry["active"].is_boolean())
+                throw ContentError(where + ": field 'active': expected true or false");
+        } catch (const json::exception& e) {
+            throw ContentError(where + ": " + e.what());
+        }
+    }
+
+    void component(SceneObject& o, const json& c, const Scope& scope, const std::string& where) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            throw ContentError(where + ": component entry needs a \"type\"");
+        std::string type = c["type"].get<std::string>();
+        auto comp = Registry::instance().create(type);
+        if (!comp) throw ContentError(where + ": unknown component type '" + type + "'");
+        JsonFieldReader reader(c, where, type, scope.root, b_.scene, b_.pending);
+        comp->fields(reader);
+        reader.finish();
+        if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
+            comp->setEnabled(false);
+        o.addComponent(std::move(comp));
+    }
+
+    Build& b_;
+};
+
+void resolveAll(Build& b) {
+    for (auto& p : b.pending) p.resolve();
+}
+
+}  // namespace
+
+void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& file) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        throw ContentError(file + ": expected {\"objects\": [...]}");
+    Build b{scene, {}, {}};
+    Builder builder(b);
+    scene.beginBuild();
+    try {
+        for (auto& entry : doc["objects"])
+            builder.object(entry, nullptr, Scope{nullptr, file}, 0, 0);
+        resolveAll(b);
+    } catch (...) {
+        scene.endBuild({});
+        throw;
+    }
+    scene.endBuild(b.created);
+}
+
+SceneObject* SceneLoader::buildTemplate(Scene& scene, const std::string& templateName,
+                                        Vec3 position, Quat rotation, SceneObject* parent) {
+    Build b{scene, {}, {}};
+    Builder builder(b);
+    json placement = {{"template", templateName}};
+    scene.beginBuild();
+    SceneObject* root = nullptr;
+    try {
+        root = builder.placement(placement, parent, Scope{nullptr, "<code>"}, 0, 0);
+        resolveAll(b);
+    } catch (...) {
+        scene.endBuild({});
+        for (SceneObject* o : b.created) scene.destroy(o);
+        throw;
+    }
+    root->name += "(Clone)";
+    root->setPosition(position);
+    root->setRotation(rotation);
+    scene.endBuild(b.created);
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "core/SceneObject.hpp"
+
+#include <algorithm>
+
+#include "core/Scene.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    propagateActive(was);
+}
+
+void SceneObject::propagateActive(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    if (now)
+        scene_->onActivated(*this);
+    else
+        scene_->onDeactivated(*this);
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+}
+
+int SceneObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void SceneObject::detachFromParent() {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    for (SceneObject* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    bool was = activeInHierarchy();
+    Vec3 pos, scale;
+    Quat rot;
+    if (keepWorld) worldFrame(pos, rot, scale);
+    detachFromParent();
+    parent_ = newParent;
+    (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    if (keepWorld) {
+        setPosition(pos);
+        setRotation(rot);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+        localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    }
+    propagateActive(was);
+}
+
+SceneObject* SceneObject::find(const std::string& path) const {
+    const SceneObject* cur = this;
+    std::size_t start = 0;
+    while (cur && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            const SceneObject* next = nullptr;
+            if (part == "..") {
+                next = cur->parent_;
+            } else {
+                for (auto* c : cur->children_)
+                    if (c->name == part && !c->destroyed_) {
+                        next = c;
+                        break;
+                    }
+            }
+            cur = next;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name : name;
+}
+
+void SceneObject::worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const {
+    if (!parent_) {
+        pos = localPosition_;
+        rot = localRotation_;
+        scale = localScale_;
+        return;
+    }
+    Vec3 ppos, pscale;
+    Quat prot;
+    parent_->worldFrame(ppos, prot, pscale);
+    Vec3 scaled{localPosition_.x * pscale.x, localPosition_.y * pscale.y,
+                localPosition_.z * pscale.z};
+    pos = ppos + prot.rotate(scaled);
+    rot = prot * localRotation_;
+    scale = {pscale.x * localScale_.x, pscale.y * localScale_.y, pscale.z * localScale_.z};
+}
+
+Vec3 SceneObject::position() const {
+    Vec3 p, s;
+    Quat r;
+    worldFrame(p, r, s);
+    return p;
+}
+
+Quat SceneObject::rotation() const {
+    Vec3 p, s;
+    Quat r;
+    worldFrame(p, r, s);
+    return r;
+}
+
+Vec3 SceneObject::lossyScale() const {
+    Vec3 p, s;
+    Quat r;
+    worldFrame(p, r, s);
+    return s;
+}
+
+void SceneObject::setPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+void SceneObject::setRotation(Quat q) {
+    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+}
+
+Vec2 SceneObject::right() const {
+    Vec3 r = rotation().rotate({1, 0, 0});
+    Vec2 v{r.x, r.y};
+    float len = v.length();
+    return len > 1e-9f ? v / len : Vec2{1, 0};
+}
+
+Vec3 SceneObject::transformPoint(Vec3 local) const {
+    Vec3 p, s;
+    Quat r;
+    worldFrame(p, r, s);
+    return p + r.rotate({local.x * s.x, local.y * s.y, local.z * s.z});
+}
+
+Vec3 SceneObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 p, s;
+    Quat r;
+    worldFrame(p, r, s);
+    Vec3 v = r.inverse().rotate(world - p);
+    auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(raw);
+    return raw;
+}
+
+Component* SceneObject::getByTypeName(const std::string& typeName) const {
+    for (auto& c : components_)
+        if (typeName == c->typeName()) return c.get();
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, place in the hierarchy, transform and components.
+// Objects belong to their scene; pointers to them stay valid until the end of the frame they are
+// destroyed in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Component.hpp"
+#include "core/Math.hpp"
+
+namespace engine {
+
+class Scene;
+
+class SceneObject {
+  public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;  // 0..31, see Layers
+
+    Scene& scene() const { return *scene_; }
+    bool compareTag(const std::string& t) const { return tag == t; }
+
+    // --- Active state -------------------------------------------------------------------------
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // --- Hierarchy ----------------------------------------------------------------------------
+    SceneObject* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    SceneObject* child(std::size_t index) const;  // nullptr when out of range
+    const std::vector<SceneObject*>& children() const { return children_; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // Re-parents; with `keepWorld` the world placement stays, otherwise the local values stay.
+    // nullptr makes the object a root of its scene.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    // Finds a descendant by a path of names, "Panel/Text".
+    SceneObject* find(const std::string& path) const;
+    // Path of names from the scene root, for messages.
+    std::string path() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    // --- Transform ----------------------------------------------------------------------------
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    float localEulerZ() const { return localRotation_.zDegrees(); }
+    void setLocalEulerZ(float deg) { localRotation_ = Quat::fromZ(deg); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    float eulerZ() const { return rotation().zDegrees(); }  // world z angle, 0..360
+    void setEulerZ(float deg) { setRotation(Quat::fromZ(deg)); }
+    Vec3 lossyScale() const;
+    Vec2 right() const;  // world right-pointing axis (xy), unit length
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // --- Components ---------------------------------------------------------------------------
+    Component* addComponent(std::unique_ptr<Component> c);
+    template <class T>
+    T* add() {
+        return static_cast<T*>(addComponent(std::make_unique<T>()));
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* getInChildren() const {  // this object first, then depth first
+        if (auto* t = get<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->getInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    Component* getByTypeName(const std::string& typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  private:
+    friend class Scene;
+    void detachFromParent();
+    void propagateActive(bool wasActive);
+    void worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const;
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
