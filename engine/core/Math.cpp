@@ -29,13 +29,13 @@ Quat Quat::normalized() const {
 }
 
 float Quat::zDegrees() const {
-    // Angle of the rotated x axis in the xy plane.
-    Vec3 r = rotate({1, 0, 0});
-    if (std::fabs(r.x) < 1e-9f && std::fabs(r.y) < 1e-9f) {
-        Vec3 u = rotate({0, 1, 0});
-        return wrapDegrees(std::atan2(-u.x, u.y) * Rad2Deg);
+    // Euler z of a z-then-x-then-y rotation: the y parts of the rotated x and y axes.
+    float m10 = rotate({1, 0, 0}).y, m11 = rotate({0, 1, 0}).y;
+    if (std::fabs(m10) < 1e-9f && std::fabs(m11) < 1e-9f) {
+        Vec3 r = rotate({1, 0, 0});
+        return wrapDegrees(std::atan2(r.y, r.x) * Rad2Deg);
     }
-    return wrapDegrees(std::atan2(r.y, r.x) * Rad2Deg);
+    return wrapDegrees(std::atan2(m10, m11) * Rad2Deg);
 }
 
 float wrapDegrees(float deg) {

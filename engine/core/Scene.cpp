@@ -9,6 +9,11 @@
 
 namespace engine {
 
+namespace {
+// Game time adds up float frame deltas; a timer due "at 1 s" must not wait a frame for rounding.
+constexpr double TimeTolerance = 1e-6;
+}  // namespace
+
 Scene::Scene(std::string name, Content* content) : name_(std::move(name)), content_(content) {}
 
 Scene::~Scene() {
@@ -193,7 +198,7 @@ void Scene::tickTimers() {
     const double now = Time::time;
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer t = timers_[i];  // calls may append and so move the vector
-        if (!t.owner || t.due > now || t.lastFrame == Time::frameCount) continue;
+        if (!t.owner || t.due > now + TimeTolerance || t.lastFrame == Time::frameCount) continue;
         if (t.repeat) {
             timers_[i].due += std::max(t.interval, 1e-6f);
             timers_[i].lastFrame = Time::frameCount;
@@ -227,7 +232,7 @@ void Scene::markDestroyed(SceneObject& o) {
 void Scene::flushDestroyed() {
     const double now = Time::time;
     for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
-        if (it->first <= now) {
+        if (it->first <= now + TimeTolerance) {
             toDestroy_.push_back(it->second);
             it = delayedDestroy_.erase(it);
         } else {

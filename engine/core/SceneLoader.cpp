@@ -167,7 +167,7 @@ class Builder {
         } catch (const ContentError& e) {
             throw ContentError(where + ": " + e.what());
         }
-        std::string innerFile = content->templateFile(name);
+        std::string innerFile = scope.file + " > templates/" + name + ".json";
         std::string prefix = scope.root ? "" : "/";
         if (scope.root)
             for (int i = 0; i < depthInScope; ++i) prefix += "../";
