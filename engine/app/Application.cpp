@@ -11,7 +11,10 @@
 #include "core/Engine.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "platform/Ads.hpp"
+#include "platform/AppSettings.hpp"
 #include "platform/Log.hpp"
+#include "platform/Platform.hpp"
 #include "platform/Store.hpp"
 
 namespace engine {
@@ -111,6 +114,20 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
 
 namespace {
 
+// The platform's part of each frame: the advert stand-in's clock, and a store checkpoint when the
+// app goes to the background (where a stall is harmless and the player may never come back).
+class PlatformSystem : public System {
+  public:
+    explicit PlatformSystem(Store* store) : store_(store) {}
+    void beginFrame(Scene&) override { ads::AdService::instance().tick(Time::unscaledDeltaTime); }
+    void focusChanged(Scene&, bool focused) override {
+        if (!focused && store_) store_->checkpoint();
+    }
+
+  private:
+    Store* store_;
+};
+
 void printReport() {
     std::cout << Report::build().dump() << std::endl;
 }
@@ -160,7 +177,15 @@ int runApplication(int argc, char** argv) {
     int rc = 0;
     try {
         Content content(Content::defaultRoot());
+        AppSettings::load(content.path("settings/app.json"));
+        if (o.headless) {
+            platform::setDryRun(true);
+            ads::AdService::instance().setAutoClose(
+                AppSettings::get().ads.headlessAutoCloseSeconds);
+        }
         Engine engine(content);
+        engine.addSystem(std::make_unique<PlatformSystem>(store.get()));
+        engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
         installModules(engine, o);
         engine.onSceneLoaded([&store](Scene&) {
             if (store) store->checkpoint();

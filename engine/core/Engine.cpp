@@ -108,6 +108,12 @@ void Engine::frame(float realDelta) {
         return;
     }
     Time::unscaledDeltaTime = realDelta;
+    if (standStill_ && standStill_()) {
+        for (auto& s : systems_) s->beginFrame(*scene_);
+        for (auto& s : systems_) s->endFrame(*scene_);
+        for (auto& s : systems_) s->render(*scene_);
+        return;
+    }
     Time::deltaTime = realDelta * Time::timeScale;
     Time::smoothDeltaTime =
         Time::frameCount == 0

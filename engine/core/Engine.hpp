@@ -38,6 +38,8 @@ class Engine {
     void focusChanged(bool focused);
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    // While this says so (a full-screen advert covers the app) frames only take input and draw.
+    void setStandStill(std::function<bool()> check) { standStill_ = std::move(check); }
     // Called after every scene load (the store checkpoints there).
     void onSceneLoaded(std::function<void(Scene&)> fn) { loadedHooks_.push_back(std::move(fn)); }
 
@@ -49,6 +51,7 @@ class Engine {
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
+    std::function<bool()> standStill_;
     std::string pendingScene_;
     double accumulator_ = 0;
     bool quit_ = false;

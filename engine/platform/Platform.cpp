@@ -1,0 +1,85 @@
+#include "platform/Platform.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "platform/AppSettings.hpp"
+#include "platform/Log.hpp"
+
+namespace engine::platform {
+
+namespace {
+bool dryRun = false;
+std::string lastOpened;
+
+std::tm localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+}  // namespace
+
+std::string shortDate() {
+    std::tm tm = localNow();
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%m/%d/%Y", &tm);
+    return buf;
+}
+
+float hoursOfDay() {
+    std::tm tm = localNow();
+    return tm.tm_hour + tm.tm_min / 60.0f + tm.tm_sec / 3600.0f;
+}
+
+std::string ratingAddress() {
+    return "market://details?id=" + AppSettings::get().appId;
+}
+
+std::string storePageAddress() {
+    const AppSettings& s = AppSettings::get();
+    return "https://" + s.storeHost + "/store/apps/details?id=" + s.appId;
+}
+
+bool openAddress(const std::string& address) {
+    const AppSettings& s = AppSettings::get();
+    std::string target;
+    if (address == ratingAddress())
+        target = storePageAddress();  // desktops have no store app: its web page instead
+    else if (address == storePageAddress() || address == s.privacyPolicyUrl)
+        target = address;
+    if (target.empty() || address.empty()) {
+        log("refused to open an address the settings do not hold: " + address);
+        return false;
+    }
+    lastOpened = address;
+    if (dryRun) {
+        log("would open " + target);
+        return true;
+    }
+    if (SDL_OpenURL(target.c_str()) != 0) {
+        log(std::string("cannot open ") + target + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string share(const std::string& chooserTitle, const std::string& text) {
+    if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0) {
+        log(chooserTitle + ": the link is on the clipboard: " + text);
+        return text;
+    }
+    log(chooserTitle + ": " + text);
+    return dryRun ? text : std::string();
+}
+
+void setDryRun(bool on) {
+    dryRun = on;
+}
+const std::string& lastOpenedAddress() {
+    return lastOpened;
+}
+
+}  // namespace engine::platform
