@@ -1,0 +1,211 @@
+#include "fx/ParticleEffect.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "core/ContentError.hpp"
+#include "core/SceneObject.hpp"
+#include "core/Time.hpp"
+#include "render/ColorUtil.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/RenderContext.hpp"
+
+namespace engine {
+
+namespace {
+const char* ShapeNames[] = {"cone", "box", "circle"};
+
+Vec2 rotated(Vec2 v, float deg) {
+    float a = deg * Deg2Rad, c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+void ParticleShape::fields(FieldVisitor& v) {
+    std::string name = ShapeNames[int(type)];
+    v("type", name);
+    auto it = std::find(std::begin(ShapeNames), std::end(ShapeNames), name);
+    if (it == std::end(ShapeNames))
+        throw ContentError("ParticleEffect.shape.type: unknown shape '" + name +
+                           "' (cone, box, circle)");
+    type = Type(it - std::begin(ShapeNames));
+    v("angle", angle);
+    v("radius", radius);
+    v("box", box);
+    v("rotation", rotation);
+}
+
+void ParticleEffect::fields(FieldVisitor& v) {
+    Renderer::fields(v);
+    v("playOnAwake", playOnAwake);
+    v("looping", looping);
+    v("duration", duration);
+    v("emitting", emitting);
+    v("rateOverTime", rateOverTime);
+    v("bursts", bursts);
+    v("startLifetime", startLifetime);
+    v("startSpeed", startSpeed);
+    v("startSize", startSize);
+    v("startColor", startColor);
+    v("colorOverLife", colorOverLife);
+    v("sizeOverLife", sizeOverLife);
+    v("gravity", gravity);
+    v("drag", drag);
+    v("shape", shape);
+    std::string space = worldSpace ? "world" : "local";
+    v("simulationSpace", space);
+    if (space != "world" && space != "local")
+        throw ContentError("ParticleEffect.simulationSpace: '" + space + "' is not world or local");
+    worldSpace = space == "world";
+    v("maxParticles", maxParticles);
+    v("picture", picture);
+    v("additive", additive);
+    v("randomSeed", randomSeed);
+}
+
+void ParticleEffect::awake() {
+    rng_ = randomSeed != 0
+               ? std::uint32_t(randomSeed)
+               : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+    if (playOnAwake) play();
+}
+
+float ParticleEffect::random01() {
+    // xorshift32: cheap, and repeatable from a seed for tests.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return float(rng_ >> 8) / float(1u << 24);
+}
+
+void ParticleEffect::play() {
+    playing_ = true;
+    cycleTime_ = 0;
+    rateCarry_ = 0;
+    emitDue(-1, 0);  // bursts at time 0
+}
+
+void ParticleEffect::stop(bool clearParticles) {
+    playing_ = false;
+    if (clearParticles) particles_.clear();
+}
+
+void ParticleEffect::emit(int count) {
+    for (int i = 0; i < count; ++i) emitOne();
+}
+
+void ParticleEffect::emitOne() {
+    if (int(particles_.size()) >= std::max(0, maxParticles)) return;
+    Particle p;
+    Vec2 offset, dir{0, 1};
+    switch (shape.type) {
+        case ParticleShape::Type::Cone:
+            offset = {(random01() * 2 - 1) * shape.radius, 0};
+            dir = rotated({0, 1}, (random01() * 2 - 1) * shape.angle);
+            break;
+        case ParticleShape::Type::Box:
+            offset = {(random01() - 0.5f) * shape.box.x, (random01() - 0.5f) * shape.box.y};
+            break;
+        case ParticleShape::Type::Circle: {
+            float a = random01() * 2 * Pi, r = std::sqrt(random01()) * shape.radius;
+            dir = {std::cos(a), std::sin(a)};
+            offset = dir * r;
+            break;
+        }
+    }
+    float turn = shape.rotation + (worldSpace ? object().eulerZ() : 0);
+    offset = rotated(offset, shape.rotation);
+    dir = rotated(dir, turn);
+    if (worldSpace) {
+        Vec3 s = object().lossyScale();
+        offset = rotated({offset.x * s.x, offset.y * s.y}, object().eulerZ());
+        p.position = object().position().xy() + offset;
+    } else {
+        p.position = offset;
+    }
+    p.velocity = dir * range(startSpeed);
+    p.lifetime = std::max(1e-3f, range(startLifetime));
+    p.size = range(startSize);
+    particles_.push_back(p);
+}
+
+// Emission scheduled in the cycle window (from, to]: the rate's share and the bursts inside it.
+void ParticleEffect::emitDue(float from, float to) {
+    if (!emitting) return;
+    for (Vec2 b : bursts)
+        if (b.x > from && b.x <= to) emit(int(b.y));
+    if (to <= 0) return;
+    rateCarry_ += std::max(0.0f, rateOverTime) * (to - std::max(from, 0.0f));
+    int n = int(rateCarry_);
+    rateCarry_ -= float(n);
+    emit(n);
+}
+
+void ParticleEffect::update() {
+    simulate(Time::deltaTime);
+}
+
+void ParticleEffect::simulate(float dt) {
+    if (dt <= 0) return;
+    // Age first, so particles born in this step start at age zero.
+    float damp = drag > 0 ? std::exp(-drag * dt) : 1.0f;
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity = (p.velocity + gravity * dt) * damp;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!playing_) return;
+    float from = cycleTime_, to = cycleTime_ + dt;
+    if (looping && duration > 0) {
+        while (to >= duration) {
+            emitDue(from, duration);
+            from -= duration;
+            to -= duration;
+            emitDue(-1, 0);  // the next cycle's bursts at its start
+            from = 0;
+        }
+        emitDue(from, to);
+        cycleTime_ = to;
+        return;
+    }
+    emitDue(from, std::min(to, duration));
+    cycleTime_ = to;
+    if (cycleTime_ >= duration && particles_.empty()) playing_ = false;
+}
+
+float ParticleEffect::sizeFactor(float t) const {
+    if (sizeOverLife.empty()) return 1;
+    if (sizeOverLife.size() == 1) return sizeOverLife[0];
+    float x = clamp01(t) * float(sizeOverLife.size() - 1);
+    std::size_t i = std::min(std::size_t(x), sizeOverLife.size() - 2);
+    return lerp(sizeOverLife[i], sizeOverLife[i + 1], x - float(i));
+}
+
+void ParticleEffect::draw(RenderContext& ctx) {
+    if (particles_.empty()) return;
+    const Picture* pic = picture.empty() ? nullptr : ctx.pictures->get(picture);
+    GeometryBatch& b = ctx.batch;
+    static const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    static const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (const auto& p : particles_) {
+        float t = p.age / p.lifetime;
+        Color c = startColor * colorOverLife.evaluate(t);
+        if (c.a <= 0.004f) continue;
+        float size = p.size * sizeFactor(t);
+        Vec2 q[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 w = p.position + corners[i] * size;
+            if (!worldSpace) w = object().transformPoint({w.x, w.y, 0}).xy();
+            q[i] = ctx.view.worldToScreen(w);
+        }
+        b.quad(q, uvs, toSdl(c));
+    }
+    SDL_Texture* tex = pic ? pic->texture : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    b.draw(ctx.renderer, tex);
+    if (tex) SDL_SetTextureBlendMode(tex, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace engine

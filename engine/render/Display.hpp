@@ -1,0 +1,49 @@
+#pragma once
+// The window and its renderer, or the off-screen software renderer of a headless run. Headless
+// without a screenshot nothing is drawn at all (renderer() is nullptr) and Screen keeps the
+// requested size, so layout and pointer input still work.
+#include <string>
+
+#include <SDL.h>
+
+#include "render/GraphicsOptions.hpp"
+
+namespace engine {
+
+class Display {
+  public:
+    explicit Display(const GraphicsOptions& options);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool windowed() const { return window_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Drawable pixels per window point (high-DPI screens have more than one).
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+
+    // Re-reads the drawable size after the window changed; updates Screen.
+    void refreshSize();
+    void toggleFullscreen();
+    // Ends the frame: keeps a copy for the screenshot (window) and shows it.
+    void present();
+    // Writes the last frame as a PNG; false (and a log line) on failure.
+    bool saveScreenshot(const std::string& path);
+
+  private:
+    bool openWindow(const GraphicsOptions& options);
+    bool openOffscreen(int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // off-screen frame, or the copy of the window's last frame
+    bool keepFrames_ = false;
+    bool ownsVideo_ = false;
+    int width_ = 0, height_ = 0;
+    float pixelsPerPoint_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,395 @@
+#include "render/PictureRasterizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/ContentError.hpp"
+#include "render/ColorUtil.hpp"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Premultiplied float pixels: shapes are composited here and converted to bytes once.
+struct Canvas {
+    int w = 0, h = 0;
+    std::vector<float> px;  // r, g, b, a premultiplied
+    Canvas(int w_, int h_) : w(w_), h(h_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
+    void blend(int x, int y, Color c, float coverage) {
+        float a = c.a * coverage;
+        if (a <= 0) return;
+        float* d = &px[(std::size_t(y) * w + x) * 4];
+        float keep = 1 - a;
+        d[0] = c.r * a + d[0] * keep;
+        d[1] = c.g * a + d[1] * keep;
+        d[2] = c.b * a + d[2] * keep;
+        d[3] = a + d[3] * keep;
+    }
+};
+
+// Coverage 0..1 of one shape over a box of the canvas.
+struct Mask {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open box in canvas pixels
+    std::vector<float> cover;
+    Mask(int ax0, int ay0, int ax1, int ay1, const Canvas& c)
+        : x0(std::max(0, ax0)),
+          y0(std::max(0, ay0)),
+          x1(std::min(c.w, ax1)),
+          y1(std::min(c.h, ay1)) {
+        if (x1 < x0) x1 = x0;
+        if (y1 < y0) y1 = y0;
+        cover.assign(std::size_t(x1 - x0) * (y1 - y0), 0.0f);
+    }
+    float& at(int x, int y) { return cover[std::size_t(y - y0) * (x1 - x0) + (x - x0)]; }
+};
+
+struct Paint {
+    enum Kind { Solid, Linear, Radial } kind = Solid;
+    Color color;
+    Vec2 a, b;  // linear from/to, or radial centre and (radius, 0)
+    std::vector<std::pair<float, Color>> stops;
+
+    Color at(Vec2 p) const {
+        if (kind == Solid) return color;
+        float t;
+        if (kind == Linear) {
+            Vec2 d = b - a;
+            float len2 = d.sqrLength();
+            t = len2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2 : 0;
+        } else {
+            t = b.x > 0 ? (p - a).length() / b.x : 0;
+        }
+        if (t <= stops.front().first) return stops.front().second;
+        for (std::size_t i = 1; i < stops.size(); ++i)
+            if (t <= stops[i].first) {
+                float span = stops[i].first - stops[i - 1].first;
+                return lerpColor(stops[i - 1].second, stops[i].second,
+                                 span > 0 ? (t - stops[i - 1].first) / span : 1);
+            }
+        return stops.back().second;
+    }
+};
+
+class ShapeReader {
+  public:
+    ShapeReader(const std::string& picture, std::size_t index, float scale)
+        : where_("picture '" + picture + "', shape " + std::to_string(index)), scale_(scale) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ContentError(where_ + ": " + what);
+    }
+
+    float number(const json& s, const char* key, bool required = true, float fallback = 0) const {
+        auto it = s.find(key);
+        if (it == s.end()) {
+            if (required) fail(std::string("missing \"") + key + "\"");
+            return fallback;
+        }
+        if (!it->is_number()) fail(std::string("\"") + key + "\" must be a number");
+        return it->get<float>();
+    }
+    Vec2 point(const json& v, const char* what) const {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            fail(std::string(what) + " must be [x, y]");
+        return Vec2(v[0].get<float>(), v[1].get<float>()) * scale_;
+    }
+    Vec2 pointField(const json& s, const char* key) const {
+        auto it = s.find(key);
+        if (it == s.end()) fail(std::string("missing \"") + key + "\"");
+        return point(*it, key);
+    }
+    std::vector<Vec2> points(const json& s) const {
+        auto it = s.find("points");
+        if (it == s.end() || !it->is_array() || it->size() < 2)
+            fail("\"points\" must list [x, y] pairs");
+        std::vector<Vec2> out;
+        for (auto& p : *it) out.push_back(point(p, "a point"));
+        return out;
+    }
+    Color color(const json& v) const {
+        Color c;
+        if (!v.is_string() || !parseHexColor(v.get<std::string>(), c))
+            fail("colour " + v.dump() + " is not \"#rrggbb\" or \"#rrggbbaa\"");
+        return c;
+    }
+    Paint paint(const json& v) const {
+        Paint p;
+        if (v.is_string()) {
+            p.color = color(v);
+            return p;
+        }
+        if (!v.is_object()) fail("a paint is a colour or {\"linear\": ...} / {\"radial\": ...}");
+        const json* g = nullptr;
+        if (v.contains("linear")) {
+            g = &v["linear"];
+            p.kind = Paint::Linear;
+            p.a = pointField(*g, "from");
+            p.b = pointField(*g, "to");
+        } else if (v.contains("radial")) {
+            g = &v["radial"];
+            p.kind = Paint::Radial;
+            p.a = pointField(*g, "center");
+            p.b = {number(*g, "radius") * scale_, 0};
+        } else {
+            fail("a gradient paint needs \"linear\" or \"radial\"");
+        }
+        auto stops = g->find("stops");
+        if (stops == g->end() || !stops->is_array() || stops->empty())
+            fail("a gradient needs \"stops\": [[t, colour], ...]");
+        for (auto& s : *stops) {
+            if (!s.is_array() || s.size() != 2 || !s[0].is_number()) fail("a stop is [t, colour]");
+            p.stops.push_back({s[0].get<float>(), color(s[1])});
+        }
+        return p;
+    }
+
+    float scale() const { return scale_; }
+
+  private:
+    std::string where_;
+    float scale_;
+};
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = ab.sqrLength();
+    float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p - (a + ab * t)).length();
+}
+
+// Even-odd polygon fill: four sub-rows per pixel row, exact coverage along each sub-row.
+void fillPolygon(Mask& m, const std::vector<Vec2>& pts) {
+    constexpr int Sub = 4;
+    std::vector<float> xs;
+    for (int y = m.y0; y < m.y1; ++y) {
+        for (int s = 0; s < Sub; ++s) {
+            float sy = y + (s + 0.5f) / Sub;
+            xs.clear();
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+                if ((a.y <= sy) == (b.y <= sy)) continue;
+                xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+                float xa = std::max(xs[i], float(m.x0)), xb = std::min(xs[i + 1], float(m.x1));
+                if (xb <= xa) continue;
+                int ia = int(std::floor(xa)), ib = std::min(int(std::floor(xb)), m.x1 - 1);
+                for (int x = ia; x <= ib; ++x) {
+                    float lo = std::max(xa, float(x)), hi = std::min(xb, float(x + 1));
+                    if (hi > lo) m.at(x, y) += (hi - lo) / Sub;
+                }
+            }
+        }
+    }
+}
+
+// A stroke of `width` along segments: coverage from the distance to the nearest segment.
+void strokeSegments(Mask& m, const std::vector<Vec2>& pts, bool closed, float width) {
+    float half = width * 0.5f;
+    std::size_t n = closed ? pts.size() : pts.size() - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        int bx0 = int(std::floor(std::min(a.x, b.x) - half - 1)),
+            bx1 = int(std::ceil(std::max(a.x, b.x) + half + 1));
+        int by0 = int(std::floor(std::min(a.y, b.y) - half - 1)),
+            by1 = int(std::ceil(std::max(a.y, b.y) + half + 1));
+        for (int y = std::max(by0, m.y0); y < std::min(by1, m.y1); ++y)
+            for (int x = std::max(bx0, m.x0); x < std::min(bx1, m.x1); ++x) {
+                float d = distanceToSegment({x + 0.5f, y + 0.5f}, a, b) - half;
+                float c = std::clamp(0.5f - d, 0.0f, 1.0f);
+                float& dst = m.at(x, y);
+                dst = std::max(dst, c);
+            }
+    }
+}
+
+// Fill or outline from a signed distance (negative inside), for circles and rounded rectangles.
+void fromDistance(Mask& m, const std::function<float(Vec2)>& sd, float outlineWidth) {
+    for (int y = m.y0; y < m.y1; ++y)
+        for (int x = m.x0; x < m.x1; ++x) {
+            float d = sd({x + 0.5f, y + 0.5f});
+            if (outlineWidth > 0) d = std::abs(d) - outlineWidth * 0.5f;
+            m.at(x, y) = std::clamp(0.5f - d, 0.0f, 1.0f);
+        }
+}
+
+void composite(Canvas& c, Mask& m, const Paint& paint, float opacity) {
+    for (int y = m.y0; y < m.y1; ++y)
+        for (int x = m.x0; x < m.x1; ++x) {
+            float cov = std::min(1.0f, m.at(x, y)) * opacity;
+            if (cov > 0) c.blend(x, y, paint.at({x + 0.5f, y + 0.5f}), cov);
+        }
+}
+
+struct Geometry {
+    enum Kind { Polygon, Polyline, Circle, RoundRect } kind = Polygon;
+    std::vector<Vec2> points;
+    Vec2 center, half;  // circle: center and (r, r); rect: center and half size
+    float radius = 0;
+    float lineWidth = 0;
+
+    void bounds(float pad, int& x0, int& y0, int& x1, int& y1) const {
+        float minX, minY, maxX, maxY;
+        if (kind == Polygon || kind == Polyline) {
+            minX = maxX = points[0].x;
+            minY = maxY = points[0].y;
+            for (auto p : points) {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        } else {
+            minX = center.x - half.x, maxX = center.x + half.x;
+            minY = center.y - half.y, maxY = center.y + half.y;
+        }
+        x0 = int(std::floor(minX - pad)), y0 = int(std::floor(minY - pad));
+        x1 = int(std::ceil(maxX + pad)), y1 = int(std::ceil(maxY + pad));
+    }
+    float signedDistance(Vec2 p) const {
+        if (kind == Circle) return (p - center).length() - radius;
+        Vec2 q{std::abs(p.x - center.x) - (half.x - radius),
+               std::abs(p.y - center.y) - (half.y - radius)};
+        float outside = Vec2(std::max(q.x, 0.0f), std::max(q.y, 0.0f)).length();
+        return outside + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    }
+};
+
+Geometry readGeometry(const json& s, const ShapeReader& r) {
+    Geometry g;
+    std::string type = s.value("type", "");
+    float k = r.scale();
+    if (type == "polygon" || type == "polyline") {
+        g.kind = type == "polygon" ? Geometry::Polygon : Geometry::Polyline;
+        g.points = r.points(s);
+        if (g.kind == Geometry::Polyline) g.lineWidth = r.number(s, "width") * k;
+    } else if (type == "circle") {
+        g.kind = Geometry::Circle;
+        g.center = r.pointField(s, "center");
+        g.radius = r.number(s, "radius") * k;
+        g.half = {g.radius, g.radius};
+    } else if (type == "ellipse") {
+        Vec2 c = r.pointField(s, "center"), radii = r.pointField(s, "radii");
+        int steps = 96;
+        for (int i = 0; i < steps; ++i) {
+            float a = 2 * Pi * float(i) / float(steps);
+            g.points.push_back({c.x + radii.x * std::cos(a), c.y + radii.y * std::sin(a)});
+        }
+    } else if (type == "rect") {
+        auto rect = s.find("rect");
+        if (rect == s.end() || !rect->is_array() || rect->size() != 4)
+            r.fail("\"rect\" must be [x, y, w, h]");
+        Vec2 pos = r.point(json::array({(*rect)[0], (*rect)[1]}), "rect position");
+        Vec2 size = r.point(json::array({(*rect)[2], (*rect)[3]}), "rect size");
+        g.kind = Geometry::RoundRect;
+        g.half = size * 0.5f;
+        g.center = pos + g.half;
+        g.radius = std::min({r.number(s, "radius", false) * k, g.half.x, g.half.y});
+    } else {
+        r.fail("unknown shape type '" + type + "' (rect, circle, ellipse, polygon, polyline)");
+    }
+    return g;
+}
+
+void paintShape(Canvas& canvas, const json& s, const ShapeReader& r) {
+    Geometry g = readGeometry(s, r);
+    float opacity = r.number(s, "opacity", false, 1);
+    int x0, y0, x1, y1;
+    auto fill = s.find("fill");
+    if (g.kind == Geometry::Polyline) {
+        g.bounds(g.lineWidth, x0, y0, x1, y1);
+        Mask m(x0, y0, x1, y1, canvas);
+        strokeSegments(m, g.points, false, g.lineWidth);
+        composite(canvas, m, r.paint(s.value("color", json("#ffffff"))), opacity);
+        return;
+    }
+    if (fill != s.end()) {
+        g.bounds(1, x0, y0, x1, y1);
+        Mask m(x0, y0, x1, y1, canvas);
+        if (g.kind == Geometry::Polygon)
+            fillPolygon(m, g.points);
+        else
+            fromDistance(
+                m, [&g](Vec2 p) { return g.signedDistance(p); }, 0);
+        composite(canvas, m, r.paint(*fill), opacity);
+    }
+    auto outline = s.find("outline");
+    if (outline != s.end()) {
+        if (!outline->is_object() || !outline->contains("color"))
+            r.fail("\"outline\" is {\"color\": c, \"width\": w}");
+        float width = r.number(*outline, "width", false, 2) * r.scale();
+        g.bounds(width + 1, x0, y0, x1, y1);
+        Mask m(x0, y0, x1, y1, canvas);
+        if (g.kind == Geometry::Polygon)
+            strokeSegments(m, g.points, true, width);
+        else
+            fromDistance(
+                m, [&g](Vec2 p) { return g.signedDistance(p); }, width);
+        composite(canvas, m, r.paint((*outline)["color"]), opacity);
+    }
+    if (fill == s.end() && outline == s.end()) r.fail("a shape needs \"fill\" or \"outline\"");
+}
+
+Vec2 readPair(const json& doc, const char* key, Vec2 fallback, const std::string& name) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return fallback;
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        throw ContentError("picture '" + name + "': \"" + key + "\" must be [a, b]");
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+}  // namespace
+
+Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
+    if (!doc.is_object()) throw ContentError("picture '" + name + "': expected a JSON object");
+    Picture p;
+    p.designSize = readPair(doc, "size", {0, 0}, name);
+    if (p.designSize.x < 1 || p.designSize.y < 1 || p.designSize.x > 8192 || p.designSize.y > 8192)
+        throw ContentError("picture '" + name + "': \"size\" must be [w, h] within 1..8192");
+    p.pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
+    if (p.pixelsPerUnit <= 0)
+        throw ContentError("picture '" + name + "': \"pixelsPerUnit\" must be > 0");
+    p.pivot = readPair(doc, "pivot", {0.5f, 0.5f}, name);
+    if (auto b = doc.find("border"); b != doc.end()) {
+        if (!b->is_array() || b->size() != 4)
+            throw ContentError("picture '" + name +
+                               "': \"border\" must be [left, bottom, right, top]");
+        for (int i = 0; i < 4; ++i) p.border[i] = (*b)[i].get<float>();
+    }
+    return p;
+}
+
+SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const std::string& name) {
+    Picture info = describe(doc, name);
+    int w = std::max(1, int(std::lround(info.designSize.x * scale)));
+    int h = std::max(1, int(std::lround(info.designSize.y * scale)));
+    Canvas canvas(w, h);
+    auto shapes = doc.find("shapes");
+    if (shapes == doc.end() || !shapes->is_array())
+        throw ContentError("picture '" + name + "': \"shapes\" must be a list");
+    for (std::size_t i = 0; i < shapes->size(); ++i) {
+        ShapeReader reader(name, i, scale);
+        if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");
+        paintShape(canvas, (*shapes)[i], reader);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < w; ++x) {
+            const float* s = &canvas.px[(std::size_t(y) * w + x) * 4];
+            float a = s[3];
+            float inv = a > 0 ? 1.0f / a : 0.0f;
+            row[x * 4 + 0] = toByte(s[0] * inv);
+            row[x * 4 + 1] = toByte(s[1] * inv);
+            row[x * 4 + 2] = toByte(s[2] * inv);
+            row[x * 4 + 3] = toByte(a);
+        }
+    }
+    return surface;
+}
+
+}  // namespace engine

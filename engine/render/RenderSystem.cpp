@@ -1,0 +1,161 @@
+#include "render/RenderSystem.hpp"
+
+#include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "render/Camera.hpp"
+#include "render/ColorUtil.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/RenderOrder.hpp"
+#include "render/Renderer.hpp"
+#include "ui/Graphic.hpp"
+#include "ui/TextCache.hpp"
+#include "ui/UIInputSystem.hpp"
+#include "ui/UILayout.hpp"
+
+namespace engine {
+
+RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
+    : options_(options), display_(options), input_(input) {
+    resetCaches();
+}
+
+RenderSystem::~RenderSystem() {
+    if (!options_.screenshotPath.empty()) display_.saveScreenshot(options_.screenshotPath);
+    if (sky_) SDL_DestroyTexture(sky_);
+    // Textures go before the renderer that made them.
+    texts_.reset();
+    pictures_.reset();
+}
+
+void RenderSystem::resetCaches() {
+    if (sky_) SDL_DestroyTexture(sky_);
+    sky_ = nullptr;
+    skyKey_.clear();
+    texts_.reset();
+    pictures_.reset();
+    pictures_ = std::make_unique<PictureLibrary>(display_.renderer());
+    texts_ = std::make_unique<TextCache>(display_.renderer());
+    ctx_.renderer = display_.renderer();
+    ctx_.pictures = pictures_.get();
+    ctx_.texts = texts_.get();
+}
+
+void RenderSystem::beginFrame(Scene& scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(scene, e);
+}
+
+void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
+    Engine* engine = Engine::current();
+    switch (e.type) {
+        case SDL_QUIT:
+            if (engine) engine->requestQuit();
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display_.refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine)
+                engine->focusChanged(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && engine) engine->focusChanged(false);
+            return;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            resetCaches();
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (!e.key.repeat) display_.toggleFullscreen();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    if (input_) input_->handleEvent(scene, e);
+}
+
+void RenderSystem::render(Scene& scene) {
+    drawFrame(scene);
+}
+
+bool RenderSystem::drawFrame(Scene& scene) {
+    SDL_Renderer* r = display_.renderer();
+    if (!r) return false;
+    int w = display_.width(), h = display_.height();
+    const Camera* camera = Camera::main(scene);
+    ctx_.view = camera ? camera->view(w, h) : CameraView::make({0, 0}, 5, w, h);
+    drawBackground(camera);
+    drawWorld(scene);
+    drawCanvases(scene);
+    texts_->sweep();
+    display_.present();
+    return true;
+}
+
+void RenderSystem::drawBackground(const Camera* camera) {
+    SDL_Renderer* r = display_.renderer();
+    Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    SDL_Color c = toSdl(bg);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    if (!camera || camera->backgroundGradient.empty()) {
+        SDL_RenderClear(r);
+        return;
+    }
+    // A full-screen gradient is costly to draw every frame in software; it is drawn once at the
+    // screen's size and copied 1:1 from then on.
+    int w = display_.width(), h = display_.height();
+    const Gradient& g = camera->backgroundGradient;
+    std::string key = std::to_string(w) + "x" + std::to_string(h);
+    for (std::size_t i = 0; i < g.colors().size(); ++i) {
+        SDL_Color k = toSdl(g.colors()[i]);
+        key += ":" + std::to_string(g.times()[i]) + "," + std::to_string(k.r) + "," +
+               std::to_string(k.g) + "," + std::to_string(k.b);
+    }
+    if (key != skyKey_ || !sky_) {
+        if (sky_) SDL_DestroyTexture(sky_);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) {
+            for (int y = 0; y < h; ++y) {
+                SDL_Color k = toSdl(g.evaluate(h > 1 ? float(y) / float(h - 1) : 0));
+                Uint32 px = SDL_MapRGBA(s->format, k.r, k.g, k.b, 255);
+                auto* row =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < w; ++x) row[x] = px;
+            }
+        }
+        sky_ = pictures_->upload(s);
+        skyKey_ = key;
+    }
+    if (sky_)
+        SDL_RenderCopy(r, sky_, nullptr, nullptr);
+    else
+        SDL_RenderClear(r);
+}
+
+void RenderSystem::drawWorld(Scene& scene) {
+    for (Renderer* renderer : RenderOrder::sorted(scene)) {
+        renderer->draw(ctx_);
+        ctx_.batch.clear();
+    }
+}
+
+void RenderSystem::drawCanvases(Scene& scene) {
+    SDL_Renderer* r = display_.renderer();
+    auto& layout = scene.service<UILayout>();
+    layout.compute(display_.width(), display_.height());
+    bool clipping = false;
+    for (const auto& item : layout.drawList()) {
+        if (item.node->clipped) {
+            SDL_RenderSetClipRect(r, &item.node->clip);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(r, nullptr);
+            clipping = false;
+        }
+        item.graphic->draw(ctx_, *item.node);
+        ctx_.batch.clear();
+    }
+    if (clipping) SDL_RenderSetClipRect(r, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The display's part of the frame loop: window events at the start of a frame (quit, resize,
+// focus, fullscreen on F11, pointer and key input handed to the UI input system) and, last in the
+// frame, drawing: the camera's background, the world's renderers in order, then the canvases.
+#include <memory>
+#include <string>
+
+#include "core/System.hpp"
+#include "render/Display.hpp"
+#include "render/GraphicsOptions.hpp"
+#include "render/RenderContext.hpp"
+
+namespace engine {
+
+class UIInputSystem;
+class PictureLibrary;
+class TextCache;
+class Camera;
+
+class RenderSystem : public System {
+  public:
+    RenderSystem(const GraphicsOptions& options, UIInputSystem* input);
+    ~RenderSystem() override;
+
+    void beginFrame(Scene& scene) override;
+    void render(Scene& scene) override;
+
+    Display& display() { return display_; }
+    // Draws one frame of `scene` now (tests, tools); false when nothing is drawn (headless).
+    bool drawFrame(Scene& scene);
+    bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
+
+  private:
+    void handleEvent(Scene& scene, const SDL_Event& e);
+    void drawBackground(const Camera* camera);
+    void drawWorld(Scene& scene);
+    void drawCanvases(Scene& scene);
+    void resetCaches();
+
+    GraphicsOptions options_;
+    Display display_;
+    UIInputSystem* input_;
+    std::unique_ptr<PictureLibrary> pictures_;
+    std::unique_ptr<TextCache> texts_;
+    RenderContext ctx_;
+    SDL_Texture* sky_ = nullptr;
+    std::string skyKey_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "render/TerrainRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SceneObject.hpp"
+#include "render/ColorUtil.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/PolylineMath.hpp"
+#include "render/RenderContext.hpp"
+
+namespace engine {
+
+void TerrainRenderer::fields(FieldVisitor& v) {
+    Renderer::fields(v);
+    v("points", points);
+    v("bottom", bottom);
+    v("fillTop", fillTop);
+    v("fillBottom", fillBottom);
+    v("fillPicture", fillPicture);
+    v("textureWidth", textureWidth);
+    v("edgeWidth", edgeWidth);
+    v("edgeColor", edgeColor);
+    v("edgeShade", edgeShade);
+    v("lineWidth", lineWidth);
+    v("lineColor", lineColor);
+}
+
+namespace {
+// The stretch of local x that can be on screen, so long tracks only submit what is seen.
+void visibleRange(const SceneObject& o, const CameraView& view, float& x0, float& x1) {
+    float left = view.center.x - view.halfWidth(), right = view.center.x + view.halfWidth();
+    float a = o.inverseTransformPoint({left, view.center.y, 0}).x;
+    float b = o.inverseTransformPoint({right, view.center.y, 0}).x;
+    float margin = std::abs(b - a) * 0.1f + 1.0f;
+    x0 = std::min(a, b) - margin;
+    x1 = std::max(a, b) + margin;
+}
+
+float surfaceAt(const std::vector<Vec2>& top, std::size_t i, float x) {
+    Vec2 a = top[i], b = top[i + 1];
+    float span = b.x - a.x;
+    return span > 1e-6f ? lerp(a.y, b.y, (x - a.x) / span) : a.y;
+}
+}  // namespace
+
+void TerrainRenderer::draw(RenderContext& ctx) {
+    lastTriangles_ = 0;
+    if (points.size() < 2) return;
+    float x0, x1;
+    visibleRange(object(), ctx.view, x0, x1);
+    std::size_t first = 0, last = points.size() - 1;
+    while (first + 1 < points.size() && points[first + 1].x < x0) ++first;
+    while (last > first + 1 && points[last - 1].x > x1) --last;
+    std::vector<Vec2> top(points.begin() + first, points.begin() + last + 1);
+    if (top.size() < 2) return;
+    drawFill(ctx, top);
+    if (edgeWidth > 0) drawBand(ctx, top, 0, edgeWidth, edgeColor, edgeShade);
+    if (lineWidth > 0)
+        drawBand(ctx, top, -lineWidth * 0.5f, lineWidth * 0.5f, lineColor, lineColor);
+}
+
+void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top) {
+    const Picture* pic = fillPicture.empty() ? nullptr : ctx.pictures->get(fillPicture);
+    float tile = pic && textureWidth > 0 ? textureWidth : 0;
+    // Column edges: every surface point plus, with a texture, every tile boundary, so each column
+    // lies inside one repeat of the texture.
+    struct Column {
+        float x, y;
+    };
+    std::vector<Column> cols;
+    for (std::size_t i = 0; i + 1 < top.size(); ++i) {
+        cols.push_back({top[i].x, top[i].y});
+        if (tile > 0) {
+            float k = std::floor(top[i].x / tile) + 1;
+            for (float bx = k * tile; bx < top[i + 1].x; bx += tile)
+                cols.push_back({bx, surfaceAt(top, i, bx)});
+        }
+    }
+    cols.push_back({top.back().x, top.back().y});
+    SDL_Color cTop = toSdl(fillTop), cBottom = toSdl(fillBottom);
+    float depth = std::max(
+        1e-3f,
+        std::max_element(top.begin(), top.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; })->y -
+            bottom);
+    GeometryBatch& b = ctx.batch;
+    auto emit = [&](float x, float y, float u) {
+        Vec2 up = ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
+        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, bottom, 0}).xy());
+        b.vertex(up, cTop, {u, 0});
+        b.vertex(down, cBottom, {u, (y - bottom) / depth});
+    };
+    for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
+        float ua = 0, ub = 1;
+        if (tile > 0) {
+            float base = std::floor((cols[i].x + 1e-4f) / tile) * tile;
+            ua = (cols[i].x - base) / tile;
+            ub = (cols[i + 1].x - base) / tile;
+        }
+        int base = int(4 * i);
+        emit(cols[i].x, cols[i].y, ua);
+        emit(cols[i + 1].x, cols[i + 1].y, ub);
+        b.triangle(base, base + 1, base + 3);
+        b.triangle(base, base + 3, base + 2);
+    }
+    lastTriangles_ += b.triangleCount();
+    b.draw(ctx.renderer, pic ? pic->texture : nullptr);
+}
+
+void TerrainRenderer::drawBand(RenderContext& ctx, const std::vector<Vec2>& top, float upper,
+                               float lower, Color upperColor, Color lowerColor) {
+    std::vector<Vec2> offsets = mitreOffsets(top, false);
+    SDL_Color cu = toSdl(upperColor), cl = toSdl(lowerColor);
+    GeometryBatch& b = ctx.batch;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        // The left normal of a left-to-right line points up, out of the ground.
+        Vec2 hi = top[i] - offsets[i] * upper, lo = top[i] - offsets[i] * lower;
+        b.vertex(ctx.view.worldToScreen(object().transformPoint({hi.x, hi.y, 0}).xy()), cu);
+        b.vertex(ctx.view.worldToScreen(object().transformPoint({lo.x, lo.y, 0}).xy()), cl);
+    }
+    for (int i = 0; i + 1 < int(top.size()); ++i) {
+        int a = 2 * i;
+        b.triangle(a, a + 1, a + 3);
+        b.triangle(a, a + 3, a + 2);
+    }
+    lastTriangles_ += b.triangleCount();
+    b.draw(ctx.renderer, nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A track's ground: a filled strip under a polyline, with a grass band and a line along its top.
+// Scene fields:
+//   "points"       the top edge, left to right, in the object's local space
+//   "bottom"       local y of the strip's flat bottom (= -10)
+//   "fillTop", "fillBottom"   colours of the fill from the surface down (a vertex gradient)
+//   "fillPicture"  optional texture across the fill: repeats every "textureWidth" world units
+//                  along x and spans the depth from the surface to the bottom
+//   "edgeWidth", "edgeColor", "edgeShade"  the grass band under the surface (colour at the top and
+//                  at the band's lower side)
+//   "lineWidth", "lineColor"  a line along the very top (width 0 = none)
+// Defaults to the sorting layer "Terrain" and render queue 3000, like fluid surfaces.
+#include <string>
+#include <vector>
+
+#include "core/Registry.hpp"
+#include "render/Renderer.hpp"
+
+namespace engine {
+
+class TerrainRenderer : public Renderer {
+    TT_COMPONENT(TerrainRenderer)
+  public:
+    TerrainRenderer() { sortingLayer = "Terrain"; }
+    void fields(FieldVisitor& v) override;
+    void draw(RenderContext& ctx) override;
+
+    // Number of triangles the last draw submitted (benchmarks, tests).
+    std::size_t lastTriangleCount() const { return lastTriangles_; }
+
+    std::vector<Vec2> points;
+    float bottom = -10;
+    Color fillTop{0.55f, 0.38f, 0.22f, 1};
+    Color fillBottom{0.32f, 0.2f, 0.12f, 1};
+    std::string fillPicture;
+    float textureWidth = 4;
+    float edgeWidth = 0.35f;
+    Color edgeColor{0.42f, 0.75f, 0.25f, 1};
+    Color edgeShade{0.26f, 0.55f, 0.17f, 1};
+    float lineWidth = 0.06f;
+    Color lineColor{0.62f, 0.9f, 0.38f, 1};
+
+  private:
+    void drawFill(RenderContext& ctx, const std::vector<Vec2>& top);
+    void drawBand(RenderContext& ctx, const std::vector<Vec2>& top, float upper, float lower,
+                  Color upperColor, Color lowerColor);
+    std::size_t lastTriangles_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "ui/KeyMap.hpp"
+
+#include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "platform/Log.hpp"
+
+namespace engine {
+
+KeyMap KeyMap::fromJson(const nlohmann::json& doc, const std::string& file) {
+    KeyMap map;
+    if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_object())
+        throw ContentError(file + ": expected {\"keys\": {\"<key name>\": \"<object path>\"}}");
+    for (auto& [name, value] : doc["keys"].items()) {
+        SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        if (key == SDLK_UNKNOWN) throw ContentError(file + ": unknown key name '" + name + "'");
+        std::vector<std::string> paths;
+        if (value.is_string()) {
+            paths.push_back(value.get<std::string>());
+        } else if (value.is_array()) {
+            for (auto& p : value) {
+                if (!p.is_string())
+                    throw ContentError(file + ": key '" + name + "': paths are strings");
+                paths.push_back(p.get<std::string>());
+            }
+        } else {
+            throw ContentError(file + ": key '" + name + "': expected a path or a list of paths");
+        }
+        map.bind(key, std::move(paths));
+    }
+    return map;
+}
+
+KeyMap KeyMap::fromContent() {
+    Content* c = Content::current();
+    if (!c) return {};
+    try {
+        return fromJson(c->json("settings/keymap.json"), "settings/keymap.json");
+    } catch (const std::exception& e) {
+        engine::log(std::string("ui: no key map: ") + e.what());
+        return {};
+    }
+}
+
+const std::vector<std::string>* KeyMap::paths(SDL_Keycode key) const {
+    auto it = paths_.find(key);
+    return it == paths_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

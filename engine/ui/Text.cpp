@@ -1,0 +1,87 @@
+#include "ui/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "core/ContentError.hpp"
+#include "render/ColorUtil.hpp"
+#include "render/QuadDraw.hpp"
+#include "render/RenderContext.hpp"
+#include "ui/TextCache.hpp"
+
+namespace engine {
+
+namespace {
+const char* AlignNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                            "MiddleLeft", "MiddleCenter", "MiddleRight",
+                            "LowerLeft",  "LowerCenter",  "LowerRight"};
+}  // namespace
+
+void Text::fields(FieldVisitor& v) {
+    Graphic::fields(v);
+    v("text", text);
+    v("font", font);
+    v("fontSize", fontSize);
+    std::string align = AlignNames[int(alignment)];
+    v("alignment", align);
+    auto it = std::find(std::begin(AlignNames), std::end(AlignNames), align);
+    if (it == std::end(AlignNames))
+        throw ContentError("Text.alignment: unknown alignment '" + align +
+                           "' (UpperLeft .. LowerRight, e.g. MiddleCenter)");
+    alignment = Align(it - std::begin(AlignNames));
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
+    v("wrap", wrap);
+    v("bestFit", bestFit);
+}
+
+int Text::fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const {
+    if (!bestFit || wrap || widthPx <= 0) return pixelSize;
+    int widest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        widest = std::max(widest, ctx.texts->measure(font, pixelSize, line));
+    if (widest <= widthPx) return pixelSize;
+    return std::max(1, int(std::floor(pixelSize * widthPx / float(widest))));
+}
+
+void Text::draw(RenderContext& ctx, const UINode& node) {
+    if (text.empty() || !ctx.texts) return;
+    float scale = node.toScreen.scaleY();
+    int column = int(alignment) % 3, row = int(alignment) / 3;
+    int outlinePx = outlineWidth > 0 ? std::max(1, int(std::lround(outlineWidth * scale))) : 0;
+    float widthPx = node.rectSize.x * node.toScreen.scaleX();
+    TextStyle style;
+    style.text = text;
+    style.font = font;
+    style.pixelSize =
+        fittedPixelSize(ctx, int(std::lround(fontSize * scale)), widthPx - 2 * outlinePx);
+    Color c = drawColor();
+    style.color = toSdl(c);
+    style.color.a = 255;  // alpha is applied when drawing, so a fade does not re-render
+    style.outline = outlineColor.a > 0 ? outlinePx : 0;
+    style.outlineColor = toSdl(outlineColor);
+    style.wrapWidth = wrap ? std::max(1, int(widthPx) - 2 * outlinePx) : 0;
+    style.align = column;
+    int w = 0, h = 0;
+    SDL_Texture* tex = ctx.texts->get(this, style, w, h);
+    if (!tex) return;
+    // Place the pixel box inside the rectangle in the element's own units, then map to the screen.
+    float lw = w / node.toScreen.scaleX(), lh = h / scale;
+    float x = node.rectMin.x + (node.rectSize.x - lw) * 0.5f * float(column);
+    float y = node.rectMin.y + (node.rectSize.y - lh) * 0.5f * float(2 - row);
+    ScreenQuad q;
+    Vec2 local[4] = {{x, y}, {x + lw, y}, {x + lw, y + lh}, {x, y + lh}};
+    for (int i = 0; i < 4; ++i) q.corner[i] = node.toScreen.apply(local[i]);
+    if (node.toScreen.upright()) {
+        // Whole pixels keep glyph edges as sharp as the font drew them.
+        float dx = std::round(q.corner[3].x) - q.corner[3].x,
+              dy = std::round(q.corner[3].y) - q.corner[3].y;
+        for (auto& p : q.corner) p = p + Vec2(dx, dy);
+    }
+    Color alphaOnly{1, 1, 1, c.a};
+    drawQuad(ctx.renderer, ctx.batch, tex, q, alphaOnly);
+}
+
+}  // namespace engine

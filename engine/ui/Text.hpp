@@ -1,0 +1,47 @@
+#pragma once
+// A text label, rendered at the exact pixel size it is shown at so it stays crisp at every screen
+// size. Scene fields: "text", "font" (a name from settings/fonts.json, = "regular"), "fontSize"
+// (reference pixels, = 40), "color", "alignment" (UpperLeft, UpperCenter, UpperRight, MiddleLeft,
+// MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight; = MiddleCenter),
+// "outlineColor", "outlineWidth" (reference pixels, = 0), "wrap" (break lines at the rectangle's
+// width), "bestFit" (shrink to fit the rectangle's width, = true), "raycastTarget" (= false, so a
+// label never swallows a press meant for the control under it).
+#include <string>
+
+#include "core/Registry.hpp"
+#include "ui/Graphic.hpp"
+
+namespace engine {
+
+class Text : public Graphic {
+    TT_COMPONENT(Text)
+  public:
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+    Text() { raycastTarget = false; }
+    void fields(FieldVisitor& v) override;
+    void draw(RenderContext& ctx, const UINode& node) override;
+
+    std::string text;
+    std::string font = "regular";
+    float fontSize = 40;
+    Align alignment = Align::MiddleCenter;
+    Color outlineColor{0, 0, 0, 0.85f};
+    float outlineWidth = 0;
+    bool wrap = false;
+    bool bestFit = true;
+
+  private:
+    int fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "ui/UIInputSystem.hpp"
+
+#include <vector>
+
+#include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "render/Screen.hpp"
+#include "ui/Canvas.hpp"
+#include "ui/Graphic.hpp"
+#include "ui/PointerEvent.hpp"
+#include "ui/UILayout.hpp"
+#include "ui/UIRect.hpp"
+
+namespace engine {
+
+namespace {
+UIInputSystem* liveInput = nullptr;
+
+bool isVisualOnly(const Component* c) {
+    return dynamic_cast<const Graphic*>(c) || dynamic_cast<const UIRect*>(c) ||
+           dynamic_cast<const Canvas*>(c);
+}
+
+// Objects are freed at the end of the frame they are destroyed in, so a held pointer's target is
+// looked up again before it is touched.
+bool stillInScene(const Scene& scene, const SceneObject* target) {
+    bool found = false;
+    scene.forEachObject([&](SceneObject& o) { found = found || &o == target; });
+    return found;
+}
+
+UILayout& freshLayout(Scene& scene) {
+    auto& layout = scene.service<UILayout>();
+    layout.compute(Screen::width, Screen::height);
+    return layout;
+}
+
+void deliver(SceneObject& target, const PointerEvent& e, bool down) {
+    std::vector<Component*> list;
+    for (auto& c : target.components()) list.push_back(c.get());
+    for (Component* c : list) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (down)
+            c->onPointerDown(e);
+        else
+            c->onPointerUp(e);
+    }
+}
+}  // namespace
+
+UIInputSystem::UIInputSystem() {
+    liveInput = this;
+}
+
+UIInputSystem::~UIInputSystem() {
+    if (liveInput == this) liveInput = nullptr;
+}
+
+UIInputSystem* UIInputSystem::current() {
+    return liveInput;
+}
+
+void UIInputSystem::sceneLoaded(Scene& scene) {
+    scene_ = &scene;
+}
+
+void UIInputSystem::sceneUnloading(Scene& scene) {
+    for (auto it = presses_.begin(); it != presses_.end();)
+        it = it->second.scene == &scene ? presses_.erase(it) : std::next(it);
+    if (scene_ == &scene) scene_ = nullptr;
+}
+
+void UIInputSystem::focusChanged(Scene&, bool focused) {
+    // A pedal held when the app loses focus would otherwise stay held.
+    if (!focused) releaseAll();
+}
+
+KeyMap& UIInputSystem::keyMap() {
+    if (!keysLoaded_) {
+        keys_ = KeyMap::fromContent();
+        keysLoaded_ = true;
+    }
+    return keys_;
+}
+
+SceneObject* UIInputSystem::handlerFor(SceneObject* hit) {
+    for (SceneObject* o = hit; o; o = o->parent()) {
+        if (o->get<Canvas>()) break;
+        for (auto& c : o->components())
+            if (!isVisualOnly(c.get())) return o;
+    }
+    return hit;
+}
+
+SceneObject* UIInputSystem::hitTest(Scene& scene, Vec2 screen) {
+    return handlerFor(freshLayout(scene).hitTest(screen));
+}
+
+void UIInputSystem::down(Scene& scene, SceneObject& target, int pointerId, Vec2 screen,
+                         bool fromKey) {
+    if (isHeld(pointerId)) up(pointerId, presses_[pointerId].position, false);
+    presses_[pointerId] = {&scene, &target, screen, screen, fromKey};
+    PointerEvent e{pointerId, screen, screen, &target, true, fromKey};
+    deliver(target, e, true);
+}
+
+void UIInputSystem::up(int pointerId, Vec2 screen, bool forceOver) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    Press p = it->second;
+    presses_.erase(it);
+    if (!stillInScene(*p.scene, p.target)) return;
+    bool over = forceOver || hitTest(*p.scene, screen) == p.target;
+    PointerEvent e{pointerId, screen, p.pressPosition, p.target, over, p.fromKey};
+    deliver(*p.target, e, false);
+}
+
+SceneObject* UIInputSystem::pressAt(Scene& scene, Vec2 screen, int pointerId) {
+    SceneObject* target = hitTest(scene, screen);
+    if (!target) {
+        // A pointer that pressed nothing still ends any press it held.
+        if (isHeld(pointerId)) up(pointerId, screen, false);
+        return nullptr;
+    }
+    down(scene, *target, pointerId, screen, false);
+    return target;
+}
+
+SceneObject* UIInputSystem::pressAt(Vec2 screen, int pointerId) {
+    Scene* scene = scene_;
+    if (!scene && Engine::current()) scene = Engine::current()->scene();
+    return scene ? pressAt(*scene, screen, pointerId) : nullptr;
+}
+
+void UIInputSystem::press(SceneObject& target, int pointerId) {
+    const UINode* n = freshLayout(target.scene()).node(&target);
+    down(target.scene(), target, pointerId, n ? n->screenCenter() : Vec2(),
+         pointerId >= KeyPointerBase);
+}
+
+void UIInputSystem::moveTo(int pointerId, Vec2 screen) {
+    auto it = presses_.find(pointerId);
+    if (it != presses_.end()) it->second.position = screen;
+}
+
+void UIInputSystem::release(int pointerId) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    up(pointerId, it->second.position, it->second.fromKey);
+}
+
+void UIInputSystem::releaseAt(int pointerId, Vec2 screen) {
+    up(pointerId, screen, false);
+}
+
+void UIInputSystem::releaseAll() {
+    std::vector<int> ids;
+    for (auto& [id, p] : presses_) ids.push_back(id);
+    for (int id : ids) release(id);
+}
+
+Vec2 UIInputSystem::pointerPosition(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? Vec2() : it->second.position;
+}
+
+SceneObject* UIInputSystem::pressedObject(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? nullptr : it->second.target;
+}
+
+bool UIInputSystem::keyDown(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {
+    const auto* paths = keyMap().paths(key);
+    if (!paths) return false;
+    for (const std::string& path : *paths) {
+        SceneObject* target = scene.find(path);
+        if (!target || !target->activeInHierarchy()) continue;
+        const UINode* n = freshLayout(scene).node(target);
+        down(scene, *target, KeyPointerBase + int(scancode), n ? n->screenCenter() : Vec2(), true);
+        return true;
+    }
+    return false;
+}
+
+bool UIInputSystem::keyUp(SDL_Scancode scancode) {
+    int id = KeyPointerBase + int(scancode);
+    if (!isHeld(id)) return false;
+    release(id);
+    return true;
+}
+
+void UIInputSystem::handleEvent(Scene& scene, const SDL_Event& ev) {
+    scene_ = &scene;
+    float k = Screen::pixelsPerPoint;
+    switch (ev.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int id = int(ev.tfinger.fingerId & 0xFFFFF);
+            Vec2 p{ev.tfinger.x * Screen::width, ev.tfinger.y * Screen::height};
+            if (ev.type == SDL_FINGERDOWN) pressAt(scene, p, id);
+            if (ev.type == SDL_FINGERMOTION) moveTo(id, p);
+            if (ev.type == SDL_FINGERUP) releaseAt(id, p);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                pressAt(scene, {ev.button.x * k, ev.button.y * k}, MousePointer);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                releaseAt(MousePointer, {ev.button.x * k, ev.button.y * k});
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                moveTo(MousePointer, {ev.motion.x * k, ev.motion.y * k});
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat) keyDown(scene, ev.key.keysym.sym, ev.key.keysym.scancode);
+            break;
+        case SDL_KEYUP:
+            keyUp(ev.key.keysym.scancode);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

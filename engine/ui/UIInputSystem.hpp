@@ -1,0 +1,85 @@
+#pragma once
+// Touch, mouse and keyboard presses of UI elements. Every pointer (each finger, the mouse as
+// pointer -1, each mapped key) presses the topmost raycast-target element under it; the press goes
+// to every component of that element's handler - the element itself, or the nearest parent with a
+// component that is not only a picture, label, rectangle or canvas (so a pedal's icon presses the
+// pedal). The release of that pointer goes to the same handler wherever the pointer is then, with
+// `overTarget` telling whether it is still over it. Several pointers are held at once.
+// Keys go through the same path: key down presses the mapped object with the pointer id
+// KeyPointerBase + scancode, key up releases it (a mapped button therefore clicks on key up).
+#include <map>
+
+#include <SDL.h>
+
+#include "core/Math.hpp"
+#include "core/System.hpp"
+#include "ui/KeyMap.hpp"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+class UIInputSystem : public System {
+  public:
+    static constexpr int MousePointer = -1;
+    static constexpr int KeyPointerBase = 1 << 20;
+
+    UIInputSystem();
+    ~UIInputSystem() override;
+    // The live input system (there is one per program run); nullptr before it exists.
+    static UIInputSystem* current();
+
+    void sceneLoaded(Scene& scene) override;
+    void sceneUnloading(Scene& scene) override;
+    void beginFrame(Scene& scene) override { scene_ = &scene; }
+    void focusChanged(Scene& scene, bool focused) override;
+
+    // Finger, mouse and key events of SDL.
+    void handleEvent(Scene& scene, const SDL_Event& event);
+
+    // --- The press / release path (also for tests and developer options) -----------------------
+    // Presses whatever is under a screen point; returns the handler pressed, or nullptr.
+    SceneObject* pressAt(Scene& scene, Vec2 screen, int pointerId);
+    SceneObject* pressAt(Vec2 screen, int pointerId);  // in the current scene
+    // Presses `target` directly, as if the pointer were at its centre.
+    void press(SceneObject& target, int pointerId);
+    void moveTo(int pointerId, Vec2 screen);
+    // Releases at the pointer's last position (a key: over its target).
+    void release(int pointerId);
+    void releaseAt(int pointerId, Vec2 screen);
+    void releaseAll();
+    // Key map presses; false when the key presses nothing in this scene.
+    bool keyDown(Scene& scene, SDL_Keycode key, SDL_Scancode scancode);
+    bool keyUp(SDL_Scancode scancode);
+
+    bool isHeld(int pointerId) const { return presses_.count(pointerId) > 0; }
+    Vec2 pointerPosition(int pointerId) const;
+    SceneObject* pressedObject(int pointerId) const;
+    // The handler under a screen point, without pressing it.
+    SceneObject* hitTest(Scene& scene, Vec2 screen);
+    static SceneObject* handlerFor(SceneObject* hit);
+
+    KeyMap& keyMap();
+    void setKeyMap(KeyMap map) {
+        keys_ = std::move(map);
+        keysLoaded_ = true;
+    }
+
+  private:
+    struct Press {
+        Scene* scene;
+        SceneObject* target;
+        Vec2 position, pressPosition;
+        bool fromKey;
+    };
+    void down(Scene& scene, SceneObject& target, int pointerId, Vec2 screen, bool fromKey);
+    void up(int pointerId, Vec2 screen, bool forceOver);
+
+    std::map<int, Press> presses_;
+    Scene* scene_ = nullptr;
+    KeyMap keys_;
+    bool keysLoaded_ = false;
+};
+
+}  // namespace engine
