@@ -1,0 +1,31 @@
+#include "physics/BoxCollider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/ShapeGeometry.hpp"
+
+namespace engine {
+
+void BoxCollider::setSize(Vec2 size) {
+    if (!geometry::isFinite(size)) return complain("ignored non-finite size");
+    size_ = size;
+    shapeChanged();
+}
+
+void BoxCollider::setEdgeRadius(float radius) {
+    if (!std::isfinite(radius) || radius < 0) return complain("ignored bad edge radius");
+    edgeRadius_ = radius;
+    shapeChanged();
+}
+
+void BoxCollider::makeShapes(ShapeSink& sink) {
+    Vec2 h{std::fabs(size_.x) / 2, std::fabs(size_.y) / 2};
+    Vec2 o = offset();
+    std::vector<Vec2> corners{sink.map(o + Vec2{-h.x, -h.y}), sink.map(o + Vec2{h.x, -h.y}),
+                              sink.map(o + Vec2{h.x, h.y}), sink.map(o + Vec2{-h.x, h.y})};
+    float radius = b2_polygonRadius + std::max(0.0f, edgeRadius_) * sink.radiusScale();
+    if (sink.addPolygon(corners, radius) == 0) complain("box too small or broken; no collider made");
+}
+
+}  // namespace engine

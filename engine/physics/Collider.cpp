@@ -1,0 +1,202 @@
+#include "physics/Collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Scene.hpp"
+#include "physics/PhysicsMaterial.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "physics/RigidBody.hpp"
+#include "physics/ShapeGeometry.hpp"
+#include "platform/Log.hpp"
+
+namespace engine {
+
+// --- ShapeSink ---------------------------------------------------------------------------------
+
+ShapeSink::ShapeSink(Collider& collider, const SceneObject& bodyObject, b2Body* body)
+    : collider_(collider), body_(body) {
+    const SceneObject& o = collider.object();
+    position_ = o.position();
+    rotation_ = o.rotation();
+    scale_ = o.lossyScale();
+    bodyPosition_ = bodyObject.position().xy();
+    float angle = bodyObject.eulerZ() * Deg2Rad;
+    cos_ = std::cos(angle);
+    sin_ = std::sin(angle);
+}
+
+Vec2 ShapeSink::toWorld(Vec2 local) const {
+    Vec3 p = position_ + rotation_.rotate({local.x * scale_.x, local.y * scale_.y, 0});
+    return {p.x, p.y};
+}
+
+Vec2 ShapeSink::toBody(Vec2 world) const {
+    Vec2 d = world - bodyPosition_;
+    return {cos_ * d.x + sin_ * d.y, -sin_ * d.x + cos_ * d.y};
+}
+
+float ShapeSink::radiusScale() const { return std::max(std::fabs(scale_.x), std::fabs(scale_.y)); }
+
+void ShapeSink::add(const b2Shape& shape) {
+    const PhysicsMaterial& m = collider_.sharedMaterial();
+    b2FixtureDef def;
+    def.shape = &shape;
+    // Triggers add no mass: a large sensor must not change how a body turns.
+    def.density = collider_.isTrigger_ ? 0.0f : std::max(0.0f, collider_.density_);
+    def.friction = m.friction;
+    def.restitution = m.bounciness;
+    def.isSensor = collider_.isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
+    collider_.fixtures_.push_back(body_->CreateFixture(&def));
+}
+
+int ShapeSink::addPolygon(const std::vector<Vec2>& bodyPoints, float radius) {
+    auto pieces = geometry::convexPieces(bodyPoints, b2_maxPolygonVertices);
+    for (auto& piece : pieces) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < piece.size(); ++i) v[i].Set(piece[i].x, piece[i].y);
+        b2PolygonShape shape;
+        shape.Set(v, static_cast<int32>(piece.size()));
+        shape.m_radius = radius;
+        add(shape);
+    }
+    return static_cast<int>(pieces.size());
+}
+
+// --- Collider ----------------------------------------------------------------------------------
+
+void Collider::fields(FieldVisitor& v) {
+    v("isTrigger", isTrigger_);
+    v("material", material_);
+    v("offset", offset_);
+    v("density", density_);
+}
+
+void Collider::awake() {
+    world_ = &scene().service<PhysicsWorld>();
+    world_->addCollider(this);
+    if (!material_.empty() && !PhysicsMaterial::exists(material_))
+        complain("unknown material '" + material_ + "', using the default");
+}
+
+void Collider::onEnable() {
+    if (world_) world_->whenUnlocked([this] { attach(); });
+}
+
+void Collider::onDisable() {
+    if (world_) world_->whenUnlocked([this] { detach(); });
+}
+
+void Collider::onDestroy() {
+    if (!world_) return;
+    detach();
+    world_->removeCollider(this);
+    world_ = nullptr;
+}
+
+RigidBody* Collider::nearestRigidBody() const {
+    for (const SceneObject* o = &object(); o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->usable()) return rb;
+    return nullptr;
+}
+
+void Collider::attach() {
+    if (!world_ || body_ || !isActiveAndEnabled()) return;
+    RigidBody* rb = nearestRigidBody();
+    b2Body* body = rb ? rb->ensureBody() : nullptr;
+    if (body_) return;  // the new body took this collider along already
+    const SceneObject* bodyObject = &object();
+    if (body) {
+        rigidBody_ = rb;
+        bodyObject = &rb->object();
+    } else {
+        Vec3 p = object().position();
+        float angle = object().eulerZ() * Deg2Rad;
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        if (std::isfinite(p.x) && std::isfinite(p.y)) def.position.Set(p.x, p.y);
+        if (std::isfinite(angle)) def.angle = angle;
+        ownBody_ = world_->createBody(def, object(), nullptr);
+        body = ownBody_;
+    }
+    body_ = body;
+    ShapeSink sink(*this, *bodyObject, body);
+    makeShapes(sink);
+    if (rigidBody_) rigidBody_->refreshMass();
+}
+
+void Collider::detach() {
+    if (!body_) return;
+    for (b2Fixture* f : std::vector<b2Fixture*>(fixtures_)) body_->DestroyFixture(f);
+    fixtures_.clear();
+    if (ownBody_) {
+        world_->destroyBody(ownBody_);
+        ownBody_ = nullptr;
+    } else if (rigidBody_) {
+        rigidBody_->refreshMass();
+    }
+    body_ = nullptr;
+    rigidBody_ = nullptr;
+}
+
+void Collider::shapeChanged() {
+    if (!world_) return;
+    world_->whenUnlocked([this] {
+        if (!body_) return;
+        detach();
+        attach();
+    });
+}
+
+void Collider::complain(const std::string& what) const {
+    log(std::string(typeName()) + " on '" + object().path() + "': " + what);
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    shapeChanged();
+}
+
+const PhysicsMaterial& Collider::sharedMaterial() const { return PhysicsMaterial::find(material_); }
+
+void Collider::setMaterial(const std::string& name) {
+    if (!name.empty() && !PhysicsMaterial::exists(name))
+        complain("unknown material '" + name + "', using the default");
+    material_ = name;
+    applyMaterial();
+}
+
+void Collider::applyMaterial() {
+    if (!body_) return;
+    const PhysicsMaterial& m = sharedMaterial();
+    for (b2Fixture* f : fixtures_) {
+        f->SetFriction(m.friction);
+        f->SetRestitution(m.bounciness);
+    }
+    // Touches made before keep their mixed values unless told again.
+    auto ours = [this](b2Fixture* f) { return f->GetUserData().pointer == reinterpret_cast<uintptr_t>(this); };
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
+        if (!ours(e->contact->GetFixtureA()) && !ours(e->contact->GetFixtureB())) continue;
+        e->contact->ResetFriction();
+        e->contact->ResetRestitution();
+    }
+}
+
+void Collider::setOffset(Vec2 offset) {
+    if (!geometry::isFinite(offset)) return complain("ignored non-finite offset");
+    offset_ = offset;
+    shapeChanged();
+}
+
+void Collider::setDensity(float density) {
+    if (!std::isfinite(density) || density < 0) return complain("ignored bad density");
+    density_ = density;
+    shapeChanged();
+}
+
+}  // namespace engine

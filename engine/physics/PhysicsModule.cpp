@@ -1,0 +1,28 @@
+#include "physics/PhysicsModule.hpp"
+
+#include "physics/BoxCollider.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/EdgeCollider.hpp"
+#include "physics/FixedJoint.hpp"
+#include "physics/HingeJoint.hpp"
+#include "physics/PhysicsSystem.hpp"
+#include "physics/PolygonCollider.hpp"
+#include "physics/RigidBody.hpp"
+#include "physics/WheelJoint.hpp"
+
+namespace engine {
+
+void registerPhysics(Registry& registry) {
+    registry.add<RigidBody>();
+    registry.add<CircleCollider>();
+    registry.add<BoxCollider>();
+    registry.add<PolygonCollider>();
+    registry.add<EdgeCollider>();
+    registry.add<WheelJoint>();
+    registry.add<HingeJoint>();
+    registry.add<FixedJoint>();
+}
+
+std::unique_ptr<System> makePhysicsSystem() { return std::make_unique<PhysicsSystem>(); }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// The physics module's entry points for the application: component types by name, and the system
+// that steps each scene's physics world.
+#include <memory>
+
+#include "core/Registry.hpp"
+#include "core/System.hpp"
+
+namespace engine {
+
+// RigidBody, CircleCollider, BoxCollider, PolygonCollider, EdgeCollider, WheelJoint, HingeJoint,
+// FixedJoint.
+void registerPhysics(Registry& registry);
+std::unique_ptr<System> makePhysicsSystem();
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// The scene's physics world over Box2D 2.4: `scene.service<PhysicsWorld>()`.
+//
+// Units are world units, seconds and degrees at the surface (radians inside Box2D). Each step:
+//   1. waiting changes are applied (colliders to attach, joints whose bodies now exist);
+//   2. bodies whose objects were moved by anything but physics are teleported to them;
+//   3. Box2D steps with the fixed step length;
+//   4. moving bodies write their world position and rotation to their objects, parents first;
+//   5. contact and trigger events (enter, stay for every step a touch persists, exit) go to every
+//      component of both colliders' objects, and of the objects carrying their rigid bodies;
+//   6. structural changes the callbacks asked for (body type, joint removal, fixtures) are applied.
+// Box2D aborts on structural changes inside a step, on zero-length rays and on chain points closer
+// than its tolerance; this layer queues, guards and welds so that no script can bring the game down.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "core/Math.hpp"
+#include "core/Scene.hpp"
+#include "physics/RaycastHit.hpp"
+#include "physics/TransformStamp.hpp"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Joint;
+class ContactTracker;
+struct ContactEvent;
+
+class PhysicsWorld : public SceneService {
+public:
+    // An endless ray (infinity) is cast this far; a miss then reports this distance.
+    static constexpr float MaxRayLength = 10000;
+    static constexpr unsigned AllLayers = 0xffffffffu;
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Scene& scene() const { return scene_; }
+
+    // --- Settings (starting values from content/physics/settings.json) -------------------------
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+    void setIterations(int velocity, int position);
+    // Whether ray casts see trigger colliders (= true).
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+    // The layer collision matrix: by default every layer collides with every layer.
+    bool layersCollide(int a, int b) const;
+    void setLayersCollide(int a, int b, bool collide);
+
+    // --- Stepping -----------------------------------------------------------------------------
+    // One fixed step of `dt` seconds with its callbacks; a non-positive or broken dt does nothing.
+    void step(float dt);
+    // Applies waiting changes: colliders to attach, joints whose bodies now exist. The step does
+    // this first; the physics system also calls it once a scene is built.
+    void flush();
+    // True while contact and trigger callbacks run.
+    bool inCallbacks() const { return delivering_; }
+    long stepCount() const { return steps_; }
+
+    // --- Queries ------------------------------------------------------------------------------
+    // The closest collider along the ray on a layer in `layerMask`. An infinite or over-long
+    // maxDistance is cast MaxRayLength far; a zero direction or distance casts nothing and
+    // reports the origin. A ray that starts inside a collider does not hit that collider.
+    RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance = MaxRayLength,
+                       unsigned layerMask = AllLayers);
+
+    // --- Used by the physics components -------------------------------------------------------
+    // Runs `change` now, or right after the callbacks when called from one.
+    void whenUnlocked(std::function<void()> change);
+    b2World& box2d() { return *world_; }
+    b2Body* createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody);
+    void destroyBody(b2Body* body);
+    // The body was placed by its owner (created, teleported): physics and transform agree now.
+    void bodyPlaced(b2Body* body);
+
+    void addCollider(Collider* c);
+    void removeCollider(Collider* c);  // also drops its waiting events
+    void requestAttach(Collider* c);
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    void addJoint(Joint* j);
+    void removeJoint(Joint* j);
+    // Masses of a body changed: joints on it recompute their springs.
+    void massChanged(RigidBody* rb);
+    // The rigid body goes away: joints let go of it.
+    void rigidBodyGone(RigidBody* rb);
+
+private:
+    struct BodyLink {
+        b2Body* body;
+        SceneObject* object;
+        RigidBody* rigidBody;
+        TransformStamp stamp;
+        int depth = 0;
+    };
+    class Listener;
+
+    static BodyLink* linkOf(b2Body* body);
+    void loadSettings(Vec2& gravity);
+    void jointLost(Joint* j);
+    void fixtureLost(Collider* c, b2Fixture* f);
+    void teleportMovedBodies();
+    void writeMovedBodies();
+    void deliverEvents();
+    void deliver(const ContactEvent& e, bool sideA);
+    void runDeferred();
+
+    Scene& scene_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactTracker> tracker_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<BodyLink*> links_;  // owned
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> toAttach_;
+    std::vector<Joint*> joints_;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<ContactEvent> deliveryBuffer_;
+    std::array<unsigned, 32> layerMatrix_;
+    int velocityIterations_ = 8;
+    int positionIterations_ = 3;
+    bool queriesHitTriggers_ = true;
+    bool delivering_ = false;
+    bool flushing_ = false;
+    long steps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "physics/PolygonCollider.hpp"
+
+namespace engine {
+
+namespace {
+PolygonCollider::ShapeProvider& defaultShape() {
+    static PolygonCollider::ShapeProvider provider;
+    return provider;
+}
+}  // namespace
+
+void PolygonCollider::setDefaultShape(ShapeProvider provider) { defaultShape() = std::move(provider); }
+
+void PolygonCollider::setPoints(std::vector<Vec2> points) {
+    points_ = std::move(points);
+    shapeChanged();
+}
+
+void PolygonCollider::makeShapes(ShapeSink& sink) {
+    std::vector<Vec2> outline = points_;
+    if (outline.empty() && defaultShape()) outline = defaultShape()(object());
+    if (outline.empty()) outline = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    std::vector<Vec2> body;
+    body.reserve(outline.size());
+    for (Vec2 p : outline) body.push_back(sink.map(offset() + p));
+    if (sink.addPolygon(body, b2_polygonRadius) == 0)
+        complain("polygon without area or broken; no collider made");
+}
+
+}  // namespace engine
