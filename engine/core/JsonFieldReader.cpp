@@ -273,8 +273,18 @@ std::string assignComponent(SceneObject* target, const json& ref, const Componen
     }
     if (ref.contains("component")) {
         std::string type = ref["component"].is_string() ? ref["component"].get<std::string>() : "";
-        Component* c = target->getByTypeName(type);
-        if (!c) return "object '" + target->path() + "' has no component '" + type + "'";
+        // "index" picks among several components of one type (a chassis with two wheel joints).
+        int index =
+            ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int>() : 0;
+        Component* c = nullptr;
+        for (auto& each : target->components())
+            if (type == each->typeName() && index-- == 0) {
+                c = each.get();
+                break;
+            }
+        if (!c)
+            return "object '" + target->path() + "' has no component '" + type + "'" +
+                   (ref.contains("index") ? " at index " + ref["index"].dump() : "");
         if (!slot.assign(c)) return "component '" + type + "' is not of the field's type";
         return {};
     }

@@ -8,8 +8,9 @@
 // "position"?,
 // "<ComponentType>": {<fields>}, "components+": [...], "children+": [...]}}}.
 // References: {"ref": "A/B"} (relative to the enclosing template's root, or the scene root in a
-// scene file; "/A/B" from the scene root, ".." one level up), optionally "component": "Type";
-// templates {"template": "name"}.
+// scene file; "/A/B" from the scene root, ".." one level up), optionally "component": "Type" and
+// "index": n (the n-th component of that type on the object, 0 = first); templates
+// {"template": "name"}.
 #include <string>
 #include <vector>
 
