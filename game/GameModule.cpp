@@ -1,12 +1,14 @@
 #include "GameModule.hpp"
 
 #include "core/Report.hpp"
+#include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
 
 namespace game {
 
 void registerGame() {
     engine::Report::add("signals", [] { return raceSignalsJson(); });
+    registerLevel();
 }
 
 }  // namespace game

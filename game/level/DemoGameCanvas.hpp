@@ -1,16 +1,29 @@
 #pragma once
-// The test-drive level's in-level menu.
-#include "core/Component.hpp"
+// The test-drive level's in-level menu: the level menu without advert pacing or audio pause, with
+// its own lose panel and its own mute buttons.
 #include "core/Registry.hpp"
+#include "level/InLevelMenu.hpp"
 
 namespace game {
 
-class DemoGameCanvas : public engine::Behaviour {
+class DemoGameCanvas : public InLevelMenu {
     TT_COMPONENT(DemoGameCanvas)
-public:
+  public:
     // The test-drive level's own mute buttons; no sound source obeys them.
     static inline bool Mute_SE = false;
     static inline bool Mute_Music = false;
+
+    void fields(engine::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+    engine::SceneObject* LosePanel = nullptr;
+
+  protected:
+    bool& muteSEFlag() override { return Mute_SE; }
+    bool& muteMusicFlag() override { return Mute_Music; }
+    bool pausesAudio() const override { return false; }
+    bool raisesCounters() const override { return false; }
 };
 
 }  // namespace game

@@ -1,16 +1,24 @@
 #pragma once
 // The in-level menu.
-#include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "level/InLevelMenu.hpp"
 
 namespace game {
 
-class GameCanvas : public engine::Behaviour {
+class GameCanvas : public InLevelMenu {
     TT_COMPONENT(GameCanvas)
-public:
+  public:
     // Sound effects / music muted in every scene for the whole program run; never saved.
     static inline bool Mute_SE = false;
     static inline bool Mute_Music = false;
+
+    void start() override;
+
+  protected:
+    bool& muteSEFlag() override { return Mute_SE; }
+    bool& muteMusicFlag() override { return Mute_Music; }
+    bool pausesAudio() const override { return true; }
+    bool raisesCounters() const override { return true; }
 };
 
 }  // namespace game

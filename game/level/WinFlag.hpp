@@ -1,17 +1,82 @@
 #pragma once
 // The finish flag: clock, finish trigger, payout and the end-of-run panel.
+#include <string>
+
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+
+namespace engine {
+class AnimationPlayer;
+class AudioSource;
+class Button;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class WinFlag : public engine::Behaviour {
     TT_COMPONENT(WinFlag)
-public:
+  public:
     // The run is won. Cleared at the flag's start and in the frame it first handles a loss.
     static inline bool WIN = false;
     // Gold picked up in this run (coins, flips). Cleared at the flag's start.
     static inline int GoldCollected = 0;
+
+    void fields(engine::FieldVisitor& v) override;
+    void operations(engine::Operations& ops) override;
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const engine::Collision& c) override;
+    void onDestroy() override;
+
+    // Level-reached key and last level of the scene's world; hides the next-level button in it.
+    void CheckLVLMode();
+    // One step of the gold count-up, once per frame after a win.
+    void GoldEffect();
+    void enableLosePanel();
+    // Button action: the following level of the world.
+    void NextLevel();
+
+    // The finish flag of the running level, or nullptr.
+    static WinFlag* current() { return current_; }
+    // The end-of-run panel has done its part: the count-up of a win has ended, or the panel of a
+    // loss is shown.
+    bool panelFinished() const { return panelFinished_; }
+
+    engine::SceneObject* WinORLosePanel = nullptr;
+    engine::SceneObject* Tick = nullptr;
+    engine::Text* TimeText = nullptr;
+    engine::Text* MissionStatusText = nullptr;
+    engine::Text* Status = nullptr;
+    engine::Text* GoldCollectedText = nullptr;
+    std::string currentScene;
+    float TimeAlowed = 1;   // minutes
+    float AcctualTime = 0;  // minutes left
+    engine::Button* NextButton = nullptr;
+    engine::AudioSource* Win_AS = nullptr;
+    engine::AudioSource* Lose_AS = nullptr;
+    engine::AudioSource* TImeTick = nullptr;
+    engine::AudioSource* BonusGold = nullptr;
+    engine::AudioSource* CountingGold = nullptr;
+    engine::AnimationPlayer* CountDownAnim = nullptr;
+    bool once = false;
+    std::string LvlReached;
+    int MaxLevel = 0;
+    engine::Component* advertScript = nullptr;
+    int InstanceGold = 0;
+
+  private:
+    void runClock();
+    void showLoss();
+    void payOut(int levelIndex);
+    void setNextButton(bool interactable);
+    void muteSounds();
+    int levelIndex() const;
+    int reached() const;
+
+    bool panelFinished_ = false;
+    static inline WinFlag* current_ = nullptr;
 };
 
 }  // namespace game

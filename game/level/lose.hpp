@@ -1,17 +1,58 @@
 #pragma once
 // The driver's crash sensor; owns whether the current run is lost.
+#include <string>
+
 #include "core/Component.hpp"
+#include "core/Math.hpp"
 #include "core/Registry.hpp"
+
+namespace engine {
+class AudioSource;
+class HingeJoint;
+class RigidBody;
+}  // namespace engine
 
 namespace game {
 
 class lose : public engine::Behaviour {
     TT_COMPONENT(lose)
-public:
+  public:
     // The current run is lost (driver down or time up). Cleared when the crash sensor is
     // created; set by its first contact while the run is not won, and by the finish flag on a
     // time-out.
     static inline bool Lose = false;
+
+    void fields(engine::FieldVisitor& v) override;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& c) override;
+
+    // The driver goes down: crash sounds, the loss and its advert pacing, the rag doll.
+    void crash();
+
+    engine::RigidBody* RBHand = nullptr;
+    engine::RigidBody* RBThight = nullptr;
+    engine::RigidBody* RBShoulder = nullptr;
+    engine::RigidBody* RBLeg = nullptr;
+    engine::RigidBody* RBBody = nullptr;
+    engine::RigidBody* RBHead = nullptr;
+    engine::HingeJoint* HJHead = nullptr;
+    std::string AC;  // the crash clip
+    engine::AudioSource* AS1 = nullptr;
+    engine::AudioSource* AS2 = nullptr;
+    engine::AudioSource* AS3 = nullptr;
+    engine::AudioSource* AS4 = nullptr;
+    engine::AudioSource* AS5 = nullptr;
+    bool IsAdded = false;
+    engine::Vec2 HJHeadAngles{-5, 5};  // lower, upper (degrees)
+    engine::Component* advertScript = nullptr;
+
+  private:
+    void playCrashSounds();
+    void declareLoss();
+    void becomeRagDoll();
 };
 
 }  // namespace game

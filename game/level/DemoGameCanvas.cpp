@@ -1,0 +1,25 @@
+#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
+#include "level/DemoGameCanvas.hpp"
+
+#include "core/SceneObject.hpp"
+#include "level/lose.hpp"
+
+namespace game {
+
+void DemoGameCanvas::fields(engine::FieldVisitor& v) {
+    InLevelMenu::fields(v);
+    v("LosePanel", LosePanel);
+}
+
+void DemoGameCanvas::start() {
+    InLevelMenu::start();
+    if (LosePanel) LosePanel->setActive(false);
+}
+
+void DemoGameCanvas::update() {
+    InLevelMenu::update();
+    if (LosePanel && lose::Lose) LosePanel->setActive(true);
+}
+
+}  // namespace game
+#endif

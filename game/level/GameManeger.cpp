@@ -1,0 +1,106 @@
+#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
+#include "level/GameManeger.hpp"
+
+#include <filesystem>
+
+#include "audio/AudioSource.hpp"
+#include "core/Content.hpp"
+#include "core/Scene.hpp"
+#include "core/SceneObject.hpp"
+#include "level/GameCanvas.hpp"
+#include "level/lose.hpp"
+#include "physics/CircleCollider.hpp"
+#include "platform/Log.hpp"
+#include "platform/Store.hpp"
+#include "state/StoreKeys.hpp"
+
+namespace game {
+
+void GameManeger::fields(engine::FieldVisitor& v) {
+    v("Jeep", Jeep);
+    v("Trucktor", Trucktor);
+    v("Army", Army);
+    v("Buggy", Buggy);
+    v("RedCar", RedCar);
+    v("SuperJeep", SuperJeep);
+    v("Electric", Electric);
+    v("SuperCharger", SuperCharger);
+    v("MonsterTruck", MonsterTruck);
+    v("Train", Train);
+    v("ForestDust", ForestDust);
+    v("SnowDust", SnowDust);
+    v("SandDust", SandDust);
+    v("RockyDust", RockyDust);
+}
+
+void GameManeger::awake() {
+    engine::Vec3 p = object().position();
+    engine::Vec3 spawn{p.x, p.y, 0};
+    currentScene = scene().name();
+    Flip = false;
+    engine::Store* store = engine::Store::current();
+    int index = store ? store->getInt(keys::Vehicle) : 0;
+    if (index >= 0 && index <= 9) {
+        const engine::TemplateRef& t = vehicleTemplate(index);
+        if (!t.empty()) vehicle = scene().instantiate(t.name, spawn);
+        if (vehicle) CheckTerain();
+    }
+    AS = object().get<engine::AudioSource>();
+}
+
+void GameManeger::update() {
+    if (!AS) return;
+    AS->mute = GameCanvas::Mute_Music;
+    if (lose::Lose) AS->stop();
+}
+
+const engine::TemplateRef& GameManeger::vehicleTemplate(int index) const {
+    const engine::TemplateRef* slots[10] = {&Jeep,         &Trucktor,  &Army,     &Buggy,
+                                            &RedCar,       &SuperJeep, &Electric, &SuperCharger,
+                                            &MonsterTruck, &Train};
+    const engine::TemplateRef& chosen = *slots[index];
+    engine::Content* content = scene().content();
+    bool exists = !chosen.empty() &&
+                  (!content || std::filesystem::exists(content->templateFile(chosen.name)));
+    if (exists) return chosen;
+    engine::log("GameManeger: no template for vehicle " + std::string(keys::VehicleKeys[index]) +
+                " yet, driving the Jeep");
+    return Jeep;
+}
+
+const engine::TemplateRef& GameManeger::dustFor(const std::string& sceneName) const {
+    static const engine::TemplateRef none;
+    if (sceneName.empty()) return none;
+    switch (sceneName[0]) {
+        case 'I':
+            return SnowDust;
+        case 'F':
+            return ForestDust;
+        case 'D':
+            return SandDust;
+        case 'C':
+        case 'e':
+            return RockyDust;
+        default:
+            return none;
+    }
+}
+
+void GameManeger::CheckTerain() {
+    engine::SceneObject* backWheel = scene().findWithTag("BackWheel");
+    if (!backWheel) return;
+    auto* circle = backWheel->get<engine::CircleCollider>();
+    float r = circle ? circle->radius() : 0;
+    const engine::TemplateRef& dust = dustFor(scene().name());
+    if (dust.empty()) return;
+    engine::SceneObject* effect = scene().instantiate(dust.name, backWheel->position());
+    if (!effect) return;
+    effect->setParent(backWheel, true);
+    effect->setLocalPosition({0, -r, 0});
+    engine::SceneObject* body = backWheel->parent();
+    effect->setParent(body, true);
+    if (body) effect->setSiblingIndex(static_cast<int>(body->childCount()) - 1);
+}
+
+}  // namespace game
+#endif

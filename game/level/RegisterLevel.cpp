@@ -1,0 +1,68 @@
+#include "level/RegisterLevel.hpp"
+
+#include "app/Application.hpp"
+#include "core/Engine.hpp"
+#include "core/Registry.hpp"
+#include "core/Report.hpp"
+#include "level/DemoGameCanvas.hpp"
+#include "level/FlipsEffect.hpp"
+#include "level/FlipsLogic.hpp"
+#include "level/ForestGameLogic.hpp"
+#include "level/GameCanvas.hpp"
+#include "level/GameManeger.hpp"
+#include "level/GoldCoin.hpp"
+#include "level/WinFlag.hpp"
+#include "level/lose.hpp"
+#include "ui/Text.hpp"
+
+namespace game {
+
+namespace {
+
+nlohmann::json textOf(const engine::Text* label) {
+    return label ? nlohmann::json(label->text) : nlohmann::json(nullptr);
+}
+
+// The state of the level's run as the finish flag holds it; nulls outside a level.
+nlohmann::json runJson() {
+    nlohmann::json run;
+    engine::Engine* e = engine::Engine::current();
+    run["scene"] = e && e->scene() ? e->activeSceneName() : "";
+    WinFlag* flag = nullptr;
+#if __has_include("audio/AudioSource.hpp")
+    flag = WinFlag::current();
+#endif
+    run["AcctualTime"] = flag ? nlohmann::json(flag->AcctualTime) : nlohmann::json(nullptr);
+    run["TimeAlowed"] = flag ? nlohmann::json(flag->TimeAlowed) : nlohmann::json(nullptr);
+    run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText) : nullptr;
+    run["Status"] = flag ? textOf(flag->Status) : nullptr;
+    run["panelShown"] = flag && flag->WinORLosePanel && flag->WinORLosePanel->activeSelf();
+    return run;
+}
+
+}  // namespace
+
+void registerLevel() {
+    auto& r = engine::Registry::instance();
+#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
+    r.add<GameManeger>();
+    r.add<WinFlag>();
+    r.add<lose>();
+    r.add<GameCanvas>();
+    r.add<DemoGameCanvas>();
+#endif
+    r.add<ForestGameLogic>();
+    r.add<FlipsEffect>();
+    r.add<FlipsLogic>();
+    r.add<GoldCoin>();
+    engine::Report::add("run", runJson);
+    // A headless run ends once the run is decided and its end-of-run panel has done its part.
+#if __has_include("audio/AudioSource.hpp")
+    engine::setHeadlessStop([] {
+        WinFlag* flag = WinFlag::current();
+        return flag && flag->panelFinished();
+    });
+#endif
+}
+
+}  // namespace game
