@@ -25,7 +25,8 @@ void BoxCollider::makeShapes(ShapeSink& sink) {
     std::vector<Vec2> corners{sink.map(o + Vec2{-h.x, -h.y}), sink.map(o + Vec2{h.x, -h.y}),
                               sink.map(o + Vec2{h.x, h.y}), sink.map(o + Vec2{-h.x, h.y})};
     float radius = b2_polygonRadius + std::max(0.0f, edgeRadius_) * sink.radiusScale();
-    if (sink.addPolygon(corners, radius) == 0) complain("box too small or broken; no collider made");
+    if (sink.addPolygon(corners, radius) == 0)
+        complain("box too small or broken; no collider made");
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class BoxCollider : public Collider {
     TT_COMPONENT(BoxCollider)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Collider::fields(v);
         v("size", size_);
@@ -19,10 +19,10 @@ public:
     float edgeRadius() const { return edgeRadius_; }
     void setEdgeRadius(float radius);
 
-protected:
+  protected:
     void makeShapes(ShapeSink& sink) override;
 
-private:
+  private:
     Vec2 size_{1, 1};
     float edgeRadius_ = 0;
 };

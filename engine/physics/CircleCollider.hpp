@@ -7,7 +7,7 @@ namespace engine {
 
 class CircleCollider : public Collider {
     TT_COMPONENT(CircleCollider)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Collider::fields(v);
         v("radius", radius_);
@@ -15,10 +15,10 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
-protected:
+  protected:
     void makeShapes(ShapeSink& sink) override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -36,7 +36,9 @@ Vec2 ShapeSink::toBody(Vec2 world) const {
     return {cos_ * d.x + sin_ * d.y, -sin_ * d.x + cos_ * d.y};
 }
 
-float ShapeSink::radiusScale() const { return std::max(std::fabs(scale_.x), std::fabs(scale_.y)); }
+float ShapeSink::radiusScale() const {
+    return std::max(std::fabs(scale_.x), std::fabs(scale_.y));
+}
 
 void ShapeSink::add(const b2Shape& shape) {
     const PhysicsMaterial& m = collider_.sharedMaterial();
@@ -162,7 +164,9 @@ void Collider::setTrigger(bool trigger) {
     shapeChanged();
 }
 
-const PhysicsMaterial& Collider::sharedMaterial() const { return PhysicsMaterial::find(material_); }
+const PhysicsMaterial& Collider::sharedMaterial() const {
+    return PhysicsMaterial::find(material_);
+}
 
 void Collider::setMaterial(const std::string& name) {
     if (!name.empty() && !PhysicsMaterial::exists(name))
@@ -179,7 +183,9 @@ void Collider::applyMaterial() {
         f->SetRestitution(m.bounciness);
     }
     // Touches made before keep their mixed values unless told again.
-    auto ours = [this](b2Fixture* f) { return f->GetUserData().pointer == reinterpret_cast<uintptr_t>(this); };
+    auto ours = [this](b2Fixture* f) {
+        return f->GetUserData().pointer == reinterpret_cast<uintptr_t>(this);
+    };
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) {
         if (!ours(e->contact->GetFixtureA()) && !ours(e->contact->GetFixtureB())) continue;
         e->contact->ResetFriction();

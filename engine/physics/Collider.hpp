@@ -24,7 +24,7 @@ class Collider;
 
 // Maps points of a collider's object into its body's space and makes the fixtures.
 class ShapeSink {
-public:
+  public:
     ShapeSink(Collider& collider, const SceneObject& bodyObject, b2Body* body);
     Vec2 toWorld(Vec2 local) const;
     Vec2 toBody(Vec2 world) const;
@@ -36,7 +36,7 @@ public:
     // larger than 8 points); returns the number of pieces.
     int addPolygon(const std::vector<Vec2>& bodyPoints, float radius);
 
-private:
+  private:
     Collider& collider_;
     b2Body* body_;
     Vec3 position_;
@@ -47,7 +47,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     void fields(FieldVisitor& v) override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -72,7 +72,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-protected:
+  protected:
     // Adds the collider's Box2D shapes; called whenever the fixtures are (re)made.
     virtual void makeShapes(ShapeSink& sink) = 0;
     // A shape setting changed: the fixtures are made again (after the callbacks, if in one).
@@ -80,7 +80,7 @@ protected:
     // One line in the log about bad shape data, naming the object.
     void complain(const std::string& what) const;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class RigidBody;
     friend class ShapeSink;

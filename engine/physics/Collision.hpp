@@ -1,6 +1,6 @@
 #pragma once
-// What a contact or trigger callback learns about a touch, seen from the receiving side: `collider` is
-// ours, `other` and `otherCollider` are the partner's.
+// What a contact or trigger callback learns about a touch, seen from the receiving side: `collider`
+// is ours, `other` and `otherCollider` are the partner's.
 #include <vector>
 
 #include "core/Math.hpp"

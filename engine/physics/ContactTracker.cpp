@@ -9,8 +9,12 @@ namespace {
 Collider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
-Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
-bool isMoving(const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; }
+Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+bool isMoving(const b2Body* b) {
+    return b->IsAwake() && b->GetType() != b2_staticBody;
+}
 }  // namespace
 
 bool ContactTracker::orderedPair(b2Contact* contact, Collider*& a, Collider*& b) {

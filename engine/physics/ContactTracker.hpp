@@ -1,8 +1,8 @@
 #pragma once
-// Turns Box2D's per-fixture begin / end reports into per-collider-pair events. A pair of colliders can
-// touch through several Box2D contacts at once (a wheel on two edges of a chain, a polygon split into
-// triangles); the pair enters when the first one starts touching and exits when the last one stops,
-// and it stays once per step in between, as scripts expect.
+// Turns Box2D's per-fixture begin / end reports into per-collider-pair events. A pair of colliders
+// can touch through several Box2D contacts at once (a wheel on two edges of a chain, a polygon
+// split into triangles); the pair enters when the first one starts touching and exits when the last
+// one stops, and it stays once per step in between, as scripts expect.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +27,7 @@ struct ContactEvent {
 };
 
 class ContactTracker : public b2ContactListener {
-public:
+  public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
@@ -42,7 +42,7 @@ public:
     // Drops the collider's pairs and waiting events; it is going away.
     void forget(const Collider* c);
 
-private:
+  private:
     struct Key {
         const Collider* a;
         const Collider* b;
@@ -50,7 +50,8 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            auto x = reinterpret_cast<std::uintptr_t>(k.a), y = reinterpret_cast<std::uintptr_t>(k.b);
+            auto x = reinterpret_cast<std::uintptr_t>(k.a),
+                 y = reinterpret_cast<std::uintptr_t>(k.b);
             return std::hash<std::uintptr_t>()(x * 0x9E3779B97F4A7C15ull ^ y);
         }
     };

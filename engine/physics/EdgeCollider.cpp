@@ -48,9 +48,11 @@ void EdgeCollider::makeShapes(ShapeSink& sink) {
     body.reserve(world.size());
     for (Vec2 p : world) body.push_back(sink.toBody(p));
     body = geometry::weld(body, loop_);
-    if (body.size() < (loop_ ? 3u : 2u))
+    if (body.size() < (loop_ ? 3u : 2u)) {
+        if (points_.empty()) return;  // points not given yet
         return complain("edge chain needs at least " + std::string(loop_ ? "3" : "2") +
                         " points a hundredth of a unit apart; no collider made");
+    }
 
     float radius = std::max(b2_polygonRadius, edgeRadius_ * sink.radiusScale());
     addChain(sink, body, radius);

@@ -20,7 +20,7 @@ namespace engine {
 
 class EdgeCollider : public Collider {
     TT_COMPONENT(EdgeCollider)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Collider::fields(v);
         v("points", points_);
@@ -38,10 +38,10 @@ public:
     bool twoSided() const { return twoSided_; }
     void setTwoSided(bool on);
 
-protected:
+  protected:
     void makeShapes(ShapeSink& sink) override;
 
-private:
+  private:
     void addChain(ShapeSink& sink, const std::vector<Vec2>& bodyPoints, float radius);
 
     std::vector<Vec2> points_;

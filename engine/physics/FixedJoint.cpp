@@ -10,12 +10,14 @@ b2Joint* FixedJoint::create(b2World& world, const Frame& f) {
     def.localAnchorB = f.localAnchorB;
     def.referenceAngle = f.referenceAngle;
     def.collideConnected = f.collideConnected;
-    if (frequency_ > 0) b2AngularStiffness(def.stiffness, def.damping, frequency_, dampingRatio_,
-                                           f.a, f.b);
+    if (frequency_ > 0)
+        b2AngularStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, f.a, f.b);
     return world.CreateJoint(&def);
 }
 
-void FixedJoint::massesChanged() { applySpring(); }
+void FixedJoint::massesChanged() {
+    applySpring();
+}
 
 void FixedJoint::applySpring() {
     auto* w = static_cast<b2WeldJoint*>(joint());

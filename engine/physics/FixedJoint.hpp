@@ -9,18 +9,18 @@ namespace engine {
 
 class FixedJoint : public Joint {
     TT_COMPONENT(FixedJoint)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Joint::fields(v);
         v("frequency", frequency_);
         v("dampingRatio", dampingRatio_);
     }
 
-protected:
+  protected:
     b2Joint* create(b2World& world, const Frame& frame) override;
     void massesChanged() override;
 
-private:
+  private:
     void applySpring();
     float frequency_ = 0;
     float dampingRatio_ = 0;

@@ -50,6 +50,8 @@ void HingeJoint::setMotor(const JointMotor& motor) {
     }
 }
 
-float HingeJoint::jointAngle() const { return hinge() ? hinge()->GetJointAngle() * Rad2Deg : 0.0f; }
+float HingeJoint::jointAngle() const {
+    return hinge() ? hinge()->GetJointAngle() * Rad2Deg : 0.0f;
+}
 
 }  // namespace engine

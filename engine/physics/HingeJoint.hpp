@@ -13,7 +13,7 @@ namespace engine {
 
 class HingeJoint : public Joint {
     TT_COMPONENT(HingeJoint)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Joint::fields(v);
         v("useLimits", useLimits_);
@@ -37,10 +37,10 @@ public:
     // The connected body's turn relative to this body since the joint was made, degrees.
     float jointAngle() const;
 
-protected:
+  protected:
     b2Joint* create(b2World& world, const Frame& frame) override;
 
-private:
+  private:
     b2RevoluteJoint* hinge() const { return static_cast<b2RevoluteJoint*>(joint()); }
 
     bool useLimits_ = false;

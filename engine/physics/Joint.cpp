@@ -29,7 +29,9 @@ void Joint::fields(FieldVisitor& v) {
     v("enableCollision", enableCollision_);
 }
 
-RigidBody* Joint::attachedRigidBody() const { return object().get<RigidBody>(); }
+RigidBody* Joint::attachedRigidBody() const {
+    return object().get<RigidBody>();
+}
 
 void Joint::awake() {
     world_ = &scene().service<PhysicsWorld>();

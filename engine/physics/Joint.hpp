@@ -1,6 +1,6 @@
 #pragma once
-// Base of the joints (wheel, hinge, fixed). A joint sits on an object with a RigidBody and holds the
-// "connectedBody" (a RigidBody reference) to it; it is made as soon as both bodies exist.
+// Base of the joints (wheel, hinge, fixed). A joint sits on an object with a RigidBody and holds
+// the "connectedBody" (a RigidBody reference) to it; it is made as soon as both bodies exist.
 //
 // Scene fields: "connectedBody" ({"ref": ..., "component": "RigidBody"}), "anchor" (= [0,0], in
 // this object's space), "connectedAnchor" (in the connected object's space; filled in from the
@@ -17,7 +17,7 @@ class PhysicsWorld;
 class RigidBody;
 
 class Joint : public Component {
-public:
+  public:
     void fields(FieldVisitor& v) override;
 
     RigidBody* connectedBody() const { return connectedBody_; }
@@ -38,7 +38,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-protected:
+  protected:
     // Where the joint goes, in Box2D's terms.
     struct Frame {
         b2Body* a;
@@ -56,7 +56,7 @@ protected:
     void remake();
     void complain(const std::string& what) const;
 
-private:
+  private:
     friend class PhysicsWorld;
     void tryCreate();
     void destroyJoint();

@@ -5,7 +5,7 @@
 namespace engine {
 
 struct JointMotor {
-    float motorSpeed = 0;           // degrees per second; negative turns a wheel clockwise (towards +x)
+    float motorSpeed = 0;  // degrees per second; negative turns a wheel clockwise (towards +x)
     float maxMotorTorque = 10000;  // = 10000
 
     void fields(FieldVisitor& v) {

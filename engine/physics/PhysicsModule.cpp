@@ -23,6 +23,8 @@ void registerPhysics(Registry& registry) {
     registry.add<FixedJoint>();
 }
 
-std::unique_ptr<System> makePhysicsSystem() { return std::make_unique<PhysicsSystem>(); }
+std::unique_ptr<System> makePhysicsSystem() {
+    return std::make_unique<PhysicsSystem>();
+}
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 class PhysicsSystem : public System {
-public:
+  public:
     // Joints whose bodies were made while the scene was built are made now.
     void sceneLoaded(Scene& scene) override;
     void physicsStep(Scene& scene, float dt) override;

@@ -20,7 +20,9 @@ namespace {
 Collider* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 int depthOf(const SceneObject* o) {
     int d = 0;
@@ -36,7 +38,7 @@ int layerIndex(const nlohmann::json& v) {
 
 // The closest fixture along a ray that passes the layer mask.
 class ClosestHit : public b2RayCastCallback {
-public:
+  public:
     ClosestHit(unsigned mask, bool triggers) : mask_(mask), triggers_(triggers) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
@@ -55,7 +57,7 @@ public:
     Vec2 point, normal;
     float fraction = 1;
 
-private:
+  private:
     unsigned mask_;
     bool triggers_;
 };
@@ -70,7 +72,7 @@ struct Lowered {
 // Box2D's hooks that are not about contacts: the layer matrix, and joints and fixtures that Box2D
 // removes by itself when a body goes.
 class PhysicsWorld::Listener : public b2ContactFilter, public b2DestructionListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& w) : world_(w) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         Collider* ca = colliderOf(a);
@@ -86,7 +88,7 @@ public:
         if (Collider* c = colliderOf(f)) world_.fixtureLost(c, f);
     }
 
-private:
+  private:
     PhysicsWorld& world_;
 };
 
@@ -269,13 +271,19 @@ void send(SceneObject& o, const ContactEvent& e, const Collision& c) {
         Component* k = list[i].get();
         using K = ContactEvent::Kind;
         if (e.trigger) {
-            if (e.kind == K::Enter) k->onTriggerEnter(c);
-            else if (e.kind == K::Stay) k->onTriggerStay(c);
-            else k->onTriggerExit(c);
+            if (e.kind == K::Enter)
+                k->onTriggerEnter(c);
+            else if (e.kind == K::Stay)
+                k->onTriggerStay(c);
+            else
+                k->onTriggerExit(c);
         } else {
-            if (e.kind == K::Enter) k->onCollisionEnter(c);
-            else if (e.kind == K::Stay) k->onCollisionStay(c);
-            else k->onCollisionExit(c);
+            if (e.kind == K::Enter)
+                k->onCollisionEnter(c);
+            else if (e.kind == K::Stay)
+                k->onCollisionStay(c);
+            else
+                k->onCollisionExit(c);
         }
     }
 }
@@ -372,7 +380,9 @@ void PhysicsWorld::addJoint(Joint* j) {
     if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
 }
 
-void PhysicsWorld::removeJoint(Joint* j) { std::erase(joints_, j); }
+void PhysicsWorld::removeJoint(Joint* j) {
+    std::erase(joints_, j);
+}
 
 void PhysicsWorld::massChanged(RigidBody* rb) {
     b2Body* b = rb->body();
@@ -385,8 +395,12 @@ void PhysicsWorld::rigidBodyGone(RigidBody* rb) {
     for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->bodyGone(rb);
 }
 
-void PhysicsWorld::jointLost(Joint* j) { j->joint_ = nullptr; }
+void PhysicsWorld::jointLost(Joint* j) {
+    j->joint_ = nullptr;
+}
 
-void PhysicsWorld::fixtureLost(Collider* c, b2Fixture* f) { std::erase(c->fixtures_, f); }
+void PhysicsWorld::fixtureLost(Collider* c, b2Fixture* f) {
+    std::erase(c->fixtures_, f);
+}
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 //      component of both colliders' objects, and of the objects carrying their rigid bodies;
 //   6. structural changes the callbacks asked for (body type, joint removal, fixtures) are applied.
 // Box2D aborts on structural changes inside a step, on zero-length rays and on chain points closer
-// than its tolerance; this layer queues, guards and welds so that no script can bring the game down.
+// than its tolerance; this layer queues, guards and welds so that no script can bring the game
+// down.
 #include <array>
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ class ContactTracker;
 struct ContactEvent;
 
 class PhysicsWorld : public SceneService {
-public:
+  public:
     // An endless ray (infinity) is cast this far; a miss then reports this distance.
     static constexpr float MaxRayLength = 10000;
     static constexpr unsigned AllLayers = 0xffffffffu;
@@ -93,7 +94,7 @@ public:
     // The rigid body goes away: joints let go of it.
     void rigidBodyGone(RigidBody* rb);
 
-private:
+  private:
     struct BodyLink {
         b2Body* body;
         SceneObject* object;

@@ -9,7 +9,9 @@ PolygonCollider::ShapeProvider& defaultShape() {
 }
 }  // namespace
 
-void PolygonCollider::setDefaultShape(ShapeProvider provider) { defaultShape() = std::move(provider); }
+void PolygonCollider::setDefaultShape(ShapeProvider provider) {
+    defaultShape() = std::move(provider);
+}
 
 void PolygonCollider::setPoints(std::vector<Vec2> points) {
     points_ = std::move(points);

@@ -13,7 +13,7 @@ namespace engine {
 
 class PolygonCollider : public Collider {
     TT_COMPONENT(PolygonCollider)
-public:
+  public:
     using ShapeProvider = std::function<std::vector<Vec2>(const SceneObject&)>;
 
     void fields(FieldVisitor& v) override {
@@ -25,10 +25,10 @@ public:
     // The outline of a polygon collider given no points; an empty answer means a unit square.
     static void setDefaultShape(ShapeProvider provider);
 
-protected:
+  protected:
     void makeShapes(ShapeSink& sink) override;
 
-private:
+  private:
     std::vector<Vec2> points_;
 };
 

@@ -12,23 +12,37 @@
 namespace engine {
 
 namespace {
-bool finite(float f) { return std::isfinite(f); }
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(const b2Vec2& v) { return {v.x, v.y}; }
+bool finite(float f) {
+    return std::isfinite(f);
+}
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 const char* bodyTypeName(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return "Kinematic";
-        case BodyType::Static: return "Static";
-        default: return "Dynamic";
+        case BodyType::Kinematic:
+            return "Kinematic";
+        case BodyType::Static:
+            return "Static";
+        default:
+            return "Dynamic";
     }
 }
 
@@ -56,10 +70,14 @@ void RigidBody::fields(FieldVisitor& v) {
 bool RigidBody::parseType(const std::string& text, BodyType& out) {
     std::string t;
     for (char c : text) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (t == "dynamic" || t == "0") out = BodyType::Dynamic;
-    else if (t == "kinematic" || t == "1") out = BodyType::Kinematic;
-    else if (t == "static" || t == "2") out = BodyType::Static;
-    else return false;
+    if (t == "dynamic" || t == "0")
+        out = BodyType::Dynamic;
+    else if (t == "kinematic" || t == "1")
+        out = BodyType::Kinematic;
+    else if (t == "static" || t == "2")
+        out = BodyType::Static;
+    else
+        return false;
     return true;
 }
 
@@ -164,7 +182,13 @@ void RigidBody::setPosition(Vec2 p) {
     object().setPosition({p.x, p.y, old.z});
     if (!body_) return;
     body_->SetTransform(toB2(p), body_->GetAngle());
+    placed();
+}
+
+void RigidBody::placed() {
     world_->bodyPlaced(body_);
+    // A sleeping body would keep its old touches and hang where it was put.
+    if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
 }
 
 float RigidBody::rotation() const {
@@ -176,12 +200,14 @@ void RigidBody::setRotation(float deg) {
     object().setRotation(Quat::fromZ(deg));
     if (!body_) return;
     body_->SetTransform(body_->GetPosition(), deg * Deg2Rad);
-    world_->bodyPlaced(body_);
+    placed();
 }
 
 // --- Motion ------------------------------------------------------------------------------------
 
-Vec2 RigidBody::velocity() const { return body_ ? toVec(body_->GetLinearVelocity()) : Vec2{}; }
+Vec2 RigidBody::velocity() const {
+    return body_ ? toVec(body_->GetLinearVelocity()) : Vec2{};
+}
 
 void RigidBody::setVelocity(Vec2 v) {
     if (!finite(v)) return refuse(*this, "velocity");
@@ -285,6 +311,8 @@ void RigidBody::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool RigidBody::isAwake() const { return body_ && body_->IsAwake(); }
+bool RigidBody::isAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 }  // namespace engine

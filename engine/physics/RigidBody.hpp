@@ -32,13 +32,13 @@ enum class ForceMode {
 
 class RigidBody : public Component {
     TT_COMPONENT(RigidBody)
-public:
+  public:
     void fields(FieldVisitor& v) override;
 
     // --- Placement ----------------------------------------------------------------------------
     Vec2 position() const;
-    void setPosition(Vec2 p);    // teleports body and object
-    float rotation() const;      // degrees, not wrapped
+    void setPosition(Vec2 p);     // teleports body and object, and wakes the body
+    float rotation() const;       // degrees, not wrapped
     void setRotation(float deg);  // teleports body and object
 
     // --- Motion -------------------------------------------------------------------------------
@@ -88,7 +88,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class Collider;
     friend class Joint;
     friend class PhysicsWorld;
@@ -96,6 +96,7 @@ private:
     // Colliders changed: mass and inertia follow the chosen mass.
     void refreshMass();
     void applyType();
+    void placed();
     bool usable() const { return !dying_; }
     static bool parseType(const std::string& text, BodyType& out);
 

@@ -6,16 +6,22 @@
 namespace engine::geometry {
 
 namespace {
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 // Turn at b on the way a -> b -> c: positive for a left (counter-clockwise) turn.
-float turn(Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - b); }
+float turn(Vec2 a, Vec2 b, Vec2 c) {
+    return cross(b - a, c - b);
+}
 bool nearlyStraight(Vec2 a, Vec2 b, Vec2 c) {
     return std::fabs(turn(a, b, c)) <= 1e-5f * (b - a).length() * (c - b).length();
 }
 bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
 }
-float area(const std::vector<Vec2>& piece) { return 0.5f * signedArea2(piece); }
+float area(const std::vector<Vec2>& piece) {
+    return 0.5f * signedArea2(piece);
+}
 // Box2D welds corners closer than half its slop and aborts when fewer than three are left.
 bool cornersApart(const std::vector<Vec2>& piece) {
     for (std::size_t i = 0; i < piece.size(); ++i)
@@ -37,7 +43,9 @@ std::vector<std::vector<Vec2>> fan(const std::vector<Vec2>& convex, int maxVerti
 }
 }  // namespace
 
-bool isFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool isFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 float signedArea2(const std::vector<Vec2>& points) {
     float sum = 0;
@@ -120,7 +128,8 @@ std::vector<std::vector<Vec2>> triangulate(const std::vector<Vec2>& ccw) {
             clipped = true;
         }
         if (clipped) continue;
-        // No ear: either a straight corner is left over from clipping, or the outline is not simple.
+        // No ear: either a straight corner is left over from clipping, or the outline is not
+        // simple.
         std::vector<Vec2> straightened = removeCollinear(pts);
         if (straightened.size() == pts.size()) return {};
         pts = std::move(straightened);

@@ -1,7 +1,7 @@
 #pragma once
-// Remembers the local placement of an object and of every parent up to the root, so the physics step
-// can tell cheaply whether anything (a script, a moved parent, a re-parenting) moved the object since
-// physics last wrote or read it, without recomputing world transforms every step.
+// Remembers the local placement of an object and of every parent up to the root, so the physics
+// step can tell cheaply whether anything (a script, a moved parent, a re-parenting) moved the
+// object since physics last wrote or read it, without recomputing world transforms every step.
 #include <vector>
 
 #include "core/SceneObject.hpp"
@@ -9,7 +9,7 @@
 namespace engine {
 
 class TransformStamp {
-public:
+  public:
     void capture(const SceneObject& object) {
         chain_.clear();
         for (const SceneObject* o = &object; o; o = o->parent())
@@ -29,7 +29,7 @@ public:
 
     void clear() { chain_.clear(); }
 
-private:
+  private:
     struct Link {
         const SceneObject* object;
         Vec3 position;

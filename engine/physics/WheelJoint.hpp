@@ -3,11 +3,12 @@
 // suspension axis on a spring; a motor can drive its turning relative to this body (the chassis).
 //
 // Scene fields, besides those of Joint: "motor" ({"motorSpeed": deg/s, "maxMotorTorque"}),
-// "useMotor" (= false), "suspension" ({"dampingRatio", "frequency" Hz, "angle" deg, 90 = vertical}).
+// "useMotor" (= false), "suspension" ({"dampingRatio", "frequency" Hz, "angle" deg, 90 =
+// vertical}).
 //
-// Motor speed is in degrees per second, positive counter-clockwise: a negative speed turns the wheel
-// clockwise and drives the vehicle towards +x. Box2D caps a body's turn per step at 90 degrees
-// (4500 deg/s at 50 steps per second), so faster motor speeds act as that cap.
+// Motor speed is in degrees per second, positive counter-clockwise: a negative speed turns the
+// wheel clockwise and drives the vehicle towards +x. Box2D caps a body's turn per step at 90
+// degrees (4500 deg/s at 50 steps per second), so faster motor speeds act as that cap.
 #include "core/Registry.hpp"
 #include "physics/Joint.hpp"
 #include "physics/JointMotor.hpp"
@@ -17,7 +18,7 @@ namespace engine {
 
 class WheelJoint : public Joint {
     TT_COMPONENT(WheelJoint)
-public:
+  public:
     void fields(FieldVisitor& v) override {
         Joint::fields(v);
         v("motor", motor_);
@@ -38,11 +39,11 @@ public:
     // How far the wheel sits along the axis from the anchor.
     float jointTranslation() const;
 
-protected:
+  protected:
     b2Joint* create(b2World& world, const Frame& frame) override;
     void massesChanged() override { applySpring(); }
 
-private:
+  private:
     b2WheelJoint* wheel() const { return static_cast<b2WheelJoint*>(joint()); }
     void applySpring();
 
