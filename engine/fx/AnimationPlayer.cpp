@@ -54,6 +54,11 @@ void AnimationPlayer::fields(FieldVisitor& v) {
     v("unscaledTime", unscaledTime);
 }
 
+void AnimationPlayer::operations(Operations& ops) {
+    ops("Play", [this] { play(); });
+    ops("Stop", [this] { stop(); });
+}
+
 void AnimationPlayer::awake() {
     if (!clip.empty()) setClip(clip);
     if (playOnAwake && clip_) play();

@@ -15,6 +15,8 @@ class AnimationPlayer : public Component {
     TT_COMPONENT(AnimationPlayer)
   public:
     void fields(FieldVisitor& v) override;
+    // "Play" and "Stop", for buttons and timers.
+    void operations(Operations& ops) override;
     void awake() override;
     void update() override;
 

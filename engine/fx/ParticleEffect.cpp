@@ -64,6 +64,11 @@ void ParticleEffect::fields(FieldVisitor& v) {
     v("randomSeed", randomSeed);
 }
 
+void ParticleEffect::operations(Operations& ops) {
+    ops("Play", [this] { play(); });
+    ops("Stop", [this] { stop(); });
+}
+
 void ParticleEffect::awake() {
     rng_ = randomSeed != 0
                ? std::uint32_t(randomSeed)

@@ -41,6 +41,7 @@ class ParticleEffect : public Renderer {
     };
 
     void fields(FieldVisitor& v) override;
+    void operations(Operations& ops) override;
     void awake() override;
     void update() override;
     void draw(RenderContext& ctx) override;

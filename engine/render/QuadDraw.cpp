@@ -31,7 +31,11 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
         int flip = SDL_FLIP_NONE;
         if (x1 < x0) std::swap(x0, x1), flip ^= SDL_FLIP_HORIZONTAL;
         if (yb < yt) std::swap(yb, yt), flip ^= SDL_FLIP_VERTICAL;
+        // Whole-pixel edges: neighbouring quads (nine-slice pieces) then meet without a gap or
+        // an overlap, which would show as a seam on translucent panels.
+        x0 = std::round(x0), x1 = std::round(x1), yt = std::round(yt), yb = std::round(yb);
         SDL_FRect dst{x0, yt, x1 - x0, yb - yt};
+        if (dst.w <= 0 || dst.h <= 0) return;
         if (!texture) {
             SDL_SetRenderDrawBlendMode(renderer,
                                        c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
