@@ -3,12 +3,14 @@
 #include "core/Report.hpp"
 #include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
+#include "vehicle/RegisterVehicle.hpp"
 
 namespace game {
 
 void registerGame() {
     engine::Report::add("signals", [] { return raceSignalsJson(); });
     registerLevel();
+    registerVehicleBehaviours();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The front ground probe (sees only the "Default" layer).
+// The front ground probe: height above the "Default" layer only, whatever else lies below, with no
+// length limit.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
 
@@ -7,9 +8,11 @@ namespace game {
 
 class FrontWheelRaycaster : public engine::Behaviour {
     TT_COMPONENT(FrontWheelRaycaster)
-public:
+  public:
     // Distance straight down to the first surface, written every physics step.
     static inline float FrontWheelDistance = 0;
+
+    void fixedUpdate() override;
 };
 
 }  // namespace game

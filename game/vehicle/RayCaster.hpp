@@ -1,5 +1,5 @@
 #pragma once
-// The rear ground probe.
+// The rear ground probe: height above whatever its layer mask sees, every physics step.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
 
@@ -7,9 +7,18 @@ namespace game {
 
 class RayCaster : public engine::Behaviour {
     TT_COMPONENT(RayCaster)
-public:
+  public:
     // Distance straight down to the first surface, written every physics step.
     static inline float Distance = 0;
+
+    // The rear probe looks this far down at most.
+    static constexpr float MaxDistance = 66;
+
+    void fields(engine::FieldVisitor& v) override { v("myLayerMask", myLayerMask); }
+    void fixedUpdate() override;
+
+    // Bit mask of the layers the probe sees (bit n = layer n; 1 = "Default" only).
+    int myLayerMask = 1;
 };
 
 }  // namespace game

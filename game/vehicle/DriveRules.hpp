@@ -1,0 +1,49 @@
+#pragma once
+// Rules the car and train controllers share: engine pitch with load, the stored speed record, the
+// upgrade levels, air rotation and taking a wheel off when a run is lost.
+#include <string>
+
+#include "physics/JointMotor.hpp"
+#include "physics/JointSuspension.hpp"
+#include "vehicle/EngineSound.hpp"
+
+namespace engine {
+class RigidBody;
+class WheelJoint;
+}  // namespace engine
+
+namespace game::drive {
+
+// Motor speeds of the controllers' motor copies, degrees per second (negative drives forward).
+inline constexpr float FullMotorSpeed = 10000;
+
+// Gas below top speed: the copy's speed falls by `step` while above full forward speed.
+void rampForward(engine::JointMotor& copy, float step);
+// Idle: a forward-turning copy returns towards 0 by 100 per step, never past it.
+void easeToIdle(engine::JointMotor& copy);
+
+// Rises by half the smoothed frame time up to 1.4 under load.
+void enginePitchUp(EngineSound& sound);
+// Falls by the smoothed frame time down to 0.6 when idle.
+void enginePitchDown(EngineSound& sound);
+
+// The highest x speed ever reached ("MaxSpeed" in the store), raised and stored on a strictly
+// higher speed.
+void keepSpeedRecord(float speedX, float& record);
+float storedSpeedRecord();
+
+// The upgrade level at `position` of the code stored under the vehicle's name (0 without a store).
+int upgradeLevel(const std::string& vehicleName, int position);
+
+// The suspension with its frequency changed by `percent` of itself; damping and angle unchanged.
+engine::JointSuspension softened(engine::JointSuspension suspension, float percent);
+
+// Whether the air-rotation test passes: the probe reads above the threshold, neither wheel touches
+// "Ground", the back wheel is clear of "GroundStuff" and the pedal is held.
+bool airRotationHolds(float probeDistance, float threshold, bool pedalHeld);
+
+// The wheel's object leaves the vehicle (a root of the scene, where it is now) and the joint lets
+// go of it. Harmless when already done.
+void detachWheel(engine::WheelJoint* joint, engine::RigidBody* wheel);
+
+}  // namespace game::drive
