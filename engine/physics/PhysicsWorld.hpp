@@ -6,9 +6,15 @@
 //   2. bodies whose objects were moved by anything but physics are teleported to them;
 //   3. Box2D steps with the fixed step length;
 //   4. moving bodies write their world position and rotation to their objects, parents first;
-//   5. contact and trigger events (enter, stay for every step a touch persists, exit) go to every
-//      component of both colliders' objects, and of the objects carrying their rigid bodies;
+//   5. contact and trigger events go to every component of both colliders' objects (also to
+//      switched-off ones, so a script can switch itself on in response) and of the objects
+//      carrying their rigid bodies. Events are per pair of colliders: enter when the first Box2D
+//      contact between them touches, stay once in every later step while one touches (not while
+//      both bodies sleep), exit when the last stops touching or a collider is switched off;
 //   6. structural changes the callbacks asked for (body type, joint removal, fixtures) are applied.
+// Kinematic and static bodies never touch each other (Box2D makes no contact without a dynamic
+// body), also not through triggers. A collider that is destroyed takes its waiting events along:
+// its partners hear no exit from it.
 // Box2D aborts on structural changes inside a step, on zero-length rays and on chain points closer
 // than its tolerance; this layer queues, guards and welds so that no script can bring the game
 // down.
