@@ -3,6 +3,7 @@
 #include "core/Report.hpp"
 #include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
+#include "vehicle/RegisterControls.hpp"
 #include "vehicle/RegisterVehicle.hpp"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerGame() {
     engine::Report::add("signals", [] { return raceSignalsJson(); });
     registerLevel();
     registerVehicleBehaviours();
+    registerControls();
 }
 
 }  // namespace game

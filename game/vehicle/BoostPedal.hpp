@@ -1,16 +1,47 @@
 #pragma once
-// The boost toggle with its rechargeable meter.
+// The boost toggle with its rechargeable meter. The meter is the fill of the parent's image; the
+// button's own image is its "on" glow.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+
+namespace engine {
+class AudioSource;
+class Image;
+}  // namespace engine
 
 namespace game {
 
 class BoostPedal : public engine::Behaviour {
     TT_COMPONENT(BoostPedal)
-public:
+  public:
     // Current boost amount (0 = none). Cleared at the pedal's start, when the charge runs
     // out and when boost is switched off.
     static inline float BoostValue = 0;
+
+    void start() override;
+    void update() override;
+    void onPointerDown(const engine::PointerEvent& e) override;
+
+    // The boost amount at boost level b: ((b + 1) / 20 + 0.5) x 1200.
+    static float boostAmount(int b) { return 660.0f + 60.0f * float(b); }
+    // Meter drain per second of gas while boosting, and refill per second while off.
+    static float drainRate(int b) { return float(b) * 50.0f / -100.0f + 10.0f; }
+    static float refillRate(int b) { return float(b) / 150.0f + 0.05f; }
+
+    float CD = 10;
+    float UpgradeValue = 10;
+    float UpgradeValueRestorationValue = 0.05f;
+    engine::Image* CD_Image = nullptr;
+    engine::Image* Shadow = nullptr;
+    bool boost = false;
+    engine::AudioSource* AS_Turbo = nullptr;
+
+  private:
+    int boostLevel() const;
+    void switchOff();
+    void showShadow(bool on);
+    void startTurbo();
+    void stopTurbo();
 };
 
 }  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The pedals, the level camera and the advertising script.
+void registerControls();
+
+}  // namespace game
