@@ -1,4 +1,3 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/DemoGameCanvas.hpp"
 
 #include "core/SceneObject.hpp"
@@ -22,4 +21,3 @@ void DemoGameCanvas::update() {
 }
 
 }  // namespace game
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/GameCanvas.hpp"
 
 namespace game {
@@ -9,4 +8,3 @@ void GameCanvas::start() {
 }
 
 }  // namespace game
-#endif

@@ -1,4 +1,3 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/GameManeger.hpp"
 
 #include <filesystem>
@@ -50,7 +49,7 @@ void GameManeger::awake() {
 
 void GameManeger::update() {
     if (!AS) return;
-    AS->mute = GameCanvas::Mute_Music;
+    AS->setMute(GameCanvas::Mute_Music);
     if (lose::Lose) AS->stop();
 }
 
@@ -103,4 +102,3 @@ void GameManeger::CheckTerain() {
 }
 
 }  // namespace game
-#endif

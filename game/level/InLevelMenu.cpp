@@ -1,6 +1,6 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/InLevelMenu.hpp"
 
+#include "audio/Audio.hpp"
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
@@ -42,7 +42,7 @@ void InLevelMenu::start() {
 }
 
 void InLevelMenu::update() {
-    if (Button_SE_AS) Button_SE_AS->mute = GameCanvas::Mute_SE;
+    if (Button_SE_AS) Button_SE_AS->setMute(GameCanvas::Mute_SE);
     TimeSpent = static_cast<float>(engine::Time::timeSinceLevelLoad) / 60.0f;
 }
 
@@ -118,8 +118,7 @@ void InLevelMenu::playClick() {
 }
 
 void InLevelMenu::setAudioPaused(bool paused) {
-    engine::AudioSource::pauseAll(paused);
+    engine::Audio::setPaused(paused);
 }
 
 }  // namespace game
-#endif

@@ -28,10 +28,7 @@ nlohmann::json runJson() {
     nlohmann::json run;
     engine::Engine* e = engine::Engine::current();
     run["scene"] = e && e->scene() ? e->activeSceneName() : "";
-    WinFlag* flag = nullptr;
-#if __has_include("audio/AudioSource.hpp")
-    flag = WinFlag::current();
-#endif
+    WinFlag* flag = WinFlag::current();
     run["AcctualTime"] = flag ? nlohmann::json(flag->AcctualTime) : nlohmann::json(nullptr);
     run["TimeAlowed"] = flag ? nlohmann::json(flag->TimeAlowed) : nlohmann::json(nullptr);
     run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText) : nullptr;
@@ -44,25 +41,21 @@ nlohmann::json runJson() {
 
 void registerLevel() {
     auto& r = engine::Registry::instance();
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
     r.add<GameManeger>();
     r.add<WinFlag>();
     r.add<lose>();
     r.add<GameCanvas>();
     r.add<DemoGameCanvas>();
-#endif
     r.add<ForestGameLogic>();
     r.add<FlipsEffect>();
     r.add<FlipsLogic>();
     r.add<GoldCoin>();
     engine::Report::add("run", runJson);
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
-#if __has_include("audio/AudioSource.hpp")
     engine::setHeadlessStop([] {
         WinFlag* flag = WinFlag::current();
         return flag && flag->panelFinished();
     });
-#endif
 }
 
 }  // namespace game

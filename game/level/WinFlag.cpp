@@ -1,4 +1,3 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/WinFlag.hpp"
 
 #include <cmath>
@@ -41,7 +40,7 @@ void setText(engine::Text* label, const std::string& text) {
 }
 
 void muteSource(engine::AudioSource* s, bool mute) {
-    if (s) s->mute = mute;
+    if (s) s->setMute(mute);
 }
 
 bool playing(engine::AudioSource* s) {
@@ -254,4 +253,3 @@ int WinFlag::reached() const {
 }
 
 }  // namespace game
-#endif

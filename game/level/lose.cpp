@@ -1,4 +1,3 @@
-#if __has_include("audio/AudioSource.hpp")  // until the sound module lands
 #include "level/lose.hpp"
 
 #include "audio/AudioSource.hpp"
@@ -36,15 +35,15 @@ void lose::awake() {
 void lose::start() {
     for (engine::AudioSource** s : {&AS1, &AS2, &AS3, &AS4, &AS5}) {
         *s = object().add<engine::AudioSource>();
-        (*s)->playOnAwake = false;
-        (*s)->clip = AC;
+        (*s)->setPlayOnAwake(false);
+        (*s)->setClip(AC);
     }
     advertScript = maincamera::script(scene(), "AdvertScript");
 }
 
 void lose::update() {
     for (engine::AudioSource* s : {AS1, AS2, AS3, AS4, AS5})
-        if (s) s->mute = GameCanvas::Mute_SE;
+        if (s) s->setMute(GameCanvas::Mute_SE);
 }
 
 // Every contact that begins on the sensor counts: the sensor sits where only a turned-over
@@ -107,4 +106,3 @@ void lose::becomeRagDoll() {
 }
 
 }  // namespace game
-#endif
