@@ -27,6 +27,8 @@ Engine::~Engine() {
         scene_.reset();
     }
     if (currentEngine == this) currentEngine = nullptr;
+    // A later scene (a test's, a tool's) must not reach a content folder that is gone.
+    if (Content::current() == &content_) Content::setCurrent(nullptr);
 }
 
 Engine* Engine::current() {

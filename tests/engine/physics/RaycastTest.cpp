@@ -40,7 +40,9 @@ TEST_P(ProbeMask, SeesOnlyTheLayersInTheMask) {
     EXPECT_EQ(r.hit, GetParam().hit) << GetParam().what;
     EXPECT_NEAR(r.distance, GetParam().distance, 1e-3f) << GetParam().what;
     EXPECT_NEAR(r.point.y, 10 - GetParam().distance, 1e-3f) << GetParam().what;
-    if (r.hit) EXPECT_NEAR(r.normal.y, 1, 1e-4f);
+    if (r.hit) {
+        EXPECT_NEAR(r.normal.y, 1, 1e-4f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
