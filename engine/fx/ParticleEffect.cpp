@@ -9,6 +9,7 @@
 #include "core/Time.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
+#include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 
 namespace engine {
@@ -194,21 +195,25 @@ void ParticleEffect::draw(RenderContext& ctx) {
     GeometryBatch& b = ctx.batch;
     static const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SDL_Texture* tex = pic ? pic->texture : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     for (const auto& p : particles_) {
         float t = p.age / p.lifetime;
         Color c = startColor * colorOverLife.evaluate(t);
         if (c.a <= 0.004f) continue;
         float size = p.size * sizeFactor(t);
-        Vec2 q[4];
+        ScreenQuad q;
         for (int i = 0; i < 4; ++i) {
             Vec2 w = p.position + corners[i] * size;
             if (!worldSpace) w = object().transformPoint({w.x, w.y, 0}).xy();
-            q[i] = ctx.view.worldToScreen(w);
+            q.corner[i] = ctx.view.worldToScreen(w);
         }
-        b.quad(q, uvs, toSdl(c));
+        // One batch for a GPU; one blit per particle in software, which fills triangles slowly.
+        if (ctx.software)
+            drawQuad(ctx.renderer, b, tex, q, c);
+        else
+            b.quad(q.corner, uvs, toSdl(c));
     }
-    SDL_Texture* tex = pic ? pic->texture : nullptr;
-    if (tex) SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     b.draw(ctx.renderer, tex);
     if (tex) SDL_SetTextureBlendMode(tex, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }

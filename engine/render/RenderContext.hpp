@@ -15,6 +15,9 @@ struct RenderContext {
     PictureLibrary* pictures = nullptr;
     TextCache* texts = nullptr;
     CameraView view;
+    // The software renderer blits upright quads far faster than it fills triangles, so some
+    // components draw differently on it.
+    bool software = false;
     GeometryBatch batch;  // scratch, empty between components
 };
 

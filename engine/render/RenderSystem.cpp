@@ -38,6 +38,9 @@ void RenderSystem::resetCaches() {
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
+    SDL_RendererInfo info{};
+    ctx_.software = display_.renderer() && SDL_GetRendererInfo(display_.renderer(), &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void RenderSystem::beginFrame(Scene& scene) {

@@ -1,0 +1,110 @@
+// Sampling animation clips and playing them on objects and UI elements.
+#include <gtest/gtest.h>
+
+#include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "core/Scene.hpp"
+#include "fx/AnimationClip.hpp"
+#include "fx/AnimationPlayer.hpp"
+#include "ui/Image.hpp"
+#include "ui/UIRect.hpp"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const json Clip = json::parse(R"({"length": 2, "tracks": [
+    {"path": "", "property": "rotation", "keys": [[1, 90], [0, 0], [2, 0]]},
+    {"path": "Icon", "property": "position", "keys": [[0, 0, 0], [1, 10, -20]]},
+    {"path": "Icon", "property": "color", "keys": [[0, "#ffffffff"], [2, "#ffffff00"]]},
+    {"path": "Icon", "property": "fillAmount", "keys": [[0.5, 0.2], [1.5, 1]]}]})");
+
+TEST(AnimationClip, SamplesBetweenKeysAndHoldsOutsideThem) {
+    AnimationClip clip = AnimationClip::fromJson(Clip, "test");
+    EXPECT_FLOAT_EQ(clip.length(), 2);
+    struct Case {
+        int track;
+        float t;
+        float expected[2];
+    } cases[] = {
+        {0, 0.5f, {45}},        {0, 1.0f, {90}},   {0, 1.75f, {22.5f}},  // keys sorted by time
+        {1, 0.25f, {2.5f, -5}}, {1, 3, {10, -20}}, {3, 0.0f, {0.2f}},
+        {3, 1.0f, {0.6f}},      {3, 1.9f, {1.0f}},
+    };
+    for (const auto& c : cases) {
+        float v[4];
+        AnimationClip::sample(clip.tracks()[c.track], c.t, v);
+        EXPECT_NEAR(v[0], c.expected[0], 1e-4f) << "track " << c.track << " at " << c.t;
+        if (clip.tracks()[c.track].width > 1) EXPECT_NEAR(v[1], c.expected[1], 1e-4f);
+    }
+    float colour[4];
+    AnimationClip::sample(clip.tracks()[2], 1, colour);
+    EXPECT_NEAR(colour[3], 0.5f, 1e-3f);
+}
+
+TEST(AnimationClip, BadClipsAreRefused) {
+    const char* bad[] = {R"({"tracks": [{"property": "wobble", "keys": [[0, 1]]}]})",
+                         R"({"tracks": [{"property": "scale", "keys": [[0, 1]]}]})",
+                         R"({"tracks": [{"property": "rotation", "keys": []}]})",
+                         R"({"length": 1})"};
+    for (const char* text : bad)
+        EXPECT_THROW(AnimationClip::fromJson(json::parse(text), "bad"), ContentError) << text;
+}
+
+struct Played : ::testing::Test {
+    Content content{std::string(TT_FIXTURES_DIR) + "/content"};
+    Scene scene{"Anim", &content};
+    SceneObject* root = scene.createObject("Button");
+    SceneObject* icon = scene.createObject("Icon", root);
+    Image* image = icon->add<Image>();
+    UIRect* rect = icon->add<UIRect>();
+    AnimationPlayer* player = nullptr;
+    void SetUp() override {
+        Content::setCurrent(&content);
+        player = root->add<AnimationPlayer>();
+        player->playOnAwake = false;
+        ASSERT_TRUE(player->setClip("Pulse"));
+    }
+    void TearDown() override { Content::setCurrent(nullptr); }
+};
+
+TEST_F(Played, ALoopingPlayerWrapsAndMovesUiElementsByTheirAnchoredPosition) {
+    player->loop = true;
+    player->play();
+    for (float step : {0.5f, 2.0f}) {  // 0.5 s, then 2.5 s which wraps to 0.5 s
+        player->advance(step);
+        EXPECT_TRUE(player->isPlaying());
+        EXPECT_NEAR(root->localEulerZ(), 45, 1e-3f);
+        EXPECT_NEAR(rect->anchoredPosition.x, 5, 1e-4f);
+        EXPECT_NEAR(rect->anchoredPosition.y, -10, 1e-4f);
+        EXPECT_EQ(icon->localPosition(), Vec3(0, 0, 0));
+        EXPECT_NEAR(image->color.a, 0.75f, 1e-3f);
+        EXPECT_NEAR(image->fillAmount, 0.2f, 1e-4f);
+        EXPECT_NEAR(root->localScale().x, 1.5f, 1e-4f);
+    }
+}
+
+TEST_F(Played, AOneShotPlayerStopsOnItsLastFrame) {
+    player->loop = false;
+    player->play();
+    player->advance(1.5f);
+    EXPECT_TRUE(player->isPlaying());
+    player->advance(1.0f);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_NEAR(image->fillAmount, 1.0f, 1e-4f);
+    EXPECT_NEAR(image->color.a, 0.0f, 1e-4f);
+    EXPECT_NEAR(root->localScale().y, 2.0f, 1e-4f);
+    player->stop();
+    player->advance(1.0f);
+    EXPECT_NEAR(root->localScale().y, 2.0f, 1e-4f);
+}
+
+TEST_F(Played, UnknownClipsAreRefusedAndNothingPlays) {
+    AnimationPlayer* other = icon->add<AnimationPlayer>();
+    EXPECT_FALSE(other->setClip("NoSuchClip"));
+    other->play();
+    EXPECT_FALSE(other->isPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Vector pictures rasterised into pixels: coverage at edges, gradients, and refused bad data.
+#include <gtest/gtest.h>
+
+#include "core/ContentError.hpp"
+#include "render/PictureRasterizer.hpp"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+struct Pixels {
+    SDL_Surface* s;
+    explicit Pixels(SDL_Surface* surface) : s(surface) {}
+    ~Pixels() { SDL_FreeSurface(s); }
+    const Uint8* at(int x, int y) const {
+        return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    }
+    int alpha(int x, int y) const { return at(x, y)[3]; }
+};
+
+TEST(PictureRasterizer, ShapesCoverTheirInsideWithSoftEdges) {
+    json doc = json::parse(R"({"size": [40, 40], "shapes": [
+        {"type": "circle", "center": [20, 20], "radius": 10.5, "fill": "#ff0000"},
+        {"type": "polygon", "points": [[0, 30], [10, 40], [0, 40]], "fill": "#00ff00"}]})");
+    Pixels p(PictureRasterizer::rasterize(doc, 1, "test"));
+    EXPECT_EQ(p.alpha(20, 20), 255);
+    EXPECT_EQ(p.at(20, 20)[0], 255);
+    EXPECT_EQ(p.alpha(20, 5), 0);
+    EXPECT_EQ(p.alpha(2, 2), 0);
+    // The pixel the circle's edge crosses is partly covered.
+    int edge = p.alpha(30, 20);
+    EXPECT_GT(edge, 40);
+    EXPECT_LT(edge, 215);
+    EXPECT_EQ(p.alpha(1, 38), 255);
+    EXPECT_EQ(p.at(1, 38)[1], 255);
+    EXPECT_EQ(p.alpha(8, 32), 0);
+}
+
+TEST(PictureRasterizer, ScaleChangesResolutionNotDesign) {
+    json doc = json::parse(R"({"size": [20, 10], "shapes": [
+        {"type": "rect", "rect": [0, 0, 10, 10], "fill": {"linear": {"from": [0, 0], "to": [10, 0],
+         "stops": [[0, "#000000"], [1, "#ffffff"]]}}}]})");
+    Pixels p(PictureRasterizer::rasterize(doc, 2, "test"));
+    ASSERT_EQ(p.s->w, 40);
+    ASSERT_EQ(p.s->h, 20);
+    EXPECT_EQ(p.alpha(30, 10), 0);    // right half empty at any scale
+    EXPECT_LT(p.at(1, 10)[0], 20);    // dark at the gradient's start
+    EXPECT_GT(p.at(18, 10)[0], 220);  // light at its end
+}
+
+TEST(PictureRasterizer, BadPicturesAreRefusedWithTheirNameAndShape) {
+    const char* bad[] = {
+        R"({"shapes": []})",
+        R"({"size": [10, 10], "shapes": [{"type": "star"}]})",
+        R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 2}]})",
+        R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 2, "fill": "red"}]})",
+        R"({"size": [10, 10], "shapes": [{"type": "polygon", "points": [[1, 1]], "fill": "#fff"}]})",
+    };
+    for (const char* text : bad) {
+        try {
+            Pixels p(PictureRasterizer::rasterize(json::parse(text), 1, "hud/broken"));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("hud/broken"), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Presses and releases of several pointers on canvas elements.
+#include <gtest/gtest.h>
+
+#include "UiScene.hpp"
+#include "ui/Button.hpp"
+#include "ui/UIInputSystem.hpp"
+
+using namespace engine;
+using uitest::PointerLog;
+
+namespace {
+
+// Gas bottom-right, boost above it, reverse bottom-left, on a 1920x1080 screen (1 unit = 1 px).
+struct Pedals : ::testing::Test {
+    uitest::UiScene ui;
+    UIInputSystem input;
+    SceneObject* gas = ui.element("Gas", {1, 0}, {1, 0}, {-60, 40}, {250, 320});
+    SceneObject* boost = ui.element("Boost", {1, 0}, {1, 0}, {-60, 400}, {160, 160});
+    SceneObject* reverse = ui.element("Reverse", {0, 0}, {0, 0}, {60, 40}, {230, 300});
+    PointerLog* gasLog = gas->add<PointerLog>();
+    PointerLog* boostLog = boost->add<PointerLog>();
+    PointerLog* reverseLog = reverse->add<PointerLog>();
+
+    static constexpr Vec2 OnGas{1920 - 185, 1080 - 200};
+    static constexpr Vec2 OnBoost{1920 - 140, 1080 - 480};
+    static constexpr Vec2 OnReverse{175, 1080 - 190};
+    static constexpr Vec2 Nowhere{960, 300};
+};
+
+TEST_F(Pedals, TwoFingersHoldGasAndBoostTogether) {
+    EXPECT_EQ(input.pressAt(ui.scene, OnGas, 0), gas);
+    EXPECT_EQ(input.pressAt(ui.scene, OnBoost, 1), boost);
+    EXPECT_TRUE(input.isHeld(0));
+    EXPECT_TRUE(input.isHeld(1));
+    input.releaseAt(1, OnBoost);
+    ASSERT_EQ(gasLog->events.size(), 1u);
+    EXPECT_TRUE(gasLog->events[0].down);
+    ASSERT_EQ(boostLog->events.size(), 2u);
+    EXPECT_FALSE(boostLog->events[1].down);
+    EXPECT_EQ(boostLog->events[1].event.pointerId, 1);
+    EXPECT_TRUE(input.isHeld(0));
+}
+
+TEST_F(Pedals, AReleaseElsewhereGoesToThePressedControlOnly) {
+    input.pressAt(ui.scene, OnGas, 3);
+    input.moveTo(3, OnReverse);
+    input.releaseAt(3, OnReverse);
+    ASSERT_EQ(gasLog->events.size(), 2u);
+    EXPECT_FALSE(gasLog->events[1].down);
+    EXPECT_FALSE(gasLog->events[1].event.overTarget);
+    EXPECT_EQ(gasLog->events[1].event.target, gas);
+    EXPECT_TRUE(reverseLog->events.empty());
+}
+
+TEST_F(Pedals, EachFingerReleasesItsOwnPressWhateverTheOrder) {
+    input.pressAt(ui.scene, OnReverse, 7);
+    input.pressAt(ui.scene, OnGas, 8);
+    input.pressAt(Pedals::ui.scene, OnBoost, -1);  // the mouse as well
+    input.releaseAt(7, Nowhere);
+    input.releaseAt(-1, OnBoost);
+    input.releaseAt(8, OnGas);
+    EXPECT_EQ(reverseLog->events.back().event.pointerId, 7);
+    EXPECT_EQ(boostLog->events.back().event.pointerId, -1);
+    EXPECT_EQ(gasLog->events.back().event.pointerId, 8);
+    EXPECT_TRUE(gasLog->events.back().event.overTarget);
+    for (auto* log : {reverseLog, boostLog, gasLog}) EXPECT_EQ(log->events.size(), 2u);
+}
+
+TEST_F(Pedals, PressesMissWhatIsNotThere) {
+    EXPECT_EQ(input.pressAt(ui.scene, Nowhere, 0), nullptr);
+    gas->setActive(false);
+    EXPECT_EQ(input.pressAt(ui.scene, OnGas, 1), nullptr);
+    gas->setActive(true);
+    gas->get<Image>()->raycastTarget = false;
+    EXPECT_EQ(input.pressAt(ui.scene, OnGas, 2), nullptr);
+    EXPECT_TRUE(gasLog->events.empty());
+}
+
+TEST_F(Pedals, TheTopmostElementTakesThePressAndIconsPressTheirControl) {
+    // An icon on the gas pedal is a picture only: pressing it presses the pedal.
+    SceneObject* icon = ui.element("Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80}, gas);
+    EXPECT_EQ(input.pressAt(ui.scene, OnGas + Vec2(60, 60), 0), gas);
+    (void)icon;
+    // A later sibling drawn over the pedal takes presses where it covers it.
+    SceneObject* cover = ui.element("Cover", {1, 0}, {1, 0}, {-60, 40}, {100, 100});
+    auto* coverLog = cover->add<PointerLog>();
+    EXPECT_EQ(input.pressAt(ui.scene, {1920 - 100, 1080 - 80}, 1), cover);
+    EXPECT_EQ(coverLog->events.size(), 1u);
+}
+
+TEST_F(Pedals, LosingFocusReleasesEveryHeldPointer) {
+    input.pressAt(ui.scene, OnGas, 0);
+    input.pressAt(ui.scene, OnBoost, 1);
+    input.focusChanged(ui.scene, false);
+    EXPECT_FALSE(input.isHeld(0));
+    EXPECT_FALSE(input.isHeld(1));
+    EXPECT_FALSE(gasLog->events.back().down);
+    EXPECT_FALSE(boostLog->events.back().down);
+}
+
+TEST_F(Pedals, AButtonClicksOnlyWhenReleasedOverItWhileInteractable) {
+    auto* button = gas->add<Button>();
+    int clicks = 0;
+    button->addListener([&] { ++clicks; });
+    input.pressAt(ui.scene, OnGas, 0);
+    EXPECT_TRUE(button->isPressed());
+    input.releaseAt(0, Nowhere);
+    EXPECT_EQ(clicks, 0);
+    input.pressAt(ui.scene, OnGas, 0);
+    input.releaseAt(0, OnGas);
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    input.pressAt(ui.scene, OnGas, 0);
+    input.releaseAt(0, OnGas);
+    EXPECT_EQ(clicks, 1);
+    // Disabled buttons look dimmed.
+    button->lateUpdate();
+    EXPECT_LT(gas->get<Image>()->drawColor().a, 1.0f);
+}
+
+TEST_F(Pedals, ClippedContentIsNotHitOutsideItsViewport) {
+    SceneObject* viewport =
+        ui.element("Viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, nullptr, false);
+    viewport->get<UIRect>()->clipChildren = true;
+    SceneObject* card =
+        ui.element("Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {200, 100}, viewport);
+    card->add<PointerLog>();
+    EXPECT_EQ(input.pressAt(ui.scene, {960 + 80, 540}, 0), card);  // inside both
+    EXPECT_EQ(input.pressAt(ui.scene, {960 + 200, 540}, 1),
+              nullptr);  // card, but outside the viewport
+}
+
+}  // namespace
