@@ -43,6 +43,8 @@ class PhysicsWorld : public SceneService {
     // An endless ray (infinity) is cast this far; a miss then reports this distance.
     static constexpr float MaxRayLength = 10000;
     static constexpr unsigned AllLayers = 0xffffffffu;
+    // Every layer but "Ignore Raycast" (2), the mask a ray cast takes when given none.
+    static constexpr unsigned DefaultRaycastLayers = ~(1u << 2);
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -77,7 +79,7 @@ class PhysicsWorld : public SceneService {
     // maxDistance is cast MaxRayLength far; a zero direction or distance casts nothing and
     // reports the origin. A ray that starts inside a collider does not hit that collider.
     RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance = MaxRayLength,
-                       unsigned layerMask = AllLayers);
+                       unsigned layerMask = DefaultRaycastLayers);
 
     // --- Used by the physics components -------------------------------------------------------
     // Runs `change` now, or right after the callbacks when called from one.

@@ -80,6 +80,13 @@ TEST_F(Probe, ZeroLengthAndBrokenRaysReportTheOriginWithoutAborting) {
     EXPECT_FALSE(r.hit);
 }
 
+TEST_F(Probe, TheIgnoreRaycastLayerIsLeftOutUnlessAsked) {
+    SceneObject* shade = s.box({0, 8}, {4, 1}, "Shade");
+    shade->layer = Layers::index("Ignore Raycast");
+    EXPECT_NEAR(s.world().raycast({0, 10}, {0, -1}, 66).distance, 4.5f, 1e-3f);  // the roof
+    EXPECT_EQ(s.world().raycast({0, 10}, {0, -1}, 66, PhysicsWorld::AllLayers).object, shade);
+}
+
 TEST_F(Probe, ADirectionOfAnyLengthCastsTheGivenDistance) {
     RaycastHit r = s.world().raycast({0, 10}, {0, -25}, 66, Layers::mask({"Default"}));
     EXPECT_NEAR(r.distance, 10, 1e-3f);
