@@ -6,7 +6,11 @@
 #include "app/Application.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "ui/UIInputSystem.hpp"
+#include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
+#include "vehicle/JumpPedal.hpp"
 #include "vehicle/reverseTouch.hpp"
 
 namespace game {
@@ -21,6 +25,10 @@ bool parseHeldPedals(const std::string& text, HeldPedals& out) {
             held.gas = true;
         else if (pedal == "reverse")
             held.reverse = true;
+        else if (pedal == "boost")
+            held.boost = true;
+        else if (pedal == "jump")
+            held.jump = true;
         else
             return false;
         ++count;
@@ -30,7 +38,51 @@ bool parseHeldPedals(const std::string& text, HeldPedals& out) {
     return true;
 }
 
-void HoldPedals::hold() const {
+namespace {
+template <class Pedal>
+engine::SceneObject* firstWith(engine::Scene& scene) {
+    engine::SceneObject* found = nullptr;
+    scene.forEachObject([&](engine::SceneObject& o) {
+        if (!found && o.get<Pedal>()) found = &o;
+    });
+    return found;
+}
+}  // namespace
+
+std::vector<engine::SceneObject*> HoldPedals::pedalsOf(engine::Scene& scene, HeldPedals held) {
+    std::vector<engine::SceneObject*> pedals;
+    auto add = [&](bool wanted, engine::SceneObject* o) {
+        if (wanted && o) pedals.push_back(o);
+    };
+    add(held.gas, firstWith<GasOnTouch>(scene));
+    add(held.reverse, firstWith<reverseTouch>(scene));
+    add(held.boost, firstWith<BoostPedal>(scene));
+    add(held.jump, firstWith<JumpPedal>(scene));
+    return pedals;
+}
+
+bool HoldPedals::press(engine::Scene& scene, HeldPedals held) {
+    engine::UIInputSystem* input = engine::UIInputSystem::current();
+    std::vector<engine::SceneObject*> pedals = pedalsOf(scene, held);
+    if (!input || pedals.empty()) return false;
+    int pointer = FirstPointer;
+    for (engine::SceneObject* pedal : pedals) input->press(*pedal, pointer--);
+    return true;
+}
+
+void HoldPedals::sceneLoaded(engine::Scene& scene) {
+    pressed_ = false;
+    writeFlags_ = !engine::UIInputSystem::current() || pedalsOf(scene, held_).empty();
+}
+
+void HoldPedals::endFrame(engine::Scene& scene) {
+    if (writeFlags_ || pressed_) return;
+    pressed_ = true;
+    writeFlags_ = !press(scene, held_);
+}
+
+void HoldPedals::writeFlags() const {
+    if (!writeFlags_) return;
     if (held_.gas) GasOnTouch::GasOn = true;
     if (held_.reverse) reverseTouch::Reverse = true;
 }
@@ -39,8 +91,10 @@ void addHoldPedalsOption() {
     engine::addGameOption("--hold", [](engine::Engine& engine, const std::string& value) {
         HeldPedals held;
         if (!parseHeldPedals(value, held))
-            throw engine::ContentError("--hold takes gas, reverse or gas,reverse, not '" + value +
-                                       "'");
+            throw engine::ContentError(
+                "--hold takes a comma-separated list of gas, reverse, "
+                "boost and jump, not '" +
+                value + "'");
         engine.addSystem(std::make_unique<HoldPedals>(held));
     });
 }
