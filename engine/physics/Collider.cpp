@@ -120,7 +120,7 @@ void Collider::attach() {
         def.type = b2_staticBody;
         if (std::isfinite(p.x) && std::isfinite(p.y)) def.position.Set(p.x, p.y);
         if (std::isfinite(angle)) def.angle = angle;
-        ownBody_ = world_->createBody(def, object(), nullptr);
+        ownBody_ = world_->createBody(def, object(), nullptr, this);
         body = ownBody_;
     }
     body_ = body;

@@ -30,6 +30,12 @@ int depthOf(const SceneObject* o) {
     return d;
 }
 
+bool isWithin(const SceneObject& o, const SceneObject& ancestor) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
 int layerIndex(const nlohmann::json& v) {
     if (v.is_number_integer()) return v.get<int>();
     if (v.is_string()) return Layers::index(v.get<std::string>());
@@ -173,8 +179,8 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt) || delivering_ || world_->IsLocked()) return;
-    flush();
     teleportMovedBodies();
+    flush();
     tracker_->beginStep();
     world_->Step(dt, velocityIterations_, positionIterations_);
     ++steps_;
@@ -189,9 +195,16 @@ void PhysicsWorld::flush() {
     if (delivering_ || flushing_ || world_->IsLocked()) return;
     flushing_ = true;
     Lowered lower{flushing_};
+    // A collider on a child whose object was re-parented away from its body goes with its new
+    // parents' body (or a static one).
+    for (Collider* c : colliders_)
+        if (c->rigidBody_ && !isWithin(c->object(), c->rigidBody_->object())) requestAttach(c);
     auto pending = std::move(toAttach_);
     toAttach_.clear();
-    for (Collider* c : pending) c->attach();
+    for (Collider* c : pending) {
+        c->detach();
+        c->attach();
+    }
     for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->tryCreate();
 }
 
@@ -214,6 +227,8 @@ void PhysicsWorld::teleportMovedBodies() {
     for (BodyLink* l : links_) {
         if (l->stamp.matches(*l->object)) continue;
         l->stamp.capture(*l->object);
+        // Moved under a rigid body: the collider joins it.
+        if (l->owner && l->owner->nearestRigidBody()) requestAttach(l->owner);
         Vec3 p = l->object->position();
         float target = l->object->eulerZ() * Deg2Rad;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(target)) continue;
@@ -340,8 +355,9 @@ PhysicsWorld::BodyLink* PhysicsWorld::linkOf(b2Body* body) {
     return reinterpret_cast<BodyLink*>(body->GetUserData().pointer);
 }
 
-b2Body* PhysicsWorld::createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody) {
-    auto* link = new BodyLink{nullptr, &object, rigidBody, {}, depthOf(&object)};
+b2Body* PhysicsWorld::createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody,
+                                 Collider* owner) {
+    auto* link = new BodyLink{nullptr, &object, rigidBody, owner, {}, depthOf(&object)};
     def.userData.pointer = reinterpret_cast<uintptr_t>(link);
     link->body = world_->CreateBody(&def);
     link->stamp.capture(object);

@@ -2,8 +2,9 @@
 // The scene's physics world over Box2D 2.4: `scene.service<PhysicsWorld>()`.
 //
 // Units are world units, seconds and degrees at the surface (radians inside Box2D). Each step:
-//   1. waiting changes are applied (colliders to attach, joints whose bodies now exist);
-//   2. bodies whose objects were moved by anything but physics are teleported to them;
+//   1. bodies whose objects were moved by anything but physics are teleported to them;
+//   2. waiting changes are applied (colliders to attach, or to move to the body of their new
+//      parents after a re-parenting, joints whose bodies now exist);
 //   3. Box2D steps with the fixed step length;
 //   4. moving bodies write their world position and rotation to their objects, parents first;
 //   5. contact and trigger events go to every component of both colliders' objects (also to
@@ -67,8 +68,8 @@ class PhysicsWorld : public SceneService {
     // --- Stepping -----------------------------------------------------------------------------
     // One fixed step of `dt` seconds with its callbacks; a non-positive or broken dt does nothing.
     void step(float dt);
-    // Applies waiting changes: colliders to attach, joints whose bodies now exist. The step does
-    // this first; the physics system also calls it once a scene is built.
+    // Applies waiting changes: colliders to attach, joints whose bodies now exist. Each step does
+    // this before Box2D's step; the physics system also calls it once a scene is built.
     void flush();
     // True while contact and trigger callbacks run.
     bool inCallbacks() const { return delivering_; }
@@ -85,7 +86,9 @@ class PhysicsWorld : public SceneService {
     // Runs `change` now, or right after the callbacks when called from one.
     void whenUnlocked(std::function<void()> change);
     b2World& box2d() { return *world_; }
-    b2Body* createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody);
+    // A body for a rigid body, or (rigidBody nullptr) the static body a collider sits on alone.
+    b2Body* createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody,
+                       Collider* owner = nullptr);
     void destroyBody(b2Body* body);
     // The body was placed by its owner (created, teleported): physics and transform agree now.
     void bodyPlaced(b2Body* body);
@@ -107,6 +110,7 @@ class PhysicsWorld : public SceneService {
         b2Body* body;
         SceneObject* object;
         RigidBody* rigidBody;
+        Collider* owner;  // of a collider's own static body
         TransformStamp stamp;
         int depth = 0;
     };

@@ -123,3 +123,30 @@ TEST(BrokenNumbers, AreIgnoredAndTheSimulationGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompoundBody, AChildColliderMovesWithItsParentsBodyUntilTakenOff) {
+    PhysicsScene s;
+    s.world().setGravity({0, 0});
+    SceneObject* car = s.scene.createObject("Car");
+    auto* rb = car->add<RigidBody>();
+    SceneObject* bumper = s.scene.createObject("Bumper", car);
+    bumper->setLocalPosition({1, 0, 0});
+    auto* box = bumper->add<BoxCollider>();
+    EXPECT_EQ(box->attachedRigidBody(), rb);
+    EXPECT_EQ(box->body(), rb->body());
+
+    bumper->setParent(nullptr);
+    s.step();
+    EXPECT_EQ(box->attachedRigidBody(), nullptr);
+    EXPECT_NE(box->body(), rb->body());
+    EXPECT_EQ(box->body()->GetType(), b2_staticBody);
+    EXPECT_NEAR(box->body()->GetPosition().x, 1, 1e-5f);
+
+    bumper->setParent(car);
+    s.step();
+    EXPECT_EQ(box->attachedRigidBody(), rb);
+}
+
+}  // namespace
