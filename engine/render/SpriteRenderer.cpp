@@ -36,6 +36,10 @@ void SpriteRenderer::draw(RenderContext& ctx) {
         for (auto& uv : q.uv) uv.x = 1 - uv.x;
     if (flipY)
         for (auto& uv : q.uv) uv.y = 1 - uv.y;
+    // Software scaling with filtering costs a second pass over every pixel; the picture was
+    // rasterised near the drawn size, so nearest sampling looks almost the same.
+    SDL_SetTextureScaleMode(pic->texture,
+                            ctx.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     drawQuad(ctx.renderer, ctx.batch, pic->texture, q, color);
 }
 

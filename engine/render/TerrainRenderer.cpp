@@ -7,6 +7,7 @@
 #include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
+#include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 
 namespace engine {
@@ -78,17 +79,21 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         }
     }
     cols.push_back({top.back().x, top.back().y});
-    SDL_Color cTop = toSdl(fillTop), cBottom = toSdl(fillBottom);
-    float depth = std::max(
-        1e-3f,
-        std::max_element(top.begin(), top.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; })->y -
-            bottom);
+    FillShade shade = fillShade();
+    // The software renderer fills triangles slowly but copies rectangles fast: below the lowest
+    // visible surface point the ground is a rectangle, drawn as strips of texture.
+    float cut = bottom;
+    if (ctx.software && std::abs(object().eulerZ()) < 1e-3f) {
+        float lowest = cols.front().y;
+        for (auto& c : cols) lowest = std::min(lowest, c.y);
+        cut = std::max(bottom, lowest);
+    }
     GeometryBatch& b = ctx.batch;
     auto emit = [&](float x, float y, float u) {
         Vec2 up = ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
-        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, bottom, 0}).xy());
-        b.vertex(up, cTop, {u, 0});
-        b.vertex(down, cBottom, {u, (y - bottom) / depth});
+        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, cut, 0}).xy());
+        b.vertex(up, shade.colorAt(y), {u, shade.vAt(y)});
+        b.vertex(down, shade.colorAt(cut), {u, shade.vAt(cut)});
     };
     for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
         float ua = 0, ub = 1;
@@ -105,6 +110,45 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
     }
     lastTriangles_ += b.triangleCount();
     b.draw(ctx.renderer, pic ? pic->texture : nullptr);
+    if (cut > bottom) drawBlock(ctx, pic, shade, cols.front().x, cols.back().x, cut);
+}
+
+TerrainRenderer::FillShade TerrainRenderer::fillShade() const {
+    // Texture and colours are fixed to the world's height, so the fill reads the same however
+    // it is cut into triangles and strips.
+    float high = points.front().y;
+    for (Vec2 p : points) high = std::max(high, p.y);
+    return {high, std::max(1e-3f, high - bottom), fillTop, fillBottom};
+}
+
+void TerrainRenderer::drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade,
+                                float x0, float x1, float cut) {
+    float viewBottom =
+        object().inverseTransformPoint({0, ctx.view.center.y - ctx.view.halfHeight(), 0}).y;
+    float low = std::max(bottom, viewBottom);
+    if (low >= cut) return;
+    auto screen = [&](float x, float y) {
+        return ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
+    };
+    float heightPx = screen(x0, low).y - screen(x0, cut).y;
+    int strips = std::clamp(int(std::ceil(heightPx / 20.0f)), 1, 48);
+    float tile = pic && textureWidth > 0 ? textureWidth : (x1 - x0);
+    for (int s = 0; s < strips; ++s) {
+        float ya = lerp(cut, low, float(s) / strips), yb = lerp(cut, low, float(s + 1) / strips);
+        Color c = lerpColor(shade.top, shade.bottom, clamp01(shade.vAt((ya + yb) * 0.5f)));
+        for (float k = std::floor(x0 / tile); k * tile < x1; k += 1) {
+            float xa = std::max(x0, k * tile), xb = std::min(x1, (k + 1) * tile);
+            if (xb <= xa) continue;
+            ScreenQuad q;
+            Vec2 corners[4] = {{xa, yb}, {xb, yb}, {xb, ya}, {xa, ya}};
+            for (int i = 0; i < 4; ++i) {
+                q.corner[i] = screen(corners[i].x, corners[i].y);
+                float u = pic ? (corners[i].x - k * tile) / tile : 0;
+                q.uv[i] = {u, shade.vAt(corners[i].y)};
+            }
+            drawQuad(ctx.renderer, ctx.batch, pic ? pic->texture : nullptr, q, c);
+        }
+    }
 }
 
 void TerrainRenderer::drawBand(RenderContext& ctx, const std::vector<Vec2>& top, float upper,

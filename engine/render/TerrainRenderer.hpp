@@ -5,7 +5,7 @@
 //   "bottom"       local y of the strip's flat bottom (= -10)
 //   "fillTop", "fillBottom"   colours of the fill from the surface down (a vertex gradient)
 //   "fillPicture"  optional texture across the fill: repeats every "textureWidth" world units
-//                  along x and spans the depth from the surface to the bottom
+//                  along x and spans the height from the track's highest point to the bottom
 //   "edgeWidth", "edgeColor", "edgeShade"  the grass band under the surface (colour at the top and
 //                  at the band's lower side)
 //   "lineWidth", "lineColor"  a line along the very top (width 0 = none)
@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "core/Registry.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/Renderer.hpp"
 
 namespace engine {
+
+struct Picture;
 
 class TerrainRenderer : public Renderer {
     TT_COMPONENT(TerrainRenderer)
@@ -41,7 +44,16 @@ class TerrainRenderer : public Renderer {
     Color lineColor{0.62f, 0.9f, 0.38f, 1};
 
   private:
+    struct FillShade {
+        float high, depth;
+        Color top, bottom;
+        float vAt(float y) const { return (high - y) / depth; }
+        SDL_Color colorAt(float y) const { return toSdl(lerpColor(top, bottom, clamp01(vAt(y)))); }
+    };
+    FillShade fillShade() const;
     void drawFill(RenderContext& ctx, const std::vector<Vec2>& top);
+    void drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade, float x0,
+                   float x1, float cut);
     void drawBand(RenderContext& ctx, const std::vector<Vec2>& top, float upper, float lower,
                   Color upperColor, Color lowerColor);
     std::size_t lastTriangles_ = 0;
