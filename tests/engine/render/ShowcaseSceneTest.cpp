@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Time.hpp"
@@ -35,6 +36,7 @@ TEST_P(ShowcaseScene, RunsAndDrawsAScreenshotWithTheGasPedalOverTheWorld) {
     Time::reset();
     Content content{Content::defaultRoot()};
     registerGraphics(Registry::instance());
+    registerAudio(Registry::instance());
     Vec2 gasCenter;
     {
         Engine engine{content};
@@ -44,6 +46,7 @@ TEST_P(ShowcaseScene, RunsAndDrawsAScreenshotWithTheGasPedalOverTheWorld) {
         options.height = size.height;
         options.screenshotPath = file;
         for (auto& s : makeGraphicsSystems(options)) engine.addSystem(std::move(s));
+        engine.addSystem(makeAudioSystem());
         ASSERT_TRUE(engine.loadSceneNow("Showcase"));
         for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60.0f);
         SceneObject* gas = engine.scene()->find("GameCanvas/Pedals/Gas");
