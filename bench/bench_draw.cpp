@@ -123,6 +123,10 @@ void run(const char* label, GraphicsOptions options, double budget) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(rs.display().renderer(), &info);
+    if (rs.display().windowed() && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        std::printf("%-12s skipped (the display has no accelerated renderer)\n", label);
+        return;
+    }
     Scene scene("Bench", &content);
     buildLevel(scene);
     Figures f = measure(rs, scene, 200);
