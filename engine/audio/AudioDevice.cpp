@@ -30,7 +30,17 @@ Fn extension(ALCdevice* device, const char* name) {
 
 AudioDevice& AudioDevice::unopened() {
     // Never destroyed: sources of scenes torn down at exit may still hand back their voices.
-    static AudioDevice* device = new AudioDevice();
+    static AudioDevice* device = [] {
+        // Closed (not destroyed) at exit: OpenAL complains of devices left open, and a source
+        // released later finds the device closed and asks nothing of it.
+        std::atexit([] {
+            AudioDevice& d = unopened();
+            d.close();
+            d.opened_ = true;  // stays closed: nothing at exit opens it again
+            d.mode_ = Mode::Silent;
+        });
+        return new AudioDevice();
+    }();
     return *device;
 }
 
