@@ -28,8 +28,8 @@ void Audio::setPaused(bool paused) {
 
 void Audio::advance(float dt) {
     if (dt <= 0) return;
-    // A source that ends may start another from a script later, never from here: the list is
-    // stable while it is walked.
+    // Sources only change their own state here; none is made or destroyed while the list is
+    // walked.
     for (AudioSource* s : sources()) s->advance(dt);
 }
 
