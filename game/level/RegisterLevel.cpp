@@ -4,6 +4,7 @@
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
+#include "core/Time.hpp"
 #include "level/DemoGameCanvas.hpp"
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
@@ -52,9 +53,16 @@ void registerLevel() {
     r.add<GoldCoin>();
     engine::Report::add("run", runJson);
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
+    // One more frame after that, so the last frame drawn shows the panel as a player sees it.
     engine::setHeadlessStop([] {
+        static long finishedAt = -1;
         WinFlag* flag = WinFlag::current();
-        return flag && flag->panelFinished();
+        if (!flag || !flag->panelFinished()) {
+            finishedAt = -1;
+            return false;
+        }
+        if (finishedAt < 0) finishedAt = engine::Time::frameCount;
+        return engine::Time::frameCount > finishedAt;
     });
 }
 

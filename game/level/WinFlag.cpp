@@ -91,7 +91,7 @@ void WinFlag::start() {
     if (Tick) Tick->setActive(false);
     WIN = false;
     GoldCollected = 0;
-    advertScript = maincamera::script(scene(), "AdvertScript");
+    advertScript = maincamera::advertScript(scene());
 }
 
 void WinFlag::CheckLVLMode() {
@@ -224,7 +224,7 @@ void WinFlag::GoldEffect() {
         MainMenuCanvas::looseCounter = 0;
     }
     if (storedInt(keys::RateUs) == 0 && MainMenuCanvas::RateUsCounter > 7) {
-        if (advertScript) advertScript->callOperation("ShowRateUsPanel");
+        if (advertScript) advertScript->ShowRateUsPanel();
         MainMenuCanvas::RateUsCounter = 0;
     }
     cancelInvoke();

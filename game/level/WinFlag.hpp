@@ -14,6 +14,8 @@ class Text;
 
 namespace game {
 
+class AdvertScript;
+
 class WinFlag : public engine::Behaviour {
     TT_COMPONENT(WinFlag)
   public:
@@ -63,7 +65,7 @@ class WinFlag : public engine::Behaviour {
     bool once = false;
     std::string LvlReached;
     int MaxLevel = 0;
-    engine::Component* advertScript = nullptr;
+    AdvertScript* advertScript = nullptr;
     int InstanceGold = 0;
 
   private:

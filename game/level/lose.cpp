@@ -38,7 +38,7 @@ void lose::start() {
         (*s)->setPlayOnAwake(false);
         (*s)->setClip(AC);
     }
-    advertScript = maincamera::script(scene(), "AdvertScript");
+    advertScript = maincamera::advertScript(scene());
 }
 
 void lose::update() {
@@ -85,7 +85,7 @@ void lose::declareLoss() {
     engine::Store* store = engine::Store::current();
     int rated = store ? store->getInt(keys::RateUs) : 0;
     if (rated == 0 && MainMenuCanvas::RateUsCounter > 7) {
-        if (advertScript) advertScript->callOperation("ShowRateUsPanel");
+        if (advertScript) advertScript->ShowRateUsPanel();
         MainMenuCanvas::RateUsCounter = 0;
     }
     MainMenuCanvas::looseCounter += 1;

@@ -14,6 +14,8 @@ class RigidBody;
 
 namespace game {
 
+class AdvertScript;
+
 class lose : public engine::Behaviour {
     TT_COMPONENT(lose)
   public:
@@ -47,7 +49,7 @@ class lose : public engine::Behaviour {
     engine::AudioSource* AS5 = nullptr;
     bool IsAdded = false;
     engine::Vec2 HJHeadAngles{-5, 5};  // lower, upper (degrees)
-    engine::Component* advertScript = nullptr;
+    AdvertScript* advertScript = nullptr;
 
   private:
     void playCrashSounds();
