@@ -2,6 +2,7 @@
 // broken one says about itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -84,7 +85,13 @@ TEST_P(BrokenRecipes, NameTheFileAndTheField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recipes, BrokenRecipes, ::testing::ValuesIn(kBad));
+INSTANTIATE_TEST_SUITE_P(Recipes, BrokenRecipes, ::testing::ValuesIn(kBad), [](const auto& info) {
+    // Named after what the message says, e.g. "layers0envelopeattackmustbewithin0".
+    std::string name;
+    for (const char* c = info.param.says; *c && name.size() < 40; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return std::to_string(info.index) + "_" + name;
+});
 
 TEST(NoteNames, GiveEqualTemperedFrequencies) {
     const std::pair<const char*, float> notes[] = {
