@@ -27,7 +27,7 @@ void Audio::setPaused(bool paused) {
 }
 
 void Audio::advance(float dt) {
-    if (dt <= 0) return;
+    if (!(dt > 0)) return;  // also refuses NaN
     // Sources only change their own state here; none is made or destroyed while the list is
     // walked.
     for (AudioSource* s : sources()) s->advance(dt);
