@@ -1,9 +1,12 @@
 #include "app/Application.hpp"
+#include "audio/AudioDevice.hpp"
 #include "audio/AudioModule.hpp"
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
 #include "physics/PhysicsModule.hpp"
 #include "render/GraphicsModule.hpp"
+#include "render/RenderSystem.hpp"
+#include "ui/AdOverlay.hpp"
 
 namespace engine {
 
@@ -19,6 +22,13 @@ void installModules(Engine& engine, const AppOptions& options) {
     graphics.height = options.height;
     graphics.screenshotPath = options.screenshot;
     for (auto& system : makeGraphicsSystems(graphics)) engine.addSystem(std::move(system));
+    if (auto* display = engine.findSystem<RenderSystem>()) {
+        auto overlay = std::make_unique<AdOverlay>();
+        display->addOverlay(overlay.get());
+        engine.addSystem(std::move(overlay));
+    }
+    // Headless runs (tests, tools, benchmarks) never make a sound, even on a machine with speakers.
+    if (options.headless) AudioDevice::open(AudioDevice::Mode::Silent);
     engine.addSystem(makeAudioSystem());
 }
 
