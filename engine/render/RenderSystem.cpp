@@ -7,6 +7,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
+#include "render/ScreenOverlay.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/TextCache.hpp"
 #include "ui/UIInputSystem.hpp"
@@ -73,6 +74,8 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
         default:
             break;
     }
+    for (ScreenOverlay* overlay : overlays_)
+        if (overlay->handleEvent(e)) return;
     if (input_) input_->handleEvent(scene, e);
 }
 
@@ -89,6 +92,10 @@ bool RenderSystem::drawFrame(Scene& scene) {
     drawBackground(camera);
     drawWorld(scene);
     drawCanvases(scene);
+    for (ScreenOverlay* overlay : overlays_) {
+        overlay->draw(ctx_, w, h);
+        ctx_.batch.clear();
+    }
     texts_->sweep();
     display_.present();
     return true;

@@ -4,6 +4,7 @@
 // frame, drawing: the camera's background, the world's renderers in order, then the canvases.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/System.hpp"
 #include "render/Display.hpp"
@@ -16,6 +17,7 @@ class UIInputSystem;
 class PictureLibrary;
 class TextCache;
 class Camera;
+class ScreenOverlay;
 
 class RenderSystem : public System {
   public:
@@ -29,6 +31,8 @@ class RenderSystem : public System {
     // Draws one frame of `scene` now (tests, tools); false when nothing is drawn (headless).
     bool drawFrame(Scene& scene);
     bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
+    // Drawn over everything and offered each event first; not owned.
+    void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 
   private:
     void handleEvent(Scene& scene, const SDL_Event& e);
@@ -45,6 +49,7 @@ class RenderSystem : public System {
     RenderContext ctx_;
     SDL_Texture* sky_ = nullptr;
     std::string skyKey_;
+    std::vector<ScreenOverlay*> overlays_;
 };
 
 }  // namespace engine

@@ -1,0 +1,140 @@
+#include "ui/AdOverlay.hpp"
+
+#include <algorithm>
+
+#include "platform/Ads.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/QuadDraw.hpp"
+#include "render/RenderContext.hpp"
+#include "render/Screen.hpp"
+#include "ui/TextCache.hpp"
+
+namespace engine {
+
+namespace {
+
+bool inside(const SDL_FRect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+
+ScreenQuad quadOf(const SDL_FRect& r) {
+    ScreenQuad q;
+    q.corner[0] = {r.x, r.y + r.h};
+    q.corner[1] = {r.x + r.w, r.y + r.h};
+    q.corner[2] = {r.x + r.w, r.y};
+    q.corner[3] = {r.x, r.y};
+    return q;
+}
+
+void drawPicture(RenderContext& ctx, const std::string& name, const SDL_FRect& r) {
+    const Picture* described = PictureLibrary::describe(name);
+    if (!described || described->designSize.x <= 0) return;
+    const Picture* pic = ctx.pictures->get(name, r.w / described->designSize.x);
+    if (pic) drawQuad(ctx.renderer, ctx.batch, pic->texture, quadOf(r), Color{});
+}
+
+}  // namespace
+
+AdOverlay::Layout AdOverlay::Layout::of(int width, int height) {
+    float w = float(width), h = float(height);
+    Layout l;
+    float bannerHeight = std::max(50.0f, h * 0.085f);
+    float bannerWidth = std::min(w * 0.9f, bannerHeight * 6.4f);
+    l.banner = {(w - bannerWidth) / 2, 0, bannerWidth, bannerHeight};
+    float cardWidth = std::min(w * 0.7f, h * 0.8f * 1.6f);
+    float cardHeight = cardWidth / 1.6f;
+    l.card = {(w - cardWidth) / 2, (h - cardHeight) / 2, cardWidth, cardHeight};
+    // Big enough for a thumb, sitting on the card's top-right corner.
+    float size = std::max(56.0f, cardHeight * 0.17f);
+    l.close = {l.card.x + cardWidth - size * 0.75f, l.card.y - size * 0.25f, size, size};
+    return l;
+}
+
+std::string AdOverlay::kindOf(const ads::Advert* advert) {
+    if (dynamic_cast<const ads::RewardedAd*>(advert)) return "Rewarded video";
+    if (dynamic_cast<const ads::InterstitialAd*>(advert)) return "Interstitial";
+    return advert ? "Advert" : "";
+}
+
+bool AdOverlay::pressAt(Vec2 screen, int width, int height) {
+    auto& sdk = ads::AdService::instance();
+    if (!sdk.covering()) return false;
+    SDL_FRect hit = Layout::of(width, height).close;
+    // A little slack round the button: a thumb is not a mouse pointer.
+    float slack = hit.w * 0.2f;
+    hit = {hit.x - slack, hit.y - slack, hit.w + 2 * slack, hit.h + 2 * slack};
+    if (!inside(hit, screen)) return false;
+    sdk.closeCovering();
+    return true;
+}
+
+bool AdOverlay::handleEvent(const SDL_Event& e) {
+    if (!ads::AdService::instance().covering()) return false;
+    float k = Screen::pixelsPerPoint;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pressAt({e.button.x * k, e.button.y * k}, Screen::width, Screen::height);
+            return true;
+        case SDL_FINGERDOWN:
+            pressAt({e.tfinger.x * Screen::width, e.tfinger.y * Screen::height}, Screen::width,
+                    Screen::height);
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                ads::AdService::instance().closeCovering();
+            return true;
+        default:
+            return false;  // releases and moves go on, so held controls let go
+    }
+}
+
+void AdOverlay::draw(RenderContext& ctx, int width, int height) {
+    auto& sdk = ads::AdService::instance();
+    Layout layout = Layout::of(width, height);
+    if (const ads::Advert* covering = sdk.covering()) {
+        drawCard(ctx, layout, *covering);
+        return;
+    }
+    if (!sdk.visibleBanners().empty()) drawBanner(ctx, layout);
+}
+
+void AdOverlay::drawBanner(RenderContext& ctx, const Layout& l) {
+    drawPicture(ctx, "ui/ad/banner", l.banner);
+    const SDL_FRect& b = l.banner;
+    // The badge of the picture spans 18..80 of its 640 design pixels.
+    drawText(ctx, 0, "Ad", b.h * 0.3f, {40, 30, 10, 255}, {b.x + b.w * 0.077f, b.y + b.h * 0.5f});
+    drawText(ctx, 1, "Advertisement", b.h * 0.36f, {255, 255, 255, 255},
+             {b.x + b.w * 0.55f, b.y + b.h * 0.5f});
+}
+
+void AdOverlay::drawCard(RenderContext& ctx, const Layout& l, const ads::Advert& advert) {
+    SDL_Renderer* r = ctx.renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 4, 10, 16, 215);
+    SDL_RenderFillRect(r, nullptr);
+    drawPicture(ctx, "ui/ad/card", l.card);
+    const SDL_FRect& c = l.card;
+    // The card's header band is its top quarter; the kind goes under its picture.
+    drawText(ctx, 2, "Advertisement", c.h * 0.12f, {255, 255, 255, 255},
+             {c.x + c.w / 2, c.y + c.h * 0.13f});
+    drawText(ctx, 3, kindOf(&advert), c.h * 0.08f, {39, 50, 59, 255},
+             {c.x + c.w / 2, c.y + c.h * 0.86f});
+    drawPicture(ctx, "ui/ad/close", l.close);
+}
+
+void AdOverlay::drawText(RenderContext& ctx, int slot, const std::string& text, float pixelSize,
+                         SDL_Color color, Vec2 centre) {
+    TextStyle style;
+    style.text = text;
+    style.font = "bold";
+    style.pixelSize = std::max(8, int(pixelSize));
+    style.color = color;
+    int w = 0, h = 0;
+    SDL_Texture* tex = ctx.texts->get(&textSlots_[slot], style, w, h);
+    if (!tex) return;
+    SDL_Rect dst{int(centre.x - w / 2.0f), int(centre.y - h / 2.0f), w, h};
+    SDL_RenderCopy(ctx.renderer, tex, nullptr, &dst);
+}
+
+}  // namespace engine
