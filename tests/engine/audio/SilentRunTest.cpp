@@ -20,8 +20,10 @@ struct GameRun {
 GameRun runShowcase(const std::string& drivers) {
     char dir[] = "/tmp/tt-audio-run-XXXXXX";
     std::string data = mkdtemp(dir);
+    // A windowed run on SDL's dummy display: headless runs keep the sound device silent on purpose,
+    // and this test is about the device the player's game opens.
     std::string cmd = "ALSOFT_DRIVERS=" + drivers + " SDL_VIDEODRIVER=dummy '" + TT_GAME_BINARY +
-                      "' --headless --report --scene Showcase --frames 90 --fixed-frame-time 0.02"
+                      "' --report --scene Showcase --frames 90 --fixed-frame-time 0.02"
                       " --data-dir " +
                       data + " 2>&1";
     GameRun r;
