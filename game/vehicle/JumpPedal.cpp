@@ -80,7 +80,10 @@ void JumpPedal::fireCharged() {
 }
 
 void JumpPedal::stopCharging() {
-    if (anim && anim->isPlaying()) anim->stop();
+    if (anim && anim->isPlaying()) {
+        anim->stop();
+        anim->sample(0);  // the clip starts from the body's resting look
+    }
     resetBody();
 }
 

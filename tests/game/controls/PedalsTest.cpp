@@ -5,6 +5,7 @@
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "ui/Image.hpp"
 #include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
@@ -263,20 +264,27 @@ TEST(JumpChargeTest, TheChargeCountsFramesNotSeconds) {
     }
 }
 
-TEST_F(PedalsTest, TheBodyReturnsToItsRestPoseWhenTheChargeEnds) {
+TEST_F(PedalsTest, TheBodyReturnsToItsRestPoseAndLookWhenTheChargeEnds) {
     SceneObject* body = h.find("Jeep/Body");
+    auto* picture = body->get<SpriteRenderer>();
     Vec3 restPosition = body->localPosition();
     float restAngle = body->localEulerZ();
     fingerDown(4, JumpPath);
-    h.frames(10);
+    h.frames(12);
     ASSERT_TRUE(body->get<AnimationPlayer>()->isPlaying());
-    EXPECT_NE(body->localScale().y, 1.0f);  // the charging squash
+    EXPECT_NE(picture->color, (Color{1, 1, 1, 1}));  // the charging glow
+    // Knocked about while charging (nothing holds it in place then).
+    body->setLocalEulerZ(30);
+    body->setLocalScale({1.2f, 0.8f, 1});
+    body->setLocalPosition({0.5f, 0, 0});
     fingerUp(4, JumpPath);
     h.frame();
     EXPECT_FALSE(body->get<AnimationPlayer>()->isPlaying());
+    EXPECT_EQ(picture->color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(body->localScale().x, 1.0f);
     EXPECT_EQ(body->localScale().y, 1.0f);
     EXPECT_NEAR(body->localEulerZ(), restAngle, 1e-3);
+    EXPECT_NEAR(body->localPosition().x, restPosition.x, 1e-6);
     EXPECT_NEAR(body->localPosition().y, restPosition.y, 1e-6);
 }
 
