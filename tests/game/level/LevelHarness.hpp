@@ -44,7 +44,6 @@ class LevelHarness {
         game::resetRaceSignals();
         store_ = engine::Store::open(dir_.str());
         engine::Store::setCurrent(store_.get());
-        engine::Content::setCurrent(&content_);
         engine::AppOptions options;
         options.headless = true;
         engine::installModules(engine_, options);

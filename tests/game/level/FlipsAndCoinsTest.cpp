@@ -1,0 +1,150 @@
+// Coins picked up by the Jeep, and the flip sensor's counting and latch.
+#include <string>
+
+#include "game/level/LevelHarness.hpp"
+#include "level/FlipsEffect.hpp"
+#include "level/GameManeger.hpp"
+#include "level/WinFlag.hpp"
+#include "level/lose.hpp"
+#include "physics/CircleCollider.hpp"
+#include "physics/Collision.hpp"
+#include "physics/RigidBody.hpp"
+#include "ui/UIRect.hpp"
+
+using game::FlipsEffect;
+using game::GameManeger;
+using game::WinFlag;
+using leveltest::LevelHarness;
+
+namespace {
+
+TEST(FlipsAndCoinsTest, ACoinAddsItsAmountOnceAndPlaysItsSound) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    ASSERT_TRUE(h.load("F1"));
+    h.frame();
+    ASSERT_NE(h.find("Coin0"), nullptr);
+    h.gas = true;
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Coin0") == nullptr; }, 300));
+    EXPECT_EQ(WinFlag::GoldCollected, 20);
+    auto sounds = h.scene().findAllWithTag("Untagged");
+    bool soundPlaying = false;
+    for (auto* o : sounds)
+        if (o->name == "CoinSound(Clone)") soundPlaying = true;
+    EXPECT_TRUE(soundPlaying);
+    h.frames(20);
+    EXPECT_EQ(WinFlag::GoldCollected, 20);  // both wheels and the body went through it
+    ASSERT_TRUE(h.runUntil([&] { return h.find("Coin1") == nullptr; }, 300));
+    EXPECT_EQ(WinFlag::GoldCollected, 30);
+    h.frames(110);
+    for (auto* o : h.scene().findAllWithTag("Untagged"))
+        EXPECT_NE(o->name, "CoinSound(Clone)") << "the sound object lives two seconds";
+}
+
+TEST(FlipsAndCoinsTest, ACoinTouchedByTheTrackOrTheDriverStays) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    ASSERT_TRUE(h.load("F1"));
+    h.frame();
+    engine::SceneObject* coin = h.find("Coin0");
+    // A loose box on the default layer falls through the coin.
+    engine::SceneObject* box = h.scene().createObject("Crate");
+    box->setPosition({6, 4, 0});
+    box->add<engine::RigidBody>();
+    box->add<engine::CircleCollider>();
+    h.frames(80);
+    EXPECT_EQ(h.find("Coin0"), coin);
+    EXPECT_EQ(WinFlag::GoldCollected, 0);
+}
+
+struct FlipRig {
+    LevelHarness h;
+    FlipsEffect* sensor = nullptr;
+    engine::RigidBody* body = nullptr;
+    engine::Collision frontWheelEnters;
+
+    FlipRig() {
+        h.addFixture("F1", "Flat.json");
+        EXPECT_TRUE(h.load("F1"));
+        h.frames(2);
+        sensor = h.find("LevelManager/BackWheelCollider")->get<FlipsEffect>();
+        body = h.tagged("BackWheel")->parent()->get<engine::RigidBody>();
+        frontWheelEnters.other = h.tagged("FrontWheel");
+        body->setKinematic(true);  // held where the test puts it
+    }
+    // The front wheel swings into the sensor while the body turns at `spin` degrees per second.
+    void turn(float spin) {
+        body->setAngularVelocity(spin);
+        sensor->onTriggerEnter(frontWheelEnters);
+    }
+    // One frame with the vehicle at `angle` degrees.
+    void holdAt(float angle) {
+        body->setAngularVelocity(0);
+        body->setRotation(angle);
+        h.frame();
+    }
+};
+
+TEST(FlipsAndCoinsTest, AFlipAddsGoldCountsByDirectionAndShowsItsPopup) {
+    struct Case {
+        float spin;
+        const char* key;
+        const char* popup;
+    };
+    const Case cases[] = {{150, "BackFlipsCount", "BackFlip(Clone)"},
+                          {-150, "FrontFlipCount", "FrontFlip(Clone)"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        FlipRig r;
+        r.turn(k.spin);
+        EXPECT_EQ(WinFlag::GoldCollected, 25);
+        EXPECT_EQ(r.h.store().getInt(k.key), 1);
+        EXPECT_TRUE(GameManeger::Flip);
+        engine::SceneObject* popup = r.h.find(std::string("GameCanvas/") + k.popup);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->get<engine::UIRect>()->anchoredPosition, (engine::Vec2{-140, 0}));
+        r.h.frames(74);
+        EXPECT_NE(r.h.find(std::string("GameCanvas/") + k.popup), nullptr);
+        r.h.frames(2);
+        EXPECT_EQ(r.h.find(std::string("GameCanvas/") + k.popup), nullptr);
+    }
+}
+
+// After a counted flip only a frame strictly between 0 and 10 degrees opens the next one.
+TEST(FlipsAndCoinsTest, ASecondTurnBeforeTheVehicleIsLevelAddsNothing) {
+    struct Case {
+        float angle;
+        bool opens;
+    };
+    const Case cases[] = {{5, true}, {0, false}, {10.5f, false}, {355, false}, {180, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("level at " + std::to_string(k.angle));
+        FlipRig r;
+        r.turn(150);
+        r.holdAt(90);
+        r.turn(150);
+        EXPECT_EQ(WinFlag::GoldCollected, 25);
+        r.holdAt(k.angle);
+        r.turn(150);
+        EXPECT_EQ(WinFlag::GoldCollected, k.opens ? 50 : 25);
+        EXPECT_EQ(r.h.store().getInt("BackFlipsCount"), k.opens ? 2 : 1);
+    }
+}
+
+TEST(FlipsAndCoinsTest, NoFlipCountsAfterTheRunIsDecidedOrWithoutSpin) {
+    struct Case {
+        bool won, lost;
+        float spin;
+    };
+    const Case cases[] = {{true, false, 150}, {false, true, 150}, {false, false, 0}};
+    for (const Case& k : cases) {
+        FlipRig r;
+        WinFlag::WIN = k.won;
+        game::lose::Lose = k.lost;
+        r.turn(k.spin);
+        EXPECT_EQ(WinFlag::GoldCollected, 0);
+        EXPECT_FALSE(GameManeger::Flip);
+    }
+}
+
+}  // namespace
