@@ -33,7 +33,12 @@ class Track {
         game::registerGame();
         engine_.addSystem(engine::makePhysicsSystem());
     }
-    ~Track() { engine::Store::setCurrent(nullptr); }
+    // Leaves no run state behind for the tests that follow.
+    ~Track() {
+        engine::Store::setCurrent(nullptr);
+        game::resetRaceSignals();
+        engine::Time::reset();
+    }
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
 
