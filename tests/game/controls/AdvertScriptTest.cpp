@@ -20,6 +20,7 @@
 #include "render/GraphicsModule.hpp"
 #include "ui/Button.hpp"
 #include "ui/Canvas.hpp"
+#include "ui/UILayout.hpp"
 
 using namespace engine;
 using game::AdvertScript;
@@ -240,6 +241,18 @@ TEST(AdvertScriptTest, TheRatingPanelTogglesClosesAndRates) {
     EXPECT_FALSE(panel->activeSelf());
     ads.ShowRateUsPanel();
     EXPECT_TRUE(panel->activeSelf());
+    // Shrunk to 0.9, its dimmed backdrop still covers the whole screen, so no pedal at the edge
+    // can be pressed through it.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        auto& layout = rig.scene.service<UILayout>();
+        layout.compute(w, h);
+        const UINode* node = layout.node(panel);
+        ASSERT_NE(node, nullptr);
+        for (Vec2 corner :
+             {Vec2{1, 1}, Vec2{w - 1.0f, 1}, Vec2{1, h - 1.0f}, Vec2{w - 1.0f, h - 1.0f}})
+            EXPECT_TRUE(node->contains(corner))
+                << w << "x" << h << " " << corner.x << "," << corner.y;
+    }
     panel->child(1)->child(1)->get<Button>()->click();  // close
     EXPECT_FALSE(panel->activeSelf());
     ads.ShowRateUsPanel();
