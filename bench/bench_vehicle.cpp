@@ -23,6 +23,7 @@
 #include "core/Time.hpp"
 #include "level/lose.hpp"
 #include "physics/PhysicsModule.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
@@ -44,7 +45,9 @@ struct Run {
     float x = 0;
     bool upright = true;
     bool lost = false;
+    double box2dMs = 0;  // Box2D's own time inside the steps (its step profile)
     double rate() const { return steps / seconds; }
+    double box2dUs() const { return 1000 * box2dMs / steps; }
 };
 
 // The Jeep template's measures (content/templates/vehicles/Jeep.json) for the bare loop. Its
@@ -74,6 +77,7 @@ Run bareLoop() {
     const auto start = std::chrono::steady_clock::now();
     while (r.steps < MaxSteps && car.chassis->GetPosition().x < TrackLength - 10) {
         world.Step(Dt, 8, 3);
+        r.box2dMs += world.GetProfile().step;
         ++r.steps;
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -122,10 +126,12 @@ Run engineLoop(const std::filesystem::path& dir, bool withDriver) {
         engine.scene()->destroy(engine.scene()->findWithTag("Character"));
         engine.frame(Dt);
     }
+    b2World& world = engine.scene()->service<engine::PhysicsWorld>().box2d();
     const auto start = std::chrono::steady_clock::now();
     while (r.steps < MaxSteps && chassis->position().x < TrackLength - 10) {
         game::GasOnTouch::GasOn = true;
         engine.frame(Dt);
+        r.box2dMs += world.GetProfile().step;
         ++r.steps;
     }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -142,9 +148,11 @@ double median(std::vector<double> v) {
 }
 
 void print(const char* what, int i, const Run& r) {
-    std::printf("%s run %d: %6d steps in %7.4f s = %9.0f steps/s, %6.2f us/step, x %7.1f%s%s\n",
-                what, i + 1, r.steps, r.seconds, r.rate(), 1e6 / r.rate(), r.x,
-                r.upright ? "" : " (upside down)", r.lost ? " (run lost)" : "");
+    std::printf(
+        "%s run %d: %6d steps in %7.4f s = %9.0f steps/s, %6.2f us/step (Box2D %5.2f), x "
+        "%7.1f%s%s\n",
+        what, i + 1, r.steps, r.seconds, r.rate(), 1e6 / r.rate(), r.box2dUs(), r.x,
+        r.upright ? "" : " (upside down)", r.lost ? " (run lost)" : "");
 }
 
 }  // namespace
@@ -158,7 +166,7 @@ int main() {
     char tmpl[] = "/tmp/tt-bench-vehicle-XXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
 
-    std::vector<double> bare, full, noDriver;
+    std::vector<double> bare, full, noDriver, box2dInEngine;
     for (int i = 0; i < Runs; ++i) {
         Run b = bareLoop();
         print("bare Box2D ", i, b);
@@ -169,6 +177,7 @@ int main() {
         Run e = engineLoop(runDir / "a", true);
         print("engine Jeep", i, e);
         full.push_back(e.rate());
+        box2dInEngine.push_back(e.box2dUs());
         Run n = engineLoop(runDir / "b", false);
         print("  no driver", i, n);
         noDriver.push_back(n.rate());
@@ -179,6 +188,10 @@ int main() {
     std::printf(
         "Jeep in the engine: median %9.0f steps/s (%6.2f us/step, %.0fx real time at 50 Hz)\n", e,
         1e6 / e, e / 50);
+    const double inBox2d = median(box2dInEngine);
+    std::printf(
+        "  of which Box2D's own step: %6.2f us, the engine and scripts around it: %6.2f us\n",
+        inBox2d, 1e6 / e - inBox2d);
     std::printf("  without its driver: median %9.0f steps/s (%6.2f us/step)\n", n, 1e6 / n);
     std::printf("engine cost per step: %.2fx the bare loop's (budget: >= 50000 steps/s, <= 4x)\n",
                 b / e);
