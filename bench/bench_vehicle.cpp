@@ -17,6 +17,7 @@
 
 #include "BareCar.hpp"
 #include "GameModule.hpp"
+#include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
@@ -162,6 +163,7 @@ int main() {
     auto& registry = engine::Registry::instance();
     engine::registerPhysics(registry);
     engine::registerGraphics(registry);
+    engine::registerAudio(registry);
     game::registerGame();
     char tmpl[] = "/tmp/tt-bench-vehicle-XXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);

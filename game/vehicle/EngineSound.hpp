@@ -1,31 +1,33 @@
 #pragma once
 // The vehicle's looping engine sound as the controllers use it: play, pause, mute and a pitch that
-// rises with load. It remembers its own state so the controllers' pitch rules hold (and can be
-// checked) whether or not the object carries a playable source.
+// rises with load. It drives the object's audio source; a vehicle without one keeps the same state
+// here, so the pitch rules hold either way.
 #include "core/SceneObject.hpp"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
 class EngineSound {
   public:
-    // Finds the object's audio source, when the sound module provides one.
+    // Takes the object's audio source (none is fine) and its pitch as the starting pitch.
     void bind(engine::SceneObject& object);
 
     void play();
     void pause();
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const;
     void setLoop(bool loop);
-    bool loop() const { return loop_; }
     void setMute(bool mute);
-    bool mute() const { return mute_; }
     float pitch() const { return pitch_; }
     void setPitch(float pitch);
+    engine::AudioSource* source() const { return source_; }
 
   private:
+    engine::AudioSource* source_ = nullptr;
     float pitch_ = 1;
     bool playing_ = false;
-    bool loop_ = false;
-    bool mute_ = false;
 };
 
 }  // namespace game

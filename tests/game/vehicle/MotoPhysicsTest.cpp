@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "audio/AudioSource.hpp"
 #include "game/vehicle/StepProbe.hpp"
 #include "game/vehicle/TrackFixture.hpp"
 #include "level/lose.hpp"
@@ -69,7 +70,11 @@ TEST_F(MotoPhysicsTest, GasRampsTheMotorCopyAndTheJointGetsItOneStepLater) {
         ASSERT_EQ(moto->Backwheel->motor().motorSpeed, std::max(-100.0f * (k - 1), -10000.0f));
         ASSERT_TRUE(moto->Backwheel->useMotor());
     }
-    EXPECT_GT(chassis()->velocity().x, 5);  // and the Jeep drives forward
+    EXPECT_GT(chassis()->velocity().x, 5);    // and the Jeep drives forward
+    EXPECT_FLOAT_EQ(moto->AS.pitch(), 1.4f);  // the engine sound under load
+    ASSERT_NE(moto->AS.source(), nullptr);
+    EXPECT_FLOAT_EQ(moto->AS.source()->pitch(), 1.4f);
+    EXPECT_TRUE(moto->AS.source()->loop());
 
     pedals(false, false);
     for (int k = 1; k <= 105; ++k) {
@@ -77,6 +82,7 @@ TEST_F(MotoPhysicsTest, GasRampsTheMotorCopyAndTheJointGetsItOneStepLater) {
         ASSERT_EQ(moto->jointMotorBackWheel.motorSpeed, std::min(-10000.0f + 100 * k, 0.0f)) << k;
         ASSERT_FALSE(moto->Backwheel->useMotor());  // the wheel rolls freely
     }
+    EXPECT_FLOAT_EQ(moto->AS.pitch(), 0.6f);  // idling
 }
 
 TEST_F(MotoPhysicsTest, ReverseWhileDrivingForwardBrakesForExactlyOneStep) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameModule.hpp"
+#include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
@@ -30,6 +31,7 @@ class Track {
         auto& registry = engine::Registry::instance();
         engine::registerPhysics(registry);
         engine::registerGraphics(registry);  // the track and the vehicles carry pictures
+        engine::registerAudio(registry);     // and sounds
         game::registerGame();
         engine_.addSystem(engine::makePhysicsSystem());
     }
