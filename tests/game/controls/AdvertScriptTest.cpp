@@ -66,6 +66,7 @@ class AdRig {
     ~AdRig() {
         setLogSink(previousSink_);
         Store::setCurrent(nullptr);
+        if (Content::current() == &content_) Content::setCurrent(nullptr);  // later tests must not see it
         ads::AdService::instance().reset();
     }
 
