@@ -17,6 +17,7 @@
 
 #include "BareCar.hpp"
 #include "GameModule.hpp"
+#include "audio/AudioDevice.hpp"
 #include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
@@ -160,6 +161,7 @@ void print(const char* what, int i, const Run& r) {
 
 int main() {
     engine::setLogSink([](const std::string&) {});  // the figures are the output
+    engine::AudioDevice::open(engine::AudioDevice::Mode::Silent);
     auto& registry = engine::Registry::instance();
     engine::registerPhysics(registry);
     engine::registerGraphics(registry);

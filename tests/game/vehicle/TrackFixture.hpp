@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameModule.hpp"
+#include "audio/AudioDevice.hpp"
 #include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
@@ -31,7 +32,8 @@ class Track {
         auto& registry = engine::Registry::instance();
         engine::registerPhysics(registry);
         engine::registerGraphics(registry);  // the track and the vehicles carry pictures
-        engine::registerAudio(registry);     // and sounds
+        engine::registerAudio(registry);     // and sounds, played to no device
+        engine::AudioDevice::open(engine::AudioDevice::Mode::Silent);
         game::registerGame();
         engine_.addSystem(engine::makePhysicsSystem());
     }
