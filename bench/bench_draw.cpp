@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@
 using namespace engine;
 
 namespace {
+
+int frameCount = 200;
+std::string onlyPart;  // "sky" or a part's label: draw only that over the sky
 
 void buildLevel(Scene& scene) {
     auto* cam = scene.createObject("Main Camera");
@@ -89,31 +94,95 @@ void buildLevel(Scene& scene) {
     }
 }
 
+// Wall time is noisy on a shared machine; the drawing thread's CPU time is steadier, and the
+// process's CPU time also counts the helper threads of an accelerated (Mesa llvmpipe) renderer.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The frames that count, apart from the warm-up ones that rasterise pictures and text, so that
+// `valgrind --tool=callgrind --toggle-collect='*measuredFrame*'` counts only them.
+[[gnu::noinline]] void measuredFrame(RenderSystem& rs, Scene& scene) {
+    rs.drawFrame(scene);
+}
+
 struct Figures {
-    double median = 0, p90 = 0;
-    std::size_t triangles = 0;
+    double wall = 0, wallP90 = 0, thread = 0, process = 0;
 };
 
 Figures measure(RenderSystem& rs, Scene& scene, int frames) {
     auto* clock = scene.find("Canvas/Label0")->get<Text>();
     auto* gold = scene.find("Canvas/Label1")->get<Text>();
-    auto* terrain = scene.find("Track")->get<TerrainRenderer>();
-    std::vector<double> ms;
+    std::vector<double> wall, thread, process;
     for (int i = 0; i < frames + 10; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f", 90.0 - i * 0.1);
         clock->text = buf;
         gold->text = std::to_string(1000 + i * 8);
+        double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         auto t0 = std::chrono::steady_clock::now();
-        rs.drawFrame(scene);
+        if (i < 10)
+            rs.drawFrame(scene);
+        else
+            measuredFrame(rs, scene);
         auto t1 = std::chrono::steady_clock::now();
-        if (i >= 10) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        double c1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        if (i < 10) continue;
+        wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        thread.push_back(c1 - c0);
+        process.push_back(p1 - p0);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], terrain->lastTriangleCount()};
+    Figures f{median(wall), 0, median(thread), median(process)};
+    std::sort(wall.begin(), wall.end());
+    f.wallP90 = wall[wall.size() * 9 / 10];
+    return f;
 }
 
-void run(const char* label, GraphicsOptions options, double budget) {
+// The parts of the level, by the names of their objects, for the per-part figures.
+struct Part {
+    const char* label;
+    std::vector<std::string> objects;
+};
+
+std::vector<Part> parts() {
+    std::vector<Part> out{{"backdrops", {"Backdrop0", "Backdrop1"}},
+                          {"terrain", {"Track"}},
+                          {"pictures", {}},
+                          {"particles", {"Dust"}},
+                          {"labels", {"Canvas"}}};
+    for (int i = 0; i < 30; ++i) out[2].objects.push_back("Picture" + std::to_string(i));
+    return out;
+}
+
+void showOnly(Scene& scene, const Part* part) {
+    for (const Part& p : parts())
+        for (const auto& name : p.objects)
+            scene.find(name)->setActive(part && part->label == std::string(p.label));
+}
+
+// Each part alone over the sky, less the sky alone: what the part adds to a frame.
+void printParts(RenderSystem& rs, Scene& scene) {
+    showOnly(scene, nullptr);
+    Figures sky = measure(rs, scene, std::max(1, frameCount / 3));
+    std::printf("    sky alone        cpu %6.2f ms  wall %6.2f ms\n", sky.thread, sky.wall);
+    for (const Part& p : parts()) {
+        showOnly(scene, &p);
+        Figures f = measure(rs, scene, std::max(1, frameCount / 3));
+        std::printf("    + %-14s cpu %6.2f ms  wall %6.2f ms\n", p.label, f.thread - sky.thread,
+                    f.wall - sky.wall);
+    }
+    for (const Part& p : parts())
+        for (const auto& name : p.objects) scene.find(name)->setActive(true);
+}
+
+void run(const char* label, GraphicsOptions options, double budget, bool perPart) {
     Content content{Content::defaultRoot()};
     Content::setCurrent(&content);
     RenderSystem rs(options, nullptr);
@@ -129,24 +198,46 @@ void run(const char* label, GraphicsOptions options, double budget) {
     }
     Scene scene("Bench", &content);
     buildLevel(scene);
-    Figures f = measure(rs, scene, 200);
+    if (!onlyPart.empty()) {
+        auto all = parts();
+        auto it =
+            std::find_if(all.begin(), all.end(), [](const Part& p) { return onlyPart == p.label; });
+        showOnly(scene, it == all.end() ? nullptr : &*it);
+    }
+    Figures f = measure(rs, scene, frameCount);
+    auto* terrain = scene.find("Track")->get<TerrainRenderer>();
     std::printf(
-        "%-12s %-10s median %6.2f ms  p90 %6.2f ms  (budget %.0f ms: %s)  terrain triangles %zu\n",
-        label, info.name, f.median, f.p90, budget, f.median < budget ? "within" : "OVER",
-        f.triangles);
+        "%-12s %-10s median wall %6.2f ms (p90 %6.2f)  cpu %6.2f ms (thread) %6.2f ms "
+        "(process)  budget %.0f ms: %s  terrain triangles %zu\n",
+        label, info.name, f.wall, f.wallP90, f.thread, f.process, budget,
+        f.wall < budget ? "within" : "OVER", terrain->lastTriangleCount());
+    if (perPart) printParts(rs, scene);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --parts adds what each part of the level costs on its own; --frames N measures N frames
+    // (short runs under valgrind); --only PART draws only the sky and that part ("sky",
+    // "backdrops", "terrain", "pictures", "particles", "labels"); --software or --accelerated runs
+    // only that renderer.
+    bool perPart = false, softwareOnly = false, acceleratedOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--parts") perPart = true;
+        if (a == "--software") softwareOnly = true;
+        if (a == "--accelerated") acceleratedOnly = true;
+        if (a == "--only" && i + 1 < argc) onlyPart = argv[++i];
+        if (a == "--frames" && i + 1 < argc) frameCount = std::max(1, std::atoi(argv[++i]));
+    }
     GraphicsOptions software;
     software.headless = true;
     software.screenshotPath = "/tmp/bench_draw_software.png";
-    run("software", software, 8);
+    if (!acceleratedOnly) run("software", software, 8, perPart);
 
     GraphicsOptions window;
     window.vsync = false;
     window.screenshotPath = "";
-    run("accelerated", window, 4);
+    if (!softwareOnly) run("accelerated", window, 4, perPart);
     return 0;
 }

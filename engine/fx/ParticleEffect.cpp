@@ -208,14 +208,35 @@ void ParticleEffect::draw(RenderContext& ctx) {
             if (!worldSpace) w = object().transformPoint({w.x, w.y, 0}).xy();
             q.corner[i] = ctx.view.worldToScreen(w);
         }
-        // One batch for a GPU; one blit per particle in software, which fills triangles slowly.
-        if (ctx.software)
+        // One batch for a GPU; one blit per particle in software, which fills triangles slowly
+        // and copies 1:1 fastest.
+        if (ctx.software && !drawSized(ctx, q, c))
             drawQuad(ctx.renderer, b, tex, q, c);
-        else
+        else if (!ctx.software)
             b.quad(q.corner, uvs, toSdl(c));
     }
     b.draw(ctx.renderer, tex);
     if (tex) SDL_SetTextureBlendMode(tex, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool ParticleEffect::drawSized(RenderContext& ctx, const ScreenQuad& q, Color color) {
+    if (picture.empty()) return false;
+    float width = (q.corner[1] - q.corner[0]).length();
+    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)));
+    if (!pic) return false;
+    SDL_Color c = toSdl(color);
+    Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
+    SDL_Rect dst{int(std::lround(center.x - pic->textureWidth * 0.5f)),
+                 int(std::lround(center.y - pic->textureHeight * 0.5f)), pic->textureWidth,
+                 pic->textureHeight};
+    SDL_SetTextureBlendMode(pic->texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(pic->texture, c.a);
+    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic->texture, 255);
+    SDL_SetTextureBlendMode(pic->texture, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+struct ScreenQuad;
+
 struct ParticleShape {
     enum class Type { Cone, Box, Circle };
     Type type = Type::Cone;
@@ -89,6 +91,8 @@ class ParticleEffect : public Renderer {
     float sizeFactor(float t) const;
     void emitOne();
     void emitDue(float from, float to);
+    // Software: the particle copied 1:1 from its picture rasterised at the drawn size.
+    bool drawSized(RenderContext& ctx, const ScreenQuad& q, Color color);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
@@ -38,6 +39,7 @@ PictureLibrary::PictureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
 PictureLibrary::~PictureLibrary() {
     for (auto& [key, p] : cache_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [key, e] : sized_) SDL_DestroyTexture(e.picture.texture);
 }
 
 float PictureLibrary::resolutionStep(float scale) {
@@ -47,17 +49,20 @@ float PictureLibrary::resolutionStep(float scale) {
 }
 
 const Picture* PictureLibrary::describe(const std::string& name) {
-    static std::map<std::string, Picture> described;
+    // Asked every frame by every sprite, so names without vector art are remembered too rather
+    // than looked for on disk again.
+    static std::map<std::string, std::optional<Picture>> described;
     auto it = described.find(name);
-    if (it != described.end()) return &it->second;
-    std::string file = artPath(name, ".json");
-    if (file.empty()) return nullptr;
+    if (it != described.end()) return it->second ? &*it->second : nullptr;
+    std::optional<Picture>& entry = described[name];
+    if (artPath(name, ".json").empty()) return nullptr;
     try {
-        return &(described[name] = PictureRasterizer::describe(
-                     Content::current()->json("art/" + name + ".json"), name));
+        entry =
+            PictureRasterizer::describe(Content::current()->json("art/" + name + ".json"), name);
     } catch (const ContentError& e) {
-        return nullptr;
+        entry.reset();
     }
+    return entry ? &*entry : nullptr;
 }
 
 const Picture* PictureLibrary::get(const std::string& name, float scale) {
@@ -71,9 +76,73 @@ const Picture* PictureLibrary::get(const std::string& name, float scale) {
     return p;
 }
 
+const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth) {
+    if (!renderer_ || pixelWidth < 1) return nullptr;
+    SizedKey key{name, pixelWidth};
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.picture;
+    }
+    const Picture* info = describe(name);
+    if (!info || failed_.count(name)) return nullptr;
+    double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
+    if (area > LargestArea || pixelWidth > 8192 || !ready(key, int(area))) return nullptr;
+    return makeSized(name, pixelWidth);
+}
+
+bool PictureLibrary::ready(const SizedKey& key, int area) {
+    if (area <= SmallArea) return madeSmall_++ < SmallPerFrame;
+    Wanted& w = wanted_[key];
+    if (w.lastFrame != frame_) {
+        w.frames = w.lastFrame == frame_ - 1 ? w.frames + 1 : 1;
+        w.lastFrame = frame_;
+    }
+    if (w.frames < SettleFrames || madeLarge_ > 0) return false;
+    ++madeLarge_;
+    wanted_.erase(key);
+    return true;
+}
+
+Picture* PictureLibrary::makeSized(const std::string& name, int pixelWidth) {
+    try {
+        const auto& doc = Content::current()->json("art/" + name + ".json");
+        Picture pic = PictureRasterizer::describe(doc, name);
+        SDL_Surface* s =
+            PictureRasterizer::rasterize(doc, float(pixelWidth) / pic.designSize.x, name);
+        if (!s) return nullptr;
+        pic.textureWidth = s->w;
+        pic.textureHeight = s->h;
+        pic.texture = upload(s, &pic.opaque);
+        if (!pic.texture) return nullptr;
+        Sized& entry = sized_[{name, pixelWidth}];
+        entry = {pic, frame_};
+        return &entry.picture;
+    } catch (const ContentError& e) {
+        engine::log("render: " + std::string(e.what()));
+        failed_.insert(name);
+        return nullptr;
+    }
+}
+
+void PictureLibrary::endFrame() {
+    ++frame_;
+    madeSmall_ = madeLarge_ = 0;
+    std::erase_if(sized_, [this](auto& entry) {
+        if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
+        SDL_DestroyTexture(entry.second.picture.texture);
+        return true;
+    });
+    std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
+}
+
 SDL_Texture* PictureLibrary::upload(SDL_Surface* surface, bool* opaque) {
     if (!surface) return nullptr;
     bool solid = isOpaque(surface);
+    // The frame's channel order: the software renderer then blits without swapping channels.
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = same;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;

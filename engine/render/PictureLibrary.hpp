@@ -23,6 +23,16 @@ class PictureLibrary {
     // The picture drawn at about `scale` screen pixels per design pixel; nullptr (and one log line
     // per name) for an unknown or broken picture.
     const Picture* get(const std::string& name, float scale = 1);
+    // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
+    // renderer copies it 1:1 instead of scaling it on every draw; nullptr when there is none yet.
+    // Small pictures (particles) are made at once, a few per frame. A larger one is made only
+    // once it has been wanted at that width for a few frames in a row, so a zooming camera does
+    // not re-rasterise it every frame, and at most one per frame. PNG files have no sized copies.
+    const Picture* sized(const std::string& name, int pixelWidth);
+    // Ends a frame: sized copies no draw has used for a while are freed.
+    void endFrame();
+    std::size_t sizedCount() const { return sized_.size(); }
+
     // The resolution step used for a wanted scale: the smallest step that is not smaller.
     static float resolutionStep(float scale);
     // Sizes and pivot of a picture without making a texture (layout); nullptr when unknown.
@@ -32,12 +42,34 @@ class PictureLibrary {
     SDL_Texture* upload(SDL_Surface* surface, bool* opaque = nullptr);
     SDL_Renderer* renderer() const { return renderer_; }
 
+    static constexpr int SmallArea = 64 * 64;        // texture pixels of a picture made at once
+    static constexpr int SmallPerFrame = 16;         // small pictures made in one frame
+    static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
+    static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
+    static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
+
   private:
+    struct Sized {
+        Picture picture;
+        long lastUsed = 0;
+    };
+    struct Wanted {
+        long lastFrame = 0;
+        int frames = 0;
+    };
+    using SizedKey = std::pair<std::string, int>;
+
     Picture* load(const std::string& name, float step);
+    bool ready(const SizedKey& key, int area);
+    Picture* makeSized(const std::string& name, int pixelWidth);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, float>, Picture> cache_;
     std::set<std::string> failed_;
+    std::map<SizedKey, Sized> sized_;
+    std::map<SizedKey, Wanted> wanted_;
+    long frame_ = 0;
+    int madeSmall_ = 0, madeLarge_ = 0;  // sized copies made this frame
 };
 
 }  // namespace engine

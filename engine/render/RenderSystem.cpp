@@ -97,6 +97,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
         ctx_.batch.clear();
     }
     texts_->sweep();
+    pictures_->endFrame();
     display_.present();
     return true;
 }

@@ -1,6 +1,9 @@
 #include "render/SpriteRenderer.hpp"
 
+#include <cmath>
+
 #include "core/SceneObject.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -29,6 +32,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
         Vec3 w = object().transformPoint({local[i].x * worldSize.x, local[i].y * worldSize.y, 0});
         q.corner[i] = ctx.view.worldToScreen(w.xy());
     }
+    if (ctx.software && drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x);
     if (!pic) return;
@@ -41,6 +45,44 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     SDL_SetTextureScaleMode(pic->texture,
                             ctx.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     drawQuad(ctx.renderer, ctx.batch, pic->texture, q, color);
+}
+
+bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
+    // The software renderer scales and turns pictures slowly but copies them 1:1 fast, and turns
+    // a whole picture faster than it fills two triangles: so the picture is rasterised at the
+    // drawn size and copied, turned if need be.
+    Vec2 across = q.corner[1] - q.corner[0], up = q.corner[3] - q.corner[0];
+    float width = across.length(), height = up.length();
+    if (width < 1 || height < 1) return false;
+    float skew = across.x * up.x + across.y * up.y;
+    if (std::abs(skew) > 0.01f * width * height) return false;  // sheared: triangles
+    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)));
+    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    SDL_Color c = toSdl(color);
+    if (c.a == 0) return true;
+    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
+    bool mirrored = across.x * up.y - across.y * up.x > 0;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
+    double angle = std::atan2(across.y, across.x) * Rad2Deg;
+    Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
+    SDL_Rect dst{int(std::lround(center.x - pic->textureWidth * 0.5f)),
+                 int(std::lround(center.y - pic->textureHeight * 0.5f)), pic->textureWidth,
+                 pic->textureHeight};
+    SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(pic->texture, c.a);
+    SDL_SetTextureScaleMode(pic->texture, SDL_ScaleModeNearest);
+    // A turn that moves no corner by a pixel is drawn straight: turned with nearest sampling, a
+    // picture of a car resting on a gentle slope would get a one-pixel step across its roof.
+    float halfDiagonal = 0.5f * std::hypot(width, height);
+    if (halfDiagonal * std::abs(float(angle)) * Deg2Rad < 1.0f) angle = 0;
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    else
+        SDL_RenderCopyEx(ctx.renderer, pic->texture, nullptr, &dst, angle, nullptr,
+                         SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(pic->texture, 255);
+    return true;
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct ScreenQuad;
+
 class SpriteRenderer : public Renderer {
     TT_COMPONENT(SpriteRenderer)
   public:
@@ -20,6 +22,9 @@ class SpriteRenderer : public Renderer {
     bool flipX = false, flipY = false;
     Vec2 size{0, 0};
     Vec2 pivot{-1, -1};
+
+  private:
+    bool drawSized(RenderContext& ctx, const ScreenQuad& q);
 };
 
 }  // namespace engine
