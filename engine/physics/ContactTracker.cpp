@@ -94,9 +94,15 @@ void ContactTracker::take(std::vector<ContactEvent>& out) {
     events_.clear();
 }
 
-void ContactTracker::forget(const Collider* c) {
+std::vector<ContactEvent> ContactTracker::forget(const Collider* c) {
     std::erase_if(pairs_, [c](const auto& kv) { return kv.first.a == c || kv.first.b == c; });
-    std::erase_if(events_, [c](const ContactEvent& e) { return e.a == c || e.b == c; });
+    std::vector<ContactEvent> exits;
+    std::erase_if(events_, [c, &exits](const ContactEvent& e) {
+        if (e.a != c && e.b != c) return false;
+        if (e.kind == ContactEvent::Kind::Exit) exits.push_back(e);
+        return true;
+    });
+    return exits;
 }
 
 }  // namespace engine

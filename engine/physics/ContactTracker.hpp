@@ -39,8 +39,9 @@ class ContactTracker : public b2ContactListener {
     // Hands over the events recorded so far (those recorded between steps, such as exits caused
     // by a collider switched off, come first).
     void take(std::vector<ContactEvent>& out);
-    // Drops the collider's pairs and waiting events; it is going away.
-    void forget(const Collider* c);
+    // Drops the collider's pairs and waiting events; it is going away. Returns its waiting exits,
+    // which its partners must still hear while the collider's object exists.
+    std::vector<ContactEvent> forget(const Collider* c);
 
   private:
     struct Key {

@@ -385,7 +385,9 @@ void PhysicsWorld::addCollider(Collider* c) {
 void PhysicsWorld::removeCollider(Collider* c) {
     std::erase(colliders_, c);
     std::erase(toAttach_, c);
-    tracker_->forget(c);
+    // The partners hear the end of their touch now, while the going collider's object still
+    // exists; a wheel would otherwise think it stands on a destroyed plank for the rest of the run.
+    for (const ContactEvent& e : tracker_->forget(c)) deliver(e, e.a != c);
 }
 
 void PhysicsWorld::requestAttach(Collider* c) {

@@ -94,7 +94,7 @@ class PhysicsWorld : public SceneService {
     void bodyPlaced(b2Body* body);
 
     void addCollider(Collider* c);
-    void removeCollider(Collider* c);  // also drops its waiting events
+    void removeCollider(Collider* c);  // drops its waiting events; partners get their exits
     void requestAttach(Collider* c);
     const std::vector<Collider*>& colliders() const { return colliders_; }
 

@@ -180,6 +180,9 @@ TEST(Destruction, DestroyingTouchingObjectsAndJointedBodiesIsSafe) {
     ASSERT_GT(count(groundLog->events, "enter:Wheel"), 0);
     s.scene.destroy(wheel);
     s.scene.flushDestroyed();
+    // The ground hears the end of the touch once, or its flags would stay set for good.
+    EXPECT_EQ(count(groundLog->events, "exit:Wheel"), 1);
+    EXPECT_EQ(groundLog->events.back(), "exit:Wheel");
     EXPECT_EQ(joint->joint(), nullptr);
     EXPECT_EQ(joint->connectedBody(), nullptr);
     groundLog->events.clear();
