@@ -1,6 +1,7 @@
 #include "level/WinFlag.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "audio/AudioSource.hpp"
 #include "core/Engine.hpp"
@@ -176,9 +177,15 @@ void WinFlag::onTriggerEnter(const engine::Collision& c) {
     maincamera::switchOffFollow(scene());
 
     int i = levelIndex();
-    payOut(i);
-    if (!LvlReached.empty() && store() && reached() == i && i != MaxLevel)
-        store()->setInt(LvlReached, i + 1);
+    {
+        // The payout and the opening of the next level land together or not at all.
+        std::optional<engine::Store::Transaction> both;
+        if (store()) both.emplace(*store());
+        payOut(i);
+        if (!LvlReached.empty() && store() && reached() == i && i != MaxLevel)
+            store()->setInt(LvlReached, i + 1);
+        if (both) both->commit();
+    }
     if (i < reached()) setNextButton(true);
 
     if (c.other && c.other->parent())
