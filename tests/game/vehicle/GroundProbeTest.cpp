@@ -39,6 +39,7 @@ class GroundProbeTest : public ::testing::Test {
             m.frontHeight = front->position().y;
         };
         track.step();
+        probe->onStep = nullptr;  // later steps must not write into this frame's `m`
         return m;
     }
     vehicletest::Track track;

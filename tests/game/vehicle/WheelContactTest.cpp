@@ -156,6 +156,7 @@ TEST_F(WheelContactTest, AWheelRollingAgainstTheHeldPedalStopsSpinning) {
         game::GasOnTouch::GasOn = c.gas;
         game::reverseTouch::Reverse = c.reverse;
         track.step();
+        probe->onStep = nullptr;  // the next case's settling steps outlive `back` and `front`
         game::GasOnTouch::GasOn = game::reverseTouch::Reverse = false;
         EXPECT_EQ(back == 0, c.backStopped) << back;
         EXPECT_EQ(front == 0, c.frontStopped) << front;
