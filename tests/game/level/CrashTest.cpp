@@ -35,8 +35,8 @@ struct CrashRun {
     // Throws the Jeep up with a half turn, so it comes down on its roof.
     bool flipOntoRoof() {
         auto* rb = h.tagged("VehicleBody")->parent()->get<engine::RigidBody>();
-        rb->setVelocity({0, 9});
-        rb->setAngularVelocity(170);
+        rb->setVelocity({0, 20});
+        rb->setAngularVelocity(200);
         for (int i = 0; i < 300; ++i) {
             h.frame();
             if (game::lose::Lose) {

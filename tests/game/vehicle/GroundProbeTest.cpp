@@ -49,7 +49,7 @@ class GroundProbeTest : public ::testing::Test {
 };
 
 TEST_F(GroundProbeTest, BothProbesMeasureTheirHeightOverTheGround) {
-    Measured m = measureAt({400, 8});
+    Measured m = measureAt({1200, 8});
     EXPECT_NEAR(m.rear, m.rearHeight, 1e-4f);  // the flat lies at y = 0
     EXPECT_NEAR(m.front, m.frontHeight, 1e-4f);
 }
@@ -67,8 +67,8 @@ TEST_F(GroundProbeTest, TheFrontProbeSeesOnlyDefaultWhateverTheRearSees) {
         SCOPED_TRACE(c.layer);
         // A slab 3 units over the flat under the whole Jeep.
         engine::SceneObject* slab =
-            track.addBlock("Untagged", engine::Layers::index(c.layer), {400, 3}, {8, 0.2f});
-        Measured m = measureAt({400, 8});
+            track.addBlock("Untagged", engine::Layers::index(c.layer), {1200, 3}, {12, 0.2f});
+        Measured m = measureAt({1200, 8});
         const float overSlab = m.rearHeight - 3.1f;
         EXPECT_NEAR(m.rear, overSlab, 1e-3f);
         EXPECT_NEAR(m.front, c.frontSeesIt ? m.frontHeight - 3.1f : m.frontHeight, 1e-3f);
@@ -81,7 +81,7 @@ TEST_F(GroundProbeTest, WithNothingBelowAProbeReadsItsWholeRay) {
     Measured m = measureAt({5000, 8});  // past the end of the track
     EXPECT_FLOAT_EQ(m.rear, RayCaster::MaxDistance);
     EXPECT_FLOAT_EQ(m.front, engine::PhysicsWorld::MaxRayLength);
-    m = measureAt({400, 100});  // the ground further down than the rear probe looks
+    m = measureAt({1200, 100});  // the ground further down than the rear probe looks
     EXPECT_FLOAT_EQ(m.rear, RayCaster::MaxDistance);
     EXPECT_NEAR(m.front, m.frontHeight, 1e-3f);
 }

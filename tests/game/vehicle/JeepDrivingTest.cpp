@@ -31,19 +31,19 @@ class JeepDrivingTest : public ::testing::Test {
 };
 
 TEST_F(JeepDrivingTest, ClimbsTheSteeperHillFromStandstill) {
-    track.placeVehicle({106, 0.45f});  // at the foot of the hill from x 110 to 146, 4 units high
+    track.placeVehicle({318, 1.4f});  // at the foot of the hill from x 330 to 438, 12 units high
     float highest = 0;
-    for (int i = 0; i < 400 && moto->rb->position().x < 150; ++i) {
+    for (int i = 0; i < 400 && moto->rb->position().x < 450; ++i) {
         holdGas(1);
         highest = std::max(highest, moto->rb->position().y);
     }
-    EXPECT_GT(moto->rb->position().x, 150);
-    EXPECT_GT(highest, 4);
+    EXPECT_GT(moto->rb->position().x, 450);
+    EXPECT_GT(highest, 12);
     EXPECT_LT(std::abs(std::remainder(moto->rb->rotation(), 360.0f)), 30);
 }
 
 TEST_F(JeepDrivingTest, TopsOutAtItsTopSpeed) {
-    track.placeVehicle({300, 0.45f});
+    track.placeVehicle({900, 1.4f});
     holdGas(1000);
     const float top = static_cast<float>(moto->MotorcycleTopSpeed);
     EXPECT_GT(moto->rb->velocity().x, top);
@@ -51,10 +51,10 @@ TEST_F(JeepDrivingTest, TopsOutAtItsTopSpeed) {
 }
 
 TEST_F(JeepDrivingTest, GasHeldOffTheKickerMakesOneBackFlipAndLandsOnItsWheels) {
-    for (float speed : {14.0f, 20.0f, 27.0f}) {
+    for (float speed : {25.0f, 35.0f, 48.0f}) {
         SCOPED_TRACE(speed);
         game::lose::Lose = false;
-        track.placeVehicle({185, 0.45f});
+        track.placeVehicle({555, 1.4f});
         track.step(5);
         track.setVelocity({speed, 0});
         const float start = moto->rb->rotation();

@@ -20,8 +20,10 @@ using vehicletest::StepProbe;
 namespace {
 
 // Flat ground far from the track's hills, ramp and props.
-constexpr float FlatX = 400;
-constexpr float RestY = 0.45f;
+constexpr float FlatX = 1200;
+constexpr float RestY = 1.4f;
+// The Jeep template's editor values.
+constexpr float TopSpeed = 48, EditorTorque = 260;
 
 class MotoPhysicsTest : public ::testing::Test {
   protected:
@@ -51,7 +53,7 @@ class MotoPhysicsTest : public ::testing::Test {
         track().placeVehicle({FlatX, 20});
         if (wheelOnLedge) {
             engine::Vec3 w = track().scene().findWithTag(wheelOnLedge)->position();
-            track().addBlock(ledgeTag, 1, {w.x, w.y - 0.34f - 0.1f}, {0.6f, 0.2f});
+            track().addBlock(ledgeTag, 1, {w.x, w.y - 1.02f - 0.1f}, {0.6f, 0.2f});
         }
         pedals(false, false);
         track().step(3);
@@ -161,9 +163,9 @@ TEST_F(MotoPhysicsTest, BoostPushesOnlyBelowTopSpeedWithTheBackWheelOnSomething)
     };
     const Case cases[] = {
         {"on the ground", false, nullptr, 5, true},
-        {"just under top speed", false, nullptr, 26.99f, true},
-        {"exactly at top speed", false, nullptr, 27, false},
-        {"above top speed", false, nullptr, 30, false},
+        {"just under top speed", false, nullptr, TopSpeed - 0.01f, true},
+        {"exactly at top speed", false, nullptr, TopSpeed, false},
+        {"above top speed", false, nullptr, TopSpeed + 3, false},
         {"in the air", true, nullptr, 5, false},
         {"back wheel on GroundStuff in the air", true, "GroundStuff", 5, true},
     };
@@ -183,10 +185,11 @@ TEST_F(MotoPhysicsTest, BoostPushesOnlyBelowTopSpeedWithTheBackWheelOnSomething)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Outcome without = drive(c, 0);
+        ASSERT_EQ(moto->MotorcycleTopSpeed, TopSpeed);
         Outcome with = drive(c, Boost);
         engine::Vec2 dv = with.velocity - without.velocity;
         if (c.pushed) {
-            // (200, -300) on a chassis of mass 40 for one step of 0.02 s, shared with the wheels
+            // (200, -300) on a chassis of mass 12 for one step of 0.02 s, shared with the wheels
             EXPECT_GT(dv.x, 0.02f);
             EXPECT_LT(dv.y, -0.02f);
         } else {
@@ -195,7 +198,7 @@ TEST_F(MotoPhysicsTest, BoostPushesOnlyBelowTopSpeedWithTheBackWheelOnSomething)
         }
         // Below top speed the copy takes the boost on top of the upgraded torque; at or above it
         // the copy keeps the editor torque it had.
-        EXPECT_FLOAT_EQ(with.torque, c.speed < 27 ? moto->MotorTorque + Boost : 90);
+        EXPECT_FLOAT_EQ(with.torque, c.speed < TopSpeed ? moto->MotorTorque + Boost : EditorTorque);
     }
 }
 

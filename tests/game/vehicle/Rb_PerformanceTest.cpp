@@ -22,24 +22,24 @@ class Rb_PerformanceTest : public ::testing::Test {
 };
 
 TEST_F(Rb_PerformanceTest, ABodyLyingStillSleepsAtItsFirstStep) {
-    engine::RigidBody* rb = crate({500, 0.25f});  // resting on the flat
+    engine::RigidBody* rb = crate({1500, 0.25f});  // resting on the flat
     track.step();
     EXPECT_TRUE(rb->isSleeping());
 }
 
 TEST_F(Rb_PerformanceTest, AWokenBodyStaysAwakeWhileItMovesAndSleepsWhenItStops) {
-    engine::RigidBody* rb = crate({500, 0.25f});
+    engine::RigidBody* rb = crate({1500, 0.25f});
     track.step();
     ASSERT_TRUE(rb->isSleeping());
     // Knocked up into the air by a script running after it in the step, as a hit in the physics
     // step would: it has moved by the next step.
     auto* knock = rb->object().add<vehicletest::StepProbe>();
     knock->onStep = [&] {
-        rb->addForce({0, 6}, engine::ForceMode::Impulse);
+        rb->addForce({0, 11}, engine::ForceMode::Impulse);
         knock->onStep = nullptr;
     };
     track.step();
-    // Up and down again takes 2 * 6 / 9.81 s, about 61 steps.
+    // Up and down again takes 2 * 11 / 20 s (the game's gravity), about 55 steps.
     int awake = 0;
     float highest = 0;
     while (awake < 200 && rb->isAwake()) {
@@ -50,13 +50,13 @@ TEST_F(Rb_PerformanceTest, AWokenBodyStaysAwakeWhileItMovesAndSleepsWhenItStops)
     EXPECT_TRUE(rb->isSleeping());
     EXPECT_GT(highest, 1.5f);
     // Asleep within a few steps of landing, long before the physics engine's own half second.
-    EXPECT_GE(awake, 58);
-    EXPECT_LT(awake, 75);
+    EXPECT_GE(awake, 52);
+    EXPECT_LT(awake, 69);
     EXPECT_NEAR(rb->position().y, 0.25f, 0.02f);
 }
 
 TEST_F(Rb_PerformanceTest, ASleepingBodyIsNeverWokenByIt) {
-    engine::RigidBody* rb = crate({540, 10});  // still, in the air: asleep at once, and stays
+    engine::RigidBody* rb = crate({1540, 10});  // still, in the air: asleep at once, and stays
     track.step(20);
     EXPECT_TRUE(rb->isSleeping());
     EXPECT_FLOAT_EQ(rb->position().y, 10);

@@ -24,7 +24,7 @@ class TrainMotorTest : public ::testing::Test {
         run.reset();
         run = std::make_unique<vehicletest::Track>();
         ASSERT_TRUE(track().load());
-        engine::SceneObject* copy = track().replaceVehicle("vehicles/Train", {400, 0.6f, 0});
+        engine::SceneObject* copy = track().replaceVehicle("vehicles/Train", {1200, 1.8f, 0});
         ASSERT_NE(copy, nullptr);
         train = copy->get<TrainMotor>();
         probe = copy->add<StepProbe>();
@@ -94,9 +94,9 @@ TEST_F(TrainMotorTest, BoostPushesWithTheFrontWheelAloneOnTheGround) {
     // Hanging in the air with only the front wheel on a ledge the probes do not see.
     auto hang = [&](float boost) {
         fresh();
-        track().placeVehicle({400, 20});
+        track().placeVehicle({1200, 20});
         engine::Vec3 w = train->FrontWheel_rb->object().position();
-        track().addBlock("Ground", 1, {w.x, w.y - 0.34f - 0.1f}, {0.6f, 0.2f});
+        track().addBlock("Ground", 1, {w.x, w.y - 1.02f - 0.1f}, {0.6f, 0.2f});
         pedals(false, false);
         track().step(3);
         EXPECT_TRUE(game::FrontWheel::FWIsCollided);
@@ -108,7 +108,7 @@ TEST_F(TrainMotorTest, BoostPushesWithTheFrontWheelAloneOnTheGround) {
     };
     engine::Vec2 without = hang(0);
     engine::Vec2 with = hang(660);
-    // (400, 0) on a body of 90 for one step of 0.02 s, shared with what it carries.
+    // (400, 0) on a body of 36 for one step of 0.02 s, shared with what it carries.
     EXPECT_GT(with.x - without.x, 0.03f);
     EXPECT_NEAR(with.y, without.y, 0.01f);  // no downward part
 }

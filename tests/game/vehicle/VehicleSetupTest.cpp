@@ -12,6 +12,11 @@ using game::TrainMotor;
 
 namespace {
 
+// The editor values of the templates (content/templates/vehicles): motor torque T and the
+// suspension frequency of the wheels.
+constexpr float JeepTorque = 260, JeepFrequency = 3;
+constexpr float TrainTorque = 110;
+
 TEST(VehicleNameTest, CopiesGetTheirStoreKeyBack) {
     struct Case {
         const char* name;
@@ -41,7 +46,7 @@ TEST(VehicleNameTest, ACopyMadeFromTheTemplateIsNamedByItsKey) {
         vehicletest::Track track;
         ASSERT_TRUE(track.load());
         engine::SceneObject* copy =
-            track.replaceVehicle(std::string("vehicles/") + key, {400, 1, 0});
+            track.replaceVehicle(std::string("vehicles/") + key, {1200, 3, 0});
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->name, key);
     }
@@ -58,7 +63,7 @@ template <class Controller>
 Controller* startWithCode(vehicletest::Track& track, const char* key, int code) {
     EXPECT_TRUE(track.load());
     if (std::string(key) != "Jeep")
-        track.replaceVehicle(std::string("vehicles/") + key, {400, 1, 0});
+        track.replaceVehicle(std::string("vehicles/") + key, {1200, 3, 0});
     track.store().setInt(key, code);
     track.step();
     return track.vehicle()->get<Controller>();
@@ -74,10 +79,12 @@ TEST(VehicleUpgradeTest, CarMotorAndSuspensionLevels) {
         vehicletest::Track track;
         MotoPhysics* moto = startWithCode<MotoPhysics>(track, "Jeep", c.code);
         ASSERT_NE(moto, nullptr);
-        EXPECT_FLOAT_EQ(moto->MotorTorque, 90 * c.torqueFactor);
-        EXPECT_FLOAT_EQ(moto->jointMotorBackWheel.maxMotorTorque, 90);  // raised by the first gas
-        EXPECT_FLOAT_EQ(moto->Backwheel->suspension().frequency, 4 * c.frequencyFactor);
-        EXPECT_FLOAT_EQ(moto->frontwheel->suspension().frequency, 4 * c.frequencyFactor);
+        EXPECT_FLOAT_EQ(moto->MotorTorque, JeepTorque * c.torqueFactor);
+        EXPECT_FLOAT_EQ(moto->jointMotorBackWheel.maxMotorTorque,
+                        JeepTorque);  // raised by the first gas
+        EXPECT_FLOAT_EQ(moto->Backwheel->suspension().frequency, JeepFrequency * c.frequencyFactor);
+        EXPECT_FLOAT_EQ(moto->frontwheel->suspension().frequency,
+                        JeepFrequency * c.frequencyFactor);
         EXPECT_FLOAT_EQ(moto->Backwheel->suspension().dampingRatio, 0.7f);
         EXPECT_FLOAT_EQ(moto->Backwheel->suspension().angle, 90);
         EXPECT_EQ(moto->BackWheelSuspension, moto->Backwheel->suspension());
@@ -98,7 +105,7 @@ TEST(VehicleUpgradeTest, TrainMotorAndSuspensionLevels) {
         vehicletest::Track track;
         TrainMotor* train = startWithCode<TrainMotor>(track, "Train", c.code);
         ASSERT_NE(train, nullptr);
-        EXPECT_FLOAT_EQ(train->MotorTorque, 90 * c.torqueFactor);
+        EXPECT_FLOAT_EQ(train->MotorTorque, TrainTorque * c.torqueFactor);
         for (engine::WheelJoint* driven :
              {train->Backwheel, train->frontwheel, train->FirstWheel, train->SeccondWheel})
             EXPECT_FLOAT_EQ(driven->suspension().frequency, 3.5f * c.frequencyFactor);

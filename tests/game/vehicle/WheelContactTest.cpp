@@ -14,7 +14,7 @@ using vehicletest::StepProbe;
 
 namespace {
 
-constexpr float WheelRadius = 0.34f;
+constexpr float WheelRadius = 1.02f;
 
 class WheelContactTest : public ::testing::Test {
   protected:
@@ -31,7 +31,7 @@ class WheelContactTest : public ::testing::Test {
         float dx;
     };
     std::vector<engine::SceneObject*> hangOn(std::initializer_list<Ledge> ledges) {
-        track.placeVehicle({400, 20});
+        track.placeVehicle({1200, 20});
         std::vector<engine::SceneObject*> made;
         for (const Ledge& l : ledges) {
             engine::Vec3 w = wheel(l.wheel)->position();
@@ -62,12 +62,12 @@ TEST_F(WheelContactTest, FlagsRiseWhenATouchPersistsAndFallWhenItEnds) {
         frontOnAtEnter = FrontWheel::FWIsCollided;
     };
 
-    track.placeVehicle({400, 0.5f});
+    track.placeVehicle({1200, 1.4f});
     track.step(20);
     EXPECT_TRUE(BackWheel::BWIsCollided);
     EXPECT_TRUE(FrontWheel::FWIsCollided);
     EXPECT_FALSE(frontOnAtEnter);
-    track.placeVehicle({400, 10});  // lifted off the ground
+    track.placeVehicle({1200, 10});  // lifted off the ground
     track.step();
     EXPECT_FALSE(BackWheel::BWIsCollided);
     EXPECT_FALSE(FrontWheel::FWIsCollided);
@@ -119,10 +119,10 @@ TEST_F(WheelContactTest, GroundStuffClearsGroundPSForTheBackWheelOnly) {
 }
 
 TEST_F(WheelContactTest, FluidFlagFollowsTheLayerFourTrigger) {
-    track.placeVehicle({165, 0.5f});  // in the puddle
+    track.placeVehicle({495, 1.4f});  // in the puddle
     track.step(3);
     EXPECT_TRUE(BackWheel::FluidsCollided);
-    track.placeVehicle({400, 0.5f});
+    track.placeVehicle({1200, 1.4f});
     track.step(2);
     EXPECT_FALSE(BackWheel::FluidsCollided);
 }
@@ -143,7 +143,7 @@ TEST_F(WheelContactTest, AWheelRollingAgainstTheHeldPedalStopsSpinning) {
     auto* probe = track.vehicle()->add<StepProbe>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        track.placeVehicle({400, 0.45f});
+        track.placeVehicle({1200, 1.4f});
         track.step(10);
         track.setVelocity({c.speed, 0});
         wheel("BackWheel")->get<engine::RigidBody>()->setAngularVelocity(-123);
