@@ -107,7 +107,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The frames that count, apart from the warm-up ones that rasterise pictures and text, so that
+// The frames that count, apart from the warm-up ones that make textures, so that
 // `valgrind --tool=callgrind --toggle-collect='*measuredFrame*'` counts only them.
 [[gnu::noinline]] void measuredFrame(RenderSystem& rs, Scene& scene) {
     rs.drawFrame(scene);
@@ -115,31 +115,49 @@ double median(std::vector<double> v) {
 
 struct Figures {
     double wall = 0, wallP90 = 0, thread = 0, process = 0;
+    std::size_t triangles = 0;  // terrain triangles on screen
 };
 
+// Two labels change every frame, like a clock and a gold counter.
+void tick(Scene& scene, int frame) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", 90.0 - frame * 0.1);
+    scene.find("Canvas/Label0")->get<Text>()->text = buf;
+    scene.find("Canvas/Label1")->get<Text>()->text = std::to_string(1000 + frame * 8);
+}
+
+// The first frames make textures: text, pictures at their drawn sizes (the larger ones on a
+// worker thread) and terrain tiles. Returns the terrain triangles of the first, direct, frame.
+std::size_t warmUp(RenderSystem& rs, Scene& scene) {
+    auto start = std::chrono::steady_clock::now();
+    std::size_t triangles = 0;
+    for (int i = 0;
+         i < 10 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500); ++i) {
+        tick(scene, i);
+        rs.drawFrame(scene);
+        if (i == 0) triangles = scene.find("Track")->get<TerrainRenderer>()->lastTriangleCount();
+    }
+    return triangles;
+}
+
 Figures measure(RenderSystem& rs, Scene& scene, int frames) {
-    auto* clock = scene.find("Canvas/Label0")->get<Text>();
-    auto* gold = scene.find("Canvas/Label1")->get<Text>();
+    Figures f;
+    f.triangles = warmUp(rs, scene);
     std::vector<double> wall, thread, process;
-    for (int i = 0; i < frames + 10; ++i) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.1f", 90.0 - i * 0.1);
-        clock->text = buf;
-        gold->text = std::to_string(1000 + i * 8);
+    for (int i = 0; i < frames; ++i) {
+        tick(scene, i);
         double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         auto t0 = std::chrono::steady_clock::now();
-        if (i < 10)
-            rs.drawFrame(scene);
-        else
-            measuredFrame(rs, scene);
+        measuredFrame(rs, scene);
         auto t1 = std::chrono::steady_clock::now();
         double c1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        if (i < 10) continue;
         wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         thread.push_back(c1 - c0);
         process.push_back(p1 - p0);
     }
-    Figures f{median(wall), 0, median(thread), median(process)};
+    f.wall = median(wall);
+    f.thread = median(thread);
+    f.process = median(process);
     std::sort(wall.begin(), wall.end());
     f.wallP90 = wall[wall.size() * 9 / 10];
     return f;
@@ -205,12 +223,11 @@ void run(const char* label, GraphicsOptions options, double budget, bool perPart
         showOnly(scene, it == all.end() ? nullptr : &*it);
     }
     Figures f = measure(rs, scene, frameCount);
-    auto* terrain = scene.find("Track")->get<TerrainRenderer>();
     std::printf(
         "%-12s %-10s median wall %6.2f ms (p90 %6.2f)  cpu %6.2f ms (thread) %6.2f ms "
         "(process)  budget %.0f ms: %s  terrain triangles %zu\n",
         label, info.name, f.wall, f.wallP90, f.thread, f.process, budget,
-        f.wall < budget ? "within" : "OVER", terrain->lastTriangleCount());
+        f.wall < budget ? "within" : "OVER", f.triangles);
     if (perPart) printParts(rs, scene);
 }
 

@@ -20,6 +20,7 @@ class GeometryBatch {
     // Submits everything with `texture` (nullptr = plain colours) and empties the batch.
     void draw(SDL_Renderer* renderer, SDL_Texture* texture);
     bool empty() const { return indices_.empty(); }
+    std::size_t vertexCount() const { return vertices_.size(); }
     std::size_t triangleCount() const { return indices_.size() / 3; }
     void clear() {
         vertices_.clear();

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -32,6 +34,42 @@ bool isOpaque(SDL_Surface* s) {
     }
     return true;
 }
+// Splits a large RGBA32 picture into tiles by what they need: nothing (fully clear), a plain copy
+// (fully opaque) or blending, and joins neighbours in a row that need the same. Backdrops are
+// mostly clear sky above and solid ground below, so most of their pixels skip blending.
+void findParts(SDL_Surface* s, Picture& p) {
+    constexpr int Tile = 64;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 4 * Tile * Tile) return;
+    enum Need { Clear, Solid, Blend };
+    for (int ty = 0; ty < s->h; ty += Tile) {
+        int th = std::min(Tile, s->h - ty);
+        SDL_Rect run{0, ty, 0, th};
+        Need runNeed = Clear;
+        auto close = [&] {
+            if (run.w > 0 && runNeed != Clear)
+                (runNeed == Solid ? p.solidParts : p.blendedParts).push_back(run);
+        };
+        for (int tx = 0; tx < s->w; tx += Tile) {
+            int tw = std::min(Tile, s->w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+                for (int x = tx; x < tx + tw; ++x) {
+                    any = any || row[x * 4 + 3] != 0;
+                    all = all && row[x * 4 + 3] == 255;
+                }
+            }
+            Need need = !any ? Clear : all ? Solid : Blend;
+            if (need != runNeed || run.w == 0) {
+                close();
+                run = {tx, ty, 0, th};
+                runNeed = need;
+            }
+            run.w += tw;
+        }
+        close();
+    }
+}
 }  // namespace
 
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -40,6 +78,12 @@ PictureLibrary::~PictureLibrary() {
     for (auto& [key, p] : cache_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, e] : sized_) SDL_DestroyTexture(e.picture.texture);
+    for (auto& [key, job] : jobs_) {
+        try {
+            SDL_FreeSurface(job.get());
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 float PictureLibrary::resolutionStep(float scale) {
@@ -83,50 +127,97 @@ const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth) {
         it->second.lastUsed = frame_;
         return &it->second.picture;
     }
+    if (auto job = jobs_.find(key); job != jobs_.end()) return finish(job);
     const Picture* info = describe(name);
     if (!info || failed_.count(name)) return nullptr;
     double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
-    if (area > LargestArea || pixelWidth > 8192 || !ready(key, int(area))) return nullptr;
-    return makeSized(name, pixelWidth);
+    if (area > LargestArea || pixelWidth > 8192) return nullptr;
+    float scale = float(pixelWidth) / info->designSize.x;
+    if (area <= SmallArea) {
+        if (madeSmall_++ >= SmallPerFrame) return nullptr;
+        try {
+            return store(key, PictureRasterizer::rasterize(
+                                  Content::current()->json("art/" + name + ".json"), scale, name));
+        } catch (const ContentError& e) {
+            return refuse(name, e.what());
+        }
+    }
+    if (settled(key) && jobs_.size() < MaxJobs) start(key, scale);
+    return nullptr;
 }
 
-bool PictureLibrary::ready(const SizedKey& key, int area) {
-    if (area <= SmallArea) return madeSmall_++ < SmallPerFrame;
+bool PictureLibrary::settled(const SizedKey& key) {
     Wanted& w = wanted_[key];
     if (w.lastFrame != frame_) {
         w.frames = w.lastFrame == frame_ - 1 ? w.frames + 1 : 1;
         w.lastFrame = frame_;
     }
-    if (w.frames < SettleFrames || madeLarge_ > 0) return false;
-    ++madeLarge_;
-    wanted_.erase(key);
-    return true;
+    return w.frames >= SettleFrames;
 }
 
-Picture* PictureLibrary::makeSized(const std::string& name, int pixelWidth) {
+void PictureLibrary::start(const SizedKey& key, float scale) {
+    wanted_.erase(key);
     try {
-        const auto& doc = Content::current()->json("art/" + name + ".json");
-        Picture pic = PictureRasterizer::describe(doc, name);
-        SDL_Surface* s =
-            PictureRasterizer::rasterize(doc, float(pixelWidth) / pic.designSize.x, name);
-        if (!s) return nullptr;
-        pic.textureWidth = s->w;
-        pic.textureHeight = s->h;
-        pic.texture = upload(s, &pic.opaque);
-        if (!pic.texture) return nullptr;
-        Sized& entry = sized_[{name, pixelWidth}];
-        entry = {pic, frame_};
-        return &entry.picture;
+        // The worker gets its own copy of the description: the content cache is not shared.
+        nlohmann::json doc = Content::current()->json("art/" + key.first + ".json");
+        jobs_.emplace(
+            key, std::async(std::launch::async, [doc = std::move(doc), scale, name = key.first] {
+                return PictureRasterizer::rasterize(doc, scale, name);
+            }));
     } catch (const ContentError& e) {
-        engine::log("render: " + std::string(e.what()));
-        failed_.insert(name);
-        return nullptr;
+        refuse(key.first, e.what());
+    } catch (const std::exception& e) {
+        // No thread to spare: the picture stays scaled.
+        engine::log("render: picture '" + key.first + "' not rasterised at its size: " + e.what());
+        failed_.insert(key.first);
     }
 }
 
+const Picture* PictureLibrary::finish(std::map<SizedKey, Job>::iterator job) {
+    if (job->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    SizedKey key = job->first;
+    try {
+        SDL_Surface* s = job->second.get();
+        jobs_.erase(job);
+        return store(key, s);
+    } catch (const ContentError& e) {
+        jobs_.erase(job);
+        return refuse(key.first, e.what());
+    }
+}
+
+const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) {
+    const Picture* info = describe(key.first);
+    if (!surface || !info) {
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    Picture pic = *info;
+    pic.textureWidth = surface->w;
+    pic.textureHeight = surface->h;
+    findParts(surface, pic);
+    pic.texture = upload(surface, &pic.opaque);
+    if (!pic.texture) return nullptr;
+    Sized& entry = sized_[key];
+    entry = {pic, frame_};
+    return &entry.picture;
+}
+
+const Picture* PictureLibrary::refuse(const std::string& name, const std::string& why) {
+    engine::log("render: " + why);
+    failed_.insert(name);
+    return nullptr;
+}
+
 void PictureLibrary::endFrame() {
+    // Pictures finished in the background are uploaded even if no draw asked this frame.
+    for (auto job = jobs_.begin(); job != jobs_.end();) {
+        auto next = std::next(job);
+        finish(job);
+        job = next;
+    }
     ++frame_;
-    madeSmall_ = madeLarge_ = 0;
+    madeSmall_ = 0;
     std::erase_if(sized_, [this](auto& entry) {
         if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
         SDL_DestroyTexture(entry.second.picture.texture);

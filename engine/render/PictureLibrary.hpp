@@ -2,6 +2,7 @@
 // Textures of pictures by name, made once per renderer and resolution step. Vector art is
 // rasterised at the step at or above the size it is drawn at, so UI panels and text-like icons stay
 // sharp from a 720p window to a phone's 1080p screen without re-rasterising as a camera zooms.
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -25,9 +26,11 @@ class PictureLibrary {
     const Picture* get(const std::string& name, float scale = 1);
     // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
     // renderer copies it 1:1 instead of scaling it on every draw; nullptr when there is none yet.
-    // Small pictures (particles) are made at once, a few per frame. A larger one is made only
+    // Small pictures (particles) are made at once, a few per frame. A larger one is started only
     // once it has been wanted at that width for a few frames in a row, so a zooming camera does
-    // not re-rasterise it every frame, and at most one per frame. PNG files have no sized copies.
+    // not re-rasterise it every frame, and is rasterised on a worker thread so the frame does
+    // not wait for it; the caller draws the scaled picture meanwhile. PNG files have no sized
+    // copies.
     const Picture* sized(const std::string& name, int pixelWidth);
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
@@ -44,6 +47,7 @@ class PictureLibrary {
 
     static constexpr int SmallArea = 64 * 64;        // texture pixels of a picture made at once
     static constexpr int SmallPerFrame = 16;         // small pictures made in one frame
+    static constexpr std::size_t MaxJobs = 2;        // larger pictures rasterised at once
     static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
     static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
     static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
@@ -59,17 +63,23 @@ class PictureLibrary {
     };
     using SizedKey = std::pair<std::string, int>;
 
+    using Job = std::future<SDL_Surface*>;
+
     Picture* load(const std::string& name, float step);
-    bool ready(const SizedKey& key, int area);
-    Picture* makeSized(const std::string& name, int pixelWidth);
+    bool settled(const SizedKey& key);
+    void start(const SizedKey& key, float scale);
+    const Picture* finish(std::map<SizedKey, Job>::iterator job);
+    const Picture* store(const SizedKey& key, SDL_Surface* surface);
+    const Picture* refuse(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, float>, Picture> cache_;
     std::set<std::string> failed_;
     std::map<SizedKey, Sized> sized_;
     std::map<SizedKey, Wanted> wanted_;
+    std::map<SizedKey, Job> jobs_;
     long frame_ = 0;
-    int madeSmall_ = 0, madeLarge_ = 0;  // sized copies made this frame
+    int madeSmall_ = 0;  // small sized copies made this frame
 };
 
 }  // namespace engine

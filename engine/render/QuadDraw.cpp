@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/ColorUtil.hpp"
+#include "render/Picture.hpp"
 
 namespace engine {
 
@@ -60,6 +61,17 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
     }
     batch.quad(q.corner, q.uv, c);
     batch.draw(renderer, texture);
+}
+
+void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y) {
+    auto copy = [&](const SDL_Rect& part) {
+        SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
+        SDL_RenderCopy(renderer, picture.texture, &part, &dst);
+    };
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& part : picture.solidParts) copy(part);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : picture.blendedParts) copy(part);
 }
 
 }  // namespace engine

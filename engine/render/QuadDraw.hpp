@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct Picture;
+
 struct ScreenQuad {
     Vec2 corner[4];  // bottom-left, bottom-right, top-right, top-left on the screen
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -17,5 +19,10 @@ struct ScreenQuad {
 // Draws `quad` tinted with `color` (nullptr texture = a plain colour).
 void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture,
               const ScreenQuad& quad, Color color);
+
+// Copies a picture 1:1 with its top-left at (x, y) in the parts it was cut into (see
+// Picture::solidParts): clear parts are left out and solid ones copied without blending, so a
+// backdrop's sky and ground cost next to nothing.
+void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y);
 
 }  // namespace engine

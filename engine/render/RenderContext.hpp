@@ -9,11 +9,13 @@ namespace engine {
 
 class PictureLibrary;
 class TextCache;
+class TerrainTileCache;
 
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
     PictureLibrary* pictures = nullptr;
     TextCache* texts = nullptr;
+    TerrainTileCache* terrainTiles = nullptr;  // nullptr: terrain is drawn directly
     CameraView view;
     // The software renderer blits upright quads far faster than it fills triangles, so some
     // components draw differently on it.

@@ -8,6 +8,7 @@
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
+#include "render/TerrainTileCache.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/TextCache.hpp"
 #include "ui/UIInputSystem.hpp"
@@ -24,6 +25,7 @@ RenderSystem::~RenderSystem() {
     if (!options_.screenshotPath.empty()) display_.saveScreenshot(options_.screenshotPath);
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
+    tiles_.reset();
     texts_.reset();
     pictures_.reset();
 }
@@ -31,14 +33,16 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::resetCaches() {
     if (sky_) SDL_DestroyTexture(sky_);
     sky_ = nullptr;
-    skyKey_.clear();
+    tiles_.reset();
     texts_.reset();
     pictures_.reset();
     pictures_ = std::make_unique<PictureLibrary>(display_.renderer());
     texts_ = std::make_unique<TextCache>(display_.renderer());
+    tiles_ = std::make_unique<TerrainTileCache>(display_.renderer());
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
+    ctx_.terrainTiles = tiles_.get();
     SDL_RendererInfo info{};
     ctx_.software = display_.renderer() && SDL_GetRendererInfo(display_.renderer(), &info) == 0 &&
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -98,6 +102,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     }
     texts_->sweep();
     pictures_->endFrame();
+    tiles_->endFrame();
     display_.present();
     return true;
 }
@@ -112,17 +117,19 @@ void RenderSystem::drawBackground(const Camera* camera) {
         SDL_RenderClear(r);
         return;
     }
+    if (ctx_.software)
+        drawSkyTexture(camera->backgroundGradient);
+    else
+        drawSkyBands(camera->backgroundGradient);
+}
+
+void RenderSystem::drawSkyTexture(const Gradient& g) {
     // A full-screen gradient is costly to draw every frame in software; it is drawn once at the
     // screen's size and copied 1:1 from then on.
+    SDL_Renderer* r = display_.renderer();
     int w = display_.width(), h = display_.height();
-    const Gradient& g = camera->backgroundGradient;
-    std::string key = std::to_string(w) + "x" + std::to_string(h);
-    for (std::size_t i = 0; i < g.colors().size(); ++i) {
-        SDL_Color k = toSdl(g.colors()[i]);
-        key += ":" + std::to_string(g.times()[i]) + "," + std::to_string(k.r) + "," +
-               std::to_string(k.g) + "," + std::to_string(k.b);
-    }
-    if (key != skyKey_ || !sky_) {
+    if (!sky_ || w != skyWidth_ || h != skyHeight_ || g.times() != skyGradient_.times() ||
+        g.colors() != skyGradient_.colors()) {
         if (sky_) SDL_DestroyTexture(sky_);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (s) {
@@ -135,12 +142,36 @@ void RenderSystem::drawBackground(const Camera* camera) {
             }
         }
         sky_ = pictures_->upload(s);
-        skyKey_ = key;
+        skyGradient_ = g;
+        skyWidth_ = w;
+        skyHeight_ = h;
     }
     if (sky_)
         SDL_RenderCopy(r, sky_, nullptr, nullptr);
     else
         SDL_RenderClear(r);
+}
+
+void RenderSystem::drawSkyBands(const Gradient& g) {
+    // A GPU shades colours across a triangle for free but pays for every texture read (much of
+    // it when the GPU is emulated on the CPU): the sky is a band of two triangles per key.
+    float w = float(display_.width()), h = float(display_.height());
+    GeometryBatch& b = ctx_.batch;
+    auto edge = [&](float t) {
+        SDL_Color k = toSdl(g.evaluate(t));
+        k.a = 255;
+        b.vertex({0, t * h}, k);
+        b.vertex({w, t * h}, k);
+    };
+    edge(0);
+    for (float t : g.times())
+        if (t > 0 && t < 1) edge(t);
+    edge(1);
+    for (int i = 0; i + 2 < int(b.vertexCount()); i += 2) {
+        b.triangle(i, i + 1, i + 3);
+        b.triangle(i, i + 3, i + 2);
+    }
+    b.draw(display_.renderer(), nullptr);
 }
 
 void RenderSystem::drawWorld(Scene& scene) {

@@ -8,6 +8,7 @@
 
 #include "core/System.hpp"
 #include "render/Display.hpp"
+#include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
 
@@ -16,6 +17,7 @@ namespace engine {
 class UIInputSystem;
 class PictureLibrary;
 class TextCache;
+class TerrainTileCache;
 class Camera;
 class ScreenOverlay;
 
@@ -31,12 +33,15 @@ class RenderSystem : public System {
     // Draws one frame of `scene` now (tests, tools); false when nothing is drawn (headless).
     bool drawFrame(Scene& scene);
     bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
+    TerrainTileCache& terrainTiles() { return *tiles_; }
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 
   private:
     void handleEvent(Scene& scene, const SDL_Event& e);
     void drawBackground(const Camera* camera);
+    void drawSkyTexture(const Gradient& gradient);
+    void drawSkyBands(const Gradient& gradient);
     void drawWorld(Scene& scene);
     void drawCanvases(Scene& scene);
     void resetCaches();
@@ -46,9 +51,11 @@ class RenderSystem : public System {
     UIInputSystem* input_;
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<TerrainTileCache> tiles_;
     RenderContext ctx_;
-    SDL_Texture* sky_ = nullptr;
-    std::string skyKey_;
+    SDL_Texture* sky_ = nullptr;  // the software renderer's sky, for this gradient and size
+    Gradient skyGradient_;
+    int skyWidth_ = 0, skyHeight_ = 0;
     std::vector<ScreenOverlay*> overlays_;
 };
 

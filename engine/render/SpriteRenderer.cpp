@@ -32,7 +32,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
         Vec3 w = object().transformPoint({local[i].x * worldSize.x, local[i].y * worldSize.y, 0});
         q.corner[i] = ctx.view.worldToScreen(w.xy());
     }
-    if (ctx.software && drawSized(ctx, q)) return;
+    if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x);
     if (!pic) return;
@@ -48,9 +48,10 @@ void SpriteRenderer::draw(RenderContext& ctx) {
 }
 
 bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
-    // The software renderer scales and turns pictures slowly but copies them 1:1 fast, and turns
-    // a whole picture faster than it fills two triangles: so the picture is rasterised at the
-    // drawn size and copied, turned if need be.
+    // The picture rasterised at the drawn size and copied pixel for pixel: sharpest, and cheap
+    // for renderers that work on the CPU (the software renderer scales and turns slowly, and
+    // turns a whole picture faster than it fills two triangles; an emulated GPU samples nearest
+    // pixels faster than it filters).
     Vec2 across = q.corner[1] - q.corner[0], up = q.corner[3] - q.corner[0];
     float width = across.length(), height = up.length();
     if (width < 1 || height < 1) return false;
@@ -64,22 +65,28 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     bool mirrored = across.x * up.y - across.y * up.x > 0;
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
+    // In software a turn that moves no corner by a pixel is drawn straight: turned with nearest
+    // sampling, a car resting on a gentle slope would get a one-pixel step across its roof.
+    float halfDiagonal = 0.5f * std::hypot(width, height);
+    if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 1.0f) angle = 0;
+    bool turned = std::abs(angle) > 1e-3;
+    // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
+    // pixels; turned ones are filtered where filtering is cheap.
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
-    SDL_Rect dst{int(std::lround(center.x - pic->textureWidth * 0.5f)),
-                 int(std::lround(center.y - pic->textureHeight * 0.5f)), pic->textureWidth,
-                 pic->textureHeight};
+    SDL_FRect dst{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
+                  float(pic->textureWidth), float(pic->textureHeight)};
+    if (!turned || ctx.software) dst.x = std::round(dst.x), dst.y = std::round(dst.y);
+    SDL_SetTextureScaleMode(pic->texture,
+                            turned && !ctx.software ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(pic->texture, c.a);
-    SDL_SetTextureScaleMode(pic->texture, SDL_ScaleModeNearest);
-    // A turn that moves no corner by a pixel is drawn straight: turned with nearest sampling, a
-    // picture of a car resting on a gentle slope would get a one-pixel step across its roof.
-    float halfDiagonal = 0.5f * std::hypot(width, height);
-    if (halfDiagonal * std::abs(float(angle)) * Deg2Rad < 1.0f) angle = 0;
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    if (!turned && flip == SDL_FLIP_NONE && c.a == 255 && !pic->solidParts.empty())
+        drawPictureParts(ctx.renderer, *pic, int(dst.x), int(dst.y));
+    else if (!turned && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(ctx.renderer, pic->texture, nullptr, &dst);
     else
-        SDL_RenderCopyEx(ctx.renderer, pic->texture, nullptr, &dst, angle, nullptr,
-                         SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &dst, turned ? angle : 0, nullptr,
+                          SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(pic->texture, 255);
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
@@ -9,6 +10,7 @@
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/TerrainTileCache.hpp"
 
 namespace engine {
 
@@ -38,6 +40,14 @@ void visibleRange(const SceneObject& o, const CameraView& view, float& x0, float
     x1 = std::max(a, b) + margin;
 }
 
+// Plain-colour triangles take the renderer's draw blend mode; blending opaque colours only costs
+// time (much of it in software).
+void useBlendFor(SDL_Renderer* r, std::initializer_list<Color> colors) {
+    bool opaque = true;
+    for (Color c : colors) opaque = opaque && c.a >= 1;
+    SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 float surfaceAt(const std::vector<Vec2>& top, std::size_t i, float x) {
     Vec2 a = top[i], b = top[i + 1];
     float span = b.x - a.x;
@@ -46,6 +56,11 @@ float surfaceAt(const std::vector<Vec2>& top, std::size_t i, float x) {
 }  // namespace
 
 void TerrainRenderer::draw(RenderContext& ctx) {
+    if (ctx.terrainTiles && ctx.terrainTiles->draw(ctx, *this)) return;
+    drawDirect(ctx);
+}
+
+void TerrainRenderer::drawDirect(RenderContext& ctx) {
     lastTriangles_ = 0;
     if (points.size() < 2) return;
     float x0, x1;
@@ -88,12 +103,15 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         for (auto& c : cols) lowest = std::min(lowest, c.y);
         cut = std::max(bottom, lowest);
     }
+    // Above the strips the triangles reach a pixel into them, so no row between the two is left
+    // unfilled.
+    float low = cut > bottom ? cut - 1 / ctx.view.pixelsPerUnit : cut;
     GeometryBatch& b = ctx.batch;
     auto emit = [&](float x, float y, float u) {
         Vec2 up = ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
-        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, cut, 0}).xy());
+        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, low, 0}).xy());
         b.vertex(up, shade.colorAt(y), {u, shade.vAt(y)});
-        b.vertex(down, shade.colorAt(cut), {u, shade.vAt(cut)});
+        b.vertex(down, shade.colorAt(low), {u, shade.vAt(low)});
     };
     for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
         float ua = 0, ub = 1;
@@ -109,6 +127,7 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         b.triangle(base, base + 3, base + 2);
     }
     lastTriangles_ += b.triangleCount();
+    if (!pic) useBlendFor(ctx.renderer, {fillTop, fillBottom});
     b.draw(ctx.renderer, pic ? pic->texture : nullptr);
     if (cut > bottom) drawBlock(ctx, pic, shade, cols.front().x, cols.back().x, cut);
 }
@@ -168,6 +187,7 @@ void TerrainRenderer::drawBand(RenderContext& ctx, const std::vector<Vec2>& top,
         b.triangle(a, a + 3, a + 2);
     }
     lastTriangles_ += b.triangleCount();
+    useBlendFor(ctx.renderer, {upperColor, lowerColor});
     b.draw(ctx.renderer, nullptr);
 }
 

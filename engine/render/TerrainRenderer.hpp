@@ -9,7 +9,8 @@
 //   "edgeWidth", "edgeColor", "edgeShade"  the grass band under the surface (colour at the top and
 //                  at the band's lower side)
 //   "lineWidth", "lineColor"  a line along the very top (width 0 = none)
-// Defaults to the sorting layer "Terrain" and render queue 3000, like fluid surfaces.
+// Defaults to the sorting layer "Terrain" and render queue 3000, like fluid surfaces. Drawn from
+// texture tiles made once per zoom (see TerrainTileCache).
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ class TerrainRenderer : public Renderer {
   public:
     TerrainRenderer() { sortingLayer = "Terrain"; }
     void fields(FieldVisitor& v) override;
+    // From the render context's tile cache when it has one, else directly.
     void draw(RenderContext& ctx) override;
+    // Draws the strip into the current target without the tile cache (which fills tiles with it).
+    void drawDirect(RenderContext& ctx);
 
-    // Number of triangles the last draw submitted (benchmarks, tests).
+    // Number of triangles the last direct draw submitted (benchmarks, tests).
     std::size_t lastTriangleCount() const { return lastTriangles_; }
 
     std::vector<Vec2> points;

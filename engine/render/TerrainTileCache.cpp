@@ -1,0 +1,207 @@
+#include "render/TerrainTileCache.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SceneObject.hpp"
+#include "render/RenderContext.hpp"
+#include "render/TerrainRenderer.hpp"
+
+namespace engine {
+
+namespace {
+// FNV-1a: a cheap fingerprint of everything the tiles were drawn from.
+struct Fingerprint {
+    std::uint64_t value = 1469598103934665603ull;
+    void bytes(const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+// Tiles sit on a grid in the terrain's own space, which is only a shifted world space when the
+// object is neither turned nor scaled.
+bool shiftedOnly(const SceneObject& o) {
+    Vec3 s = o.lossyScale();
+    return std::abs(std::remainder(o.eulerZ(), 360.0f)) < 1e-3f && std::abs(s.x - 1) < 1e-4f &&
+           std::abs(s.y - 1) < 1e-4f;
+}
+
+// The highest surface point over local x0..x1, counting the segments that cross either end.
+float highestBetween(const std::vector<Vec2>& points, float x0, float x1) {
+    float high = -INFINITY;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        Vec2 a = points[i], b = points[i + 1];
+        if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1) continue;
+        high = std::max({high, a.y, b.y});
+    }
+    return high;
+}
+}  // namespace
+
+TerrainTileCache::~TerrainTileCache() {
+    for (auto& [terrain, e] : entries_) clear(e);
+}
+
+std::uint64_t TerrainTileCache::shapeOf(const TerrainRenderer& t) {
+    Fingerprint f;
+    f.bytes(t.points.data(), t.points.size() * sizeof(Vec2));
+    f.bytes(t.fillPicture.data(), t.fillPicture.size());
+    f.add(t.bottom);
+    f.add(t.fillTop);
+    f.add(t.fillBottom);
+    f.add(t.textureWidth);
+    f.add(t.edgeWidth);
+    f.add(t.edgeColor);
+    f.add(t.edgeShade);
+    f.add(t.lineWidth);
+    f.add(t.lineColor);
+    Vec3 at = t.object().position();
+    f.add(at.x);
+    f.add(at.y);
+    return f.value;
+}
+
+bool TerrainTileCache::settled(Entry& e, const Key& key) {
+    if (key == e.key) return true;
+    if (key == e.pending) {
+        ++e.pendingFrames;
+    } else {
+        e.pending = key;
+        e.pendingFrames = 1;
+    }
+    if (e.pendingFrames < SettleFrames) return false;
+    clear(e);
+    e.key = key;
+    return true;
+}
+
+void TerrainTileCache::clear(Entry& e) {
+    for (auto& [at, t] : e.tiles)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    e.tiles.clear();
+}
+
+bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
+    const SceneObject& o = terrain.object();
+    if (!renderer_ || broken_ || terrain.points.size() < 2 || !shiftedOnly(o)) return false;
+    Entry& e = entries_[&terrain];
+    e.lastDrawn = frame_;
+    if (!settled(e, {shapeOf(terrain), ctx.view.pixelsPerUnit})) return false;
+    const CameraView& v = ctx.view;
+    float tile = TileSize / v.pixelsPerUnit;
+    Vec2 origin = o.position().xy();
+    // Whole-pixel placement: every tile then lands exactly next to its neighbours.
+    Vec2 at = v.worldToScreen(origin);
+    int ox = int(std::lround(at.x)), oy = int(std::lround(at.y));
+    float x0 = std::max(v.center.x - v.halfWidth() - origin.x, terrain.points.front().x);
+    float x1 = std::min(v.center.x + v.halfWidth() - origin.x, terrain.points.back().x);
+    float y0 = std::max(v.center.y - v.halfHeight() - origin.y, terrain.bottom);
+    float y1 = v.center.y + v.halfHeight() - origin.y;
+    int i0 = int(std::floor(x0 / tile)), i1 = int(std::floor(x1 / tile));
+    int j0 = int(std::floor(y0 / tile)), j1 = int(std::floor(y1 / tile));
+    for (int j = j0; j <= j1 && x0 < x1 && y0 < y1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            Tile& t = tileAt(ctx, terrain, e, i, j);
+            if (broken_) return false;
+            t.lastUsed = frame_;
+            if (!t.texture) continue;
+            SDL_Rect dst{ox + i * TileSize, oy - (j + 1) * TileSize, TileSize, TileSize};
+            SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+        }
+    e.lastTiled = frame_;
+    return true;
+}
+
+TerrainTileCache::Tile& TerrainTileCache::tileAt(RenderContext& ctx, TerrainRenderer& terrain,
+                                                 Entry& e, int i, int j) {
+    auto [it, made] = e.tiles.try_emplace({i, j});
+    if (made) it->second.texture = makeTile(ctx, terrain, i, j);
+    return it->second;
+}
+
+SDL_Texture* TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i,
+                                        int j) {
+    float ppu = ctx.view.pixelsPerUnit, tile = TileSize / ppu;
+    float xa = i * tile, xb = xa + tile, ya = j * tile, yb = ya + tile;
+    // Mitred bands reach at most three widths from the surface.
+    float reach = 3 * std::max(terrain.edgeWidth, terrain.lineWidth) + 2 / ppu;
+    if (ya > highestBetween(terrain.points, xa - reach, xb + reach) + reach || yb < terrain.bottom)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, TileSize, TileSize);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        broken_ = true;  // no drawing into textures here: terrain is drawn directly
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    RenderContext inTile;
+    inTile.renderer = ctx.renderer;
+    inTile.pictures = ctx.pictures;
+    inTile.texts = ctx.texts;
+    // Triangles all the way down: the software renderer's banded strips would not line up from
+    // one tile to the next.
+    inTile.software = false;
+    inTile.view.center =
+        terrain.object().position().xy() + Vec2((i + 0.5f) * tile, (j + 0.5f) * tile);
+    inTile.view.pixelsPerUnit = ppu;
+    inTile.view.width = inTile.view.height = TileSize;
+    terrain.drawDirect(inTile);
+    pixels_.resize(std::size_t(TileSize) * TileSize);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
+                                     TileSize * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    bool any = !read, opaque = read;
+    for (Uint32 p : pixels_) {
+        Uint32 a = p >> 24;
+        any = any || a != 0;
+        opaque = opaque && a == 255;
+    }
+    if (!any) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return texture;
+}
+
+void TerrainTileCache::endFrame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (e.lastDrawn < frame_ - KeepFrames) {
+            clear(e);
+            it = entries_.erase(it);
+            continue;
+        }
+        std::erase_if(e.tiles, [this](auto& entry) {
+            if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+        ++it;
+    }
+}
+
+bool TerrainTileCache::drewFromTiles(const TerrainRenderer* terrain) const {
+    auto it = entries_.find(terrain);
+    return it != entries_.end() && it->second.lastTiled == frame_ - 1;
+}
+
+std::size_t TerrainTileCache::tileCount() const {
+    std::size_t n = 0;
+    for (auto& [terrain, e] : entries_)
+        for (auto& [at, t] : e.tiles) n += t.texture != nullptr;
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Terrain drawn once into square textures ("tiles") on a grid fixed to the terrain, then copied
+// 1:1 each frame: a track's ground is thousands of triangles, which the software renderer fills
+// slowly, but it hardly ever changes. Tiles are made as they come into view, for the camera's
+// zoom; all sky tiles are left out and tiles that came out fully opaque are copied without
+// blending. When the zoom, the terrain's fields or its position change, the terrain is drawn
+// directly until they have held still for a few frames, then the tiles are made again, so a
+// zooming camera does not remake tiles every frame. Terrain that is turned or scaled is always
+// drawn directly.
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+
+struct RenderContext;
+class TerrainRenderer;
+
+class TerrainTileCache {
+  public:
+    static constexpr int TileSize = 256;    // pixels
+    static constexpr int SettleFrames = 3;  // frames a new zoom or shape holds before tiles
+    static constexpr int KeepFrames = 60;   // frames an unused tile is kept
+
+    explicit TerrainTileCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TerrainTileCache();
+    TerrainTileCache(const TerrainTileCache&) = delete;
+    TerrainTileCache& operator=(const TerrainTileCache&) = delete;
+
+    // Draws `terrain` from its tiles; false when it must be drawn directly this frame.
+    bool draw(RenderContext& ctx, TerrainRenderer& terrain);
+    // Ends a frame: frees tiles and terrains not drawn for a while.
+    void endFrame();
+    // Whether the last frame drew `terrain` from tiles (tests).
+    bool drewFromTiles(const TerrainRenderer* terrain) const;
+    std::size_t tileCount() const;
+
+  private:
+    struct Tile {
+        SDL_Texture* texture = nullptr;  // nullptr: nothing of the terrain in it
+        long lastUsed = 0;
+    };
+    // What the tiles were drawn from: the terrain's fields and place, and the zoom.
+    struct Key {
+        std::uint64_t shape = 0;
+        float pixelsPerUnit = 0;
+        bool operator==(const Key& o) const {
+            return shape == o.shape && pixelsPerUnit == o.pixelsPerUnit;
+        }
+    };
+    struct Entry {
+        Key key, pending;
+        int pendingFrames = 0;
+        std::map<std::pair<int, int>, Tile> tiles;
+        long lastDrawn = 0, lastTiled = -1;
+    };
+
+    static std::uint64_t shapeOf(const TerrainRenderer& terrain);
+    bool settled(Entry& e, const Key& key);
+    void clear(Entry& e);
+    Tile& tileAt(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i, int j);
+    SDL_Texture* makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const TerrainRenderer*, Entry> entries_;
+    std::vector<Uint32> pixels_;  // read-back of a new tile
+    long frame_ = 0;
+    bool broken_ = false;  // the renderer cannot draw into textures
+};
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// The drawing caches: terrain tiles must look like the terrain drawn directly and be remade when
+// the track or the zoom changes; pictures rasterised at their drawn size must be remade for a new
+// size (but not while a size keeps changing) and drawn in parts exactly like the whole.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/Content.hpp"
+#include "core/Scene.hpp"
+#include "render/Camera.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/QuadDraw.hpp"
+#include "render/RenderSystem.hpp"
+#include "render/TerrainRenderer.hpp"
+#include "render/TerrainTileCache.hpp"
+
+using namespace engine;
+
+namespace {
+
+using Frame = std::vector<Uint32>;
+
+Frame readFrame(SDL_Renderer* r, int w, int h) {
+    Frame px(std::size_t(w) * h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), w * 4);
+    for (auto& p : px) p &= 0xFFFFFF;
+    return px;
+}
+
+int differing(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+bool alike(Uint32 a, Uint32 b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 6) return false;
+    return true;
+}
+
+// Pixels of `b` found neither at the same place in `a` nor one pixel beside or above or below
+// (give or take a shade): tiles sit on whole pixels, so the terrain may move by up to half a
+// pixel, but a gap between tiles or a misplaced tile shows.
+int differingBeyondAPixel(const Frame& a, const Frame& b, int w, int h) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 p = b[std::size_t(y) * w + x];
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
+                    near = alike(a[std::size_t(sy) * w + sx], p);
+                }
+            n += !near;
+        }
+    return n;
+}
+
+class TerrainTiles : public ::testing::Test {
+  protected:
+    static constexpr int W = 640, H = 360;
+
+    void SetUp() override {
+        GraphicsOptions options;
+        options.headless = true;
+        options.width = W;
+        options.height = H;
+        options.screenshotPath = ::testing::TempDir() + "/terrain-tiles.png";
+        rs = std::make_unique<RenderSystem>(options, nullptr);
+        ASSERT_NE(rs->display().renderer(), nullptr);
+        auto* cam = scene.createObject("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->add<Camera>();
+        camera->backgroundColor = {0.3f, 0.6f, 0.9f, 1};
+        // Off the grid's lines, so tiles do not start where the screen does.
+        cam->setPosition({1.37f, 0.61f, -10});
+        terrain = scene.createObject("Track")->add<TerrainRenderer>();
+        // One fill colour: the direct drawing's bands and the tiles' smooth shading then agree.
+        terrain->fillTop = terrain->fillBottom = {0.5f, 0.35f, 0.2f, 1};
+        for (int i = 0; i <= 400; ++i) {
+            float x = -20 + i * 0.1f;
+            terrain->points.push_back({x, -1 + 1.5f * std::sin(0.7f * x)});
+        }
+    }
+
+    // Draws a frame; true when the terrain came from tiles.
+    bool draw() {
+        rs->drawFrame(scene);
+        return rs->terrainTiles().drewFromTiles(terrain);
+    }
+    Frame frame() { return readFrame(rs->display().renderer(), W, H); }
+    // Draws until the cache has settled on tiles, then returns that frame.
+    Frame settledFrame() {
+        for (int i = 0; i < TerrainTileCache::SettleFrames + 1; ++i) draw();
+        EXPECT_TRUE(draw());
+        return frame();
+    }
+    // The screen row where ground starts, in a few columns.
+    std::vector<int> surfaceRows(const Frame& f) {
+        std::vector<int> rows;
+        Uint32 sky = f[0];
+        for (int x : {10, 150, 333, 500, 630}) {
+            int y = 0;
+            while (y < H && f[std::size_t(y) * W + x] == sky) ++y;
+            rows.push_back(y);
+        }
+        return rows;
+    }
+
+    Scene scene{"Tiles", nullptr};
+    std::unique_ptr<RenderSystem> rs;
+    Camera* camera = nullptr;
+    TerrainRenderer* terrain = nullptr;
+};
+
+TEST_F(TerrainTiles, LookLikeTheTerrainDrawnDirectlyAndAreRemadeWhenTrackOrZoomChange) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int rise;  // pixels the ground moves up on screen
+    };
+    const Change changes[] = {
+        {"first frames", [] {}, 0},
+        {"points raised by one unit",
+         [this] {
+             for (auto& p : terrain->points) p.y += 1;
+         },
+         36},
+        {"object moved down by half a unit",
+         [this] {
+             terrain->object().setPosition({0, -0.5f, 0});
+         },
+         -18},
+        {"camera zoomed in", [this] { camera->orthographicSize = 4; }, 0},
+    };
+    std::vector<int> before = surfaceRows(frame());
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        // The frame right after a change is drawn directly, never from stale tiles.
+        EXPECT_FALSE(draw());
+        Frame direct = frame();
+        std::vector<int> rows = surfaceRows(direct);
+        if (c.rise != 0)
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                EXPECT_NEAR(rows[i], before[i] - c.rise, 1) << "column " << i;
+        Frame tiled = settledFrame();
+        EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
+        std::vector<int> tiledRows = surfaceRows(tiled);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_NEAR(tiledRows[i], rows[i], 1) << "column " << i;
+        EXPECT_GT(rs->terrainTiles().tileCount(), 0u);
+        before = rows;
+    }
+}
+
+TEST_F(TerrainTiles, TurnedTerrainIsDrawnDirectly) {
+    terrain->object().setEulerZ(10);
+    for (int i = 0; i < TerrainTileCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
+    EXPECT_EQ(rs->terrainTiles().tileCount(), 0u);
+}
+
+class SizedPictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Content::setCurrent(&content);
+        target = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        pictures = std::make_unique<PictureLibrary>(renderer);
+    }
+    void TearDown() override {
+        pictures.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        Content::setCurrent(nullptr);
+    }
+    // Asks for the picture once per frame until it is there (larger ones are made on a worker
+    // thread); nullptr after `frames` frames.
+    const Picture* wantFor(const char* name, int width, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (const Picture* p = pictures->sized(name, width)) return p;
+            pictures->endFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return nullptr;
+    }
+
+    Content content{Content::defaultRoot()};
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<PictureLibrary> pictures;
+};
+
+TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
+    // Small pictures come at once, at exactly the width asked for.
+    const Picture* coin40 = pictures->sized("world/coin", 40);
+    ASSERT_NE(coin40, nullptr);
+    EXPECT_EQ(coin40->textureWidth, 40);
+    const Picture* coin41 = pictures->sized("world/coin", 41);
+    ASSERT_NE(coin41, nullptr);
+    EXPECT_EQ(coin41->textureWidth, 41);
+    EXPECT_NE(coin41->texture, pictures->sized("world/coin", 40)->texture);
+    // A larger one is not there in the first frames, then is, and again for a new width.
+    EXPECT_EQ(pictures->sized("world/tree", 300), nullptr);
+    for (int width : {300, 310}) {
+        const Picture* tree = wantFor("world/tree", width, 400);
+        ASSERT_NE(tree, nullptr) << width;
+        EXPECT_EQ(tree->textureWidth, width);
+    }
+    // A width that changes every frame (a zoom) is never made.
+    for (int i = 0; i < 4 * PictureLibrary::SettleFrames; ++i) {
+        EXPECT_EQ(pictures->sized("world/tree", 320 + i), nullptr);
+        pictures->endFrame();
+    }
+    // Copies no one draws are let go.
+    std::size_t held = pictures->sizedCount();
+    for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) pictures->endFrame();
+    EXPECT_LT(pictures->sizedCount(), held);
+    EXPECT_EQ(pictures->sizedCount(), 0u);
+}
+
+TEST_F(SizedPictures, ABackdropDrawnInPartsLooksLikeTheWholePicture) {
+    const Picture* hills = wantFor("world/hills_near", 1400, 400);
+    ASSERT_NE(hills, nullptr);
+    EXPECT_FALSE(hills->solidParts.empty());
+    EXPECT_FALSE(hills->blendedParts.empty());
+    auto drawOverGround = [&](bool inParts) {
+        SDL_SetRenderDrawColor(renderer, 200, 40, 90, 255);
+        SDL_RenderClear(renderer);
+        if (inParts) {
+            drawPictureParts(renderer, *hills, 13, 7);
+        } else {
+            SDL_SetTextureBlendMode(hills->texture, SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{13, 7, hills->textureWidth, hills->textureHeight};
+            SDL_RenderCopy(renderer, hills->texture, nullptr, &dst);
+        }
+        return readFrame(renderer, target->w, target->h);
+    };
+    Frame whole = drawOverGround(false);
+    EXPECT_EQ(differing(whole, drawOverGround(true)), 0);
+}
+
+}  // namespace
