@@ -26,6 +26,10 @@ Content::Content(std::string root) : root_(std::move(root)) {
     }
 }
 
+Content::~Content() {
+    if (currentContent == this) currentContent = nullptr;
+}
+
 std::string Content::defaultRoot() {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -11,6 +11,9 @@ namespace engine {
 class Content {
   public:
     explicit Content(std::string root);
+    // A folder that goes away stops being the current one: later readers find none, not a freed
+    // one.
+    ~Content();
     // The content folder next to the executable, else the source tree's.
     static std::string defaultRoot();
     static Content* current();

@@ -1,5 +1,6 @@
 #include "core/SceneLoader.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -60,10 +61,29 @@ std::string describe(const std::string& file, const std::string& path) {
 }
 
 json* findEntryComponent(json& entry, const std::string& type) {
-    if (!entry.contains("components")) return nullptr;
-    for (auto& c : entry["components"])
-        if (c.value("type", "") == type) return &c;
+    auto list = entry.find("components");
+    if (list == entry.end() || !list->is_array()) return nullptr;
+    for (auto& c : *list)
+        if (c.is_object() && c.contains("type") && c["type"] == type) return &c;
     return nullptr;
+}
+
+// The entry a child name in an override path walks into, or nullptr.
+json* findEntryChild(json& entry, const std::string& name) {
+    auto list = entry.find("children");
+    if (list == entry.end() || !list->is_array()) return nullptr;
+    for (auto& c : *list)
+        if (c.is_object() && c.contains("name") && c["name"] == name) return &c;
+    return nullptr;
+}
+
+// The overrides of a nested template placement, which overrides aimed into it join.
+json& nestedOverrides(json& placement, const std::string& file, const std::string& where) {
+    json& overrides = placement["overrides"];
+    if (overrides.is_null()) overrides = json::object();
+    if (!overrides.is_object())
+        throw ContentError(describe(file, where) + ": \"overrides\" must be an object");
+    return overrides;
 }
 
 void applyPatch(json& entry, const json& patch, const std::string& file, const std::string& where) {
@@ -76,13 +96,28 @@ void applyPatch(json& entry, const json& patch, const std::string& file, const s
             entry[key] = value;
         } else if (key == "components+" || key == "children+") {
             std::string target = key == "components+" ? "components" : "children";
-            for (auto& v : value) entry[target].push_back(v);
+            if (!value.is_array())
+                throw ContentError(describe(file, where) + ": \"" + key + "\" must be a list");
+            json& list = entry[target];
+            if (list.is_null()) list = json::array();
+            if (!list.is_array())
+                throw ContentError(describe(file, where) + ": \"" + target + "\" must be a list");
+            for (auto& v : value) list.push_back(v);
         } else if (key == "overrides") {
-            for (auto& [p, v] : value.items()) entry["overrides"][p] = v;
+            if (!value.is_object())
+                throw ContentError(describe(file, where) + ": \"overrides\" must be an object");
+            json& overrides = nestedOverrides(entry, file, where);
+            for (auto& [p, v] : value.items()) overrides[p] = v;
         } else if (entry.contains("template")) {
             // A component override aimed at a nested template's root.
-            entry["overrides"][""][key] = value;
+            json& root = nestedOverrides(entry, file, where)[""];
+            if (!root.is_null() && !root.is_object())
+                throw ContentError(describe(file, where) + ": override must be an object");
+            root[key] = value;
         } else {
+            if (!value.is_object())
+                throw ContentError(describe(file, where) + ": override of component '" + key +
+                                   "' must be an object of fields");
             json* comp = findEntryComponent(entry, key);
             if (!comp)
                 throw ContentError(describe(file, where) + ": override names component '" + key +
@@ -109,16 +144,11 @@ void applyOverride(json& root, const std::string& path, const json& patch,
         if (entry->contains("template")) {
             std::string rest;
             for (std::size_t j = i; j < parts.size(); ++j) rest += (j > i ? "/" : "") + parts[j];
-            (*entry)["overrides"][rest].merge_patch(patch);
+            nestedOverrides(*entry, file, walked.empty() ? "<root>" : walked)[rest].merge_patch(
+                patch);
             return;
         }
-        json* next = nullptr;
-        if (entry->contains("children"))
-            for (auto& c : (*entry)["children"])
-                if (c.value("name", std::string()) == parts[i]) {
-                    next = &c;
-                    break;
-                }
+        json* next = findEntryChild(*entry, parts[i]);
         walked += (walked.empty() ? "" : "/") + parts[i];
         if (!next)
             throw ContentError(file + ": override path '" + path + "': no child '" + walked + "'");
@@ -128,7 +158,8 @@ void applyOverride(json& root, const std::string& path, const json& patch,
 }
 
 Vec3 readVec3(const json& v, const std::string& what) {
-    if (v.is_array() && (v.size() == 2 || v.size() == 3) && v[0].is_number() && v[1].is_number())
+    if (v.is_array() && (v.size() == 2 || v.size() == 3) && v[0].is_number() && v[1].is_number() &&
+        (v.size() == 2 || v[2].is_number()))
         return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
     throw ContentError(what + ": expected [x, y] or [x, y, z]");
 }
@@ -156,9 +187,11 @@ class Builder {
         std::string name =
             entry["template"].is_string() ? entry["template"].get<std::string>() : "";
         std::string where = scope.file + ": template placement '" + name + "'";
+        if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end())
+            throw ContentError(where + ": the template places itself (" + cycle(name) + ")");
         if (templateDepth >= MaxTemplateDepth)
-            throw ContentError(where +
-                               ": templates nested too deeply (a template placing itself?)");
+            throw ContentError(where + ": templates nested more than " +
+                               std::to_string(MaxTemplateDepth) + " deep");
         Content* content = b_.scene.content();
         if (!content) throw ContentError(where + ": no content folder");
         json copy;
@@ -167,6 +200,12 @@ class Builder {
         } catch (const ContentError& e) {
             throw ContentError(where + ": " + e.what());
         }
+        if (!copy.is_object())
+            throw ContentError(where + ": the template file must hold one object entry");
+        if (copy.contains("template"))
+            throw ContentError(where +
+                               ": the template's root is itself a template placement; place that "
+                               "template as a child instead");
         std::string innerFile = scope.file + " > templates/" + name + ".json";
         std::string prefix = scope.root ? "" : "/";
         if (scope.root)
@@ -183,11 +222,17 @@ class Builder {
             }
         }
         Scope inner{nullptr, innerFile};
-        return plain(copy, parent, inner, templateDepth + 1, /*isTemplateRoot=*/true);
+        expanding_.push_back(name);
+        SceneObject* root = plain(copy, parent, inner, templateDepth + 1, /*isTemplateRoot=*/true);
+        expanding_.pop_back();
+        return root;
     }
 
     SceneObject* plain(const json& entry, SceneObject* parent, Scope scope, int templateDepth,
                        bool isTemplateRoot = false) {
+        if (entry.contains("name") && !entry["name"].is_string())
+            throw ContentError(describe(scope.file, parent ? parent->path() + "/?" : "?") +
+                               ": field 'name': expected a string, got " + entry["name"].dump());
         std::string name = entry.value("name", std::string("Object"));
         SceneObject* o = b_.scene.createObject(name, parent);
         b_.created.push_back(o);
@@ -210,6 +255,14 @@ class Builder {
     }
 
   private:
+    // "A > B > A" for a template that comes back inside its own copy.
+    std::string cycle(const std::string& again) const {
+        auto first = std::find(expanding_.begin(), expanding_.end(), again);
+        std::string chain;
+        for (auto it = first; it != expanding_.end(); ++it) chain += *it + " > ";
+        return chain + again;
+    }
+
     static int depthOf(SceneObject* o, SceneObject* root) {
         int d = 0;
         for (SceneObject* p = o; p && p != root; p = p->parent()) ++d;
@@ -223,9 +276,17 @@ class Builder {
         for (auto& [key, v] : entry.items())
             if (!known.count(key)) throw ContentError(where + ": unknown field '" + key + "'");
         try {
-            if (entry.contains("tag")) o.tag = entry["tag"].get<std::string>();
+            if (entry.contains("tag")) {
+                if (!entry["tag"].is_string())
+                    throw ContentError(where + ": field 'tag': expected a string, got " +
+                                       entry["tag"].dump());
+                o.tag = entry["tag"].get<std::string>();
+            }
             if (entry.contains("layer")) {
                 const json& l = entry["layer"];
+                if (!l.is_string() && !l.is_number_integer())
+                    throw ContentError(
+                        where + ": field 'layer': expected a layer name or index, got " + l.dump());
                 int layer = l.is_string() ? Layers::index(l.get<std::string>()) : l.get<int>();
                 if (layer < 0 || layer > 31)
                     throw ContentError(where + ": field 'layer': unknown layer " + l.dump());
@@ -251,7 +312,14 @@ class Builder {
         auto comp = Registry::instance().create(type);
         if (!comp) throw ContentError(where + ": unknown component type '" + type + "'");
         JsonFieldReader reader(c, where, type, scope.root, b_.scene, b_.pending);
-        comp->fields(reader);
+        try {
+            comp->fields(reader);
+        } catch (const ContentError& e) {
+            // A component that checks its own values knows the field, not the file or object.
+            std::string message = e.what();
+            if (message.rfind(where, 0) == 0) throw;
+            throw ContentError(where + ": " + message);
+        }
         reader.finish();
         if (c.contains("enabled") && c["enabled"].is_boolean() && !c["enabled"].get<bool>())
             comp->setEnabled(false);
@@ -259,6 +327,7 @@ class Builder {
     }
 
     Build& b_;
+    std::vector<std::string> expanding_;  // templates being built, outermost first
 };
 
 void resolveAll(Build& b) {
@@ -277,6 +346,10 @@ void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& f
         for (auto& entry : doc["objects"])
             builder.object(entry, nullptr, Scope{nullptr, file}, 0, 0);
         resolveAll(b);
+    } catch (const json::exception& e) {
+        // A JSON type mismatch the checks above missed still refuses the file, never the game.
+        scene.endBuild({});
+        throw ContentError(file + ": " + e.what());
     } catch (...) {
         scene.endBuild({});
         throw;
@@ -297,7 +370,11 @@ SceneObject* SceneLoader::buildTemplate(Scene& scene, const std::string& templat
     } catch (...) {
         scene.endBuild({});
         for (SceneObject* o : b.created) scene.destroy(o);
-        throw;
+        try {
+            throw;
+        } catch (const json::exception& e) {
+            throw ContentError("templates/" + templateName + ".json: " + e.what());
+        }
     }
     root->name += "(Clone)";
     root->setPosition(position);
