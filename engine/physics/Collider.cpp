@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Scene.hpp"
+#include "physics/MassCheck.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
@@ -46,6 +47,14 @@ void ShapeSink::add(const b2Shape& shape) {
     def.shape = &shape;
     // Triggers add no mass: a large sensor must not change how a body turns.
     def.density = collider_.isTrigger_ ? 0.0f : std::max(0.0f, collider_.density_);
+    if (!std::isfinite(def.density)) {
+        collider_.complain("density is not a finite number; using 1");
+        def.density = 1;
+    }
+    if (!masscheck::soundWith(*body_, shape, def.density))
+        return collider_.complain(
+            "shape too large, too dense or too far from its body's centre for its size; no "
+            "collider made");
     def.friction = m.friction;
     def.restitution = m.bounciness;
     def.isSensor = collider_.isTrigger_;

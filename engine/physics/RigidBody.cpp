@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/Collider.hpp"
+#include "physics/MassCheck.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Log.hpp"
 
@@ -44,6 +46,12 @@ const char* bodyTypeName(BodyType t) {
         default:
             return "Dynamic";
     }
+}
+
+std::string show(float f) {
+    std::ostringstream out;
+    out << f;
+    return out.str();
 }
 
 // A script that feeds a broken number every step would flood the log; the first few lines say it.
@@ -121,10 +129,28 @@ void RigidBody::onDestroy() {
     body_ = nullptr;
 }
 
+// Box2D aborts on a negative or broken damping; a scene file can hold either.
+void RigidBody::checkSettings() {
+    auto check = [this](float& value, float fallback, bool mayBeNegative, const char* field) {
+        if (std::isfinite(value) && (mayBeNegative || value >= 0)) return;
+        log("RigidBody on '" + object().path() + "': " + field + " " + show(value) +
+            (mayBeNegative ? " is not a finite number" : " must be a finite number of 0 or more") +
+            "; using " + show(fallback));
+        value = fallback;
+    };
+    check(linearDrag_, 0, false, "linearDrag");
+    check(angularDrag_, 0.05f, false, "angularDrag");
+    check(gravityScale_, 1, true, "gravityScale");
+    if (!useAutoMass_ && !(finite(mass_) && mass_ > 0))
+        log("RigidBody on '" + object().path() + "': mass " + show(mass_) +
+            " must be above 0; using the mass of its colliders");
+}
+
 b2Body* RigidBody::ensureBody() {
     if (body_ || dying_) return body_;
     if (!world_) world_ = &scene().service<PhysicsWorld>();
     if (world_->box2d().IsLocked()) return nullptr;
+    checkSettings();
     Vec3 p = object().position();
     float angle = object().eulerZ() * Deg2Rad;
     b2BodyDef def;
@@ -164,7 +190,11 @@ void RigidBody::refreshMass() {
                 centreInertia = mass_ * 0.1f;
             md.mass = mass_;
             md.I = centreInertia + mass_ * b2Dot(md.center, md.center);
-            body_->SetMassData(&md);
+            if (masscheck::sound(md.mass, md.center, md.I, body_->IsFixedRotation()))
+                body_->SetMassData(&md);
+            else
+                log("RigidBody on '" + object().path() + "': mass " + show(mass_) +
+                    " too large for its colliders; using the mass of its colliders");
         }
     }
     world_->massChanged(this);

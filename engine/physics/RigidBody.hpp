@@ -95,6 +95,7 @@ class RigidBody : public Component {
     b2Body* ensureBody();
     // Colliders changed: mass and inertia follow the chosen mass.
     void refreshMass();
+    void checkSettings();
     void applyType();
     void placed();
     bool usable() const { return !dying_; }
