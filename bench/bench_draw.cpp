@@ -15,6 +15,7 @@
 #include "core/Scene.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/Camera.hpp"
+#include "render/PictureLibrary.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
@@ -27,6 +28,7 @@ using namespace engine;
 namespace {
 
 int frameCount = 200;
+double warmUpSeconds = 0.5;
 std::string onlyPart;  // "sky" or a part's label: draw only that over the sky
 
 void buildLevel(Scene& scene) {
@@ -130,9 +132,12 @@ void tick(Scene& scene, int frame) {
 // worker thread) and terrain tiles. Returns the terrain triangles of the first, direct, frame.
 std::size_t warmUp(RenderSystem& rs, Scene& scene) {
     auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     std::size_t triangles = 0;
-    for (int i = 0;
-         i < 10 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500); ++i) {
+    for (int i = 0; i < 10 || elapsed() < warmUpSeconds || (rs.pictures().busy() && elapsed() < 600);
+         ++i) {
         tick(scene, i);
         rs.drawFrame(scene);
         if (i == 0) triangles = scene.find("Track")->get<TerrainRenderer>()->lastTriangleCount();
@@ -236,8 +241,9 @@ void run(const char* label, GraphicsOptions options, double budget, bool perPart
 int main(int argc, char** argv) {
     // --parts adds what each part of the level costs on its own; --frames N measures N frames
     // (short runs under valgrind); --only PART draws only the sky and that part ("sky",
-    // "backdrops", "terrain", "pictures", "particles", "labels"); --software or --accelerated runs
-    // only that renderer.
+    // "backdrops", "terrain", "pictures", "particles", "labels"); --warm-up SECONDS of frames
+    // before measuring (= 0.5, and until every picture is rasterised at its drawn size);
+    // --software or --accelerated runs only that renderer.
     bool perPart = false, softwareOnly = false, acceleratedOnly = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -245,6 +251,7 @@ int main(int argc, char** argv) {
         if (a == "--software") softwareOnly = true;
         if (a == "--accelerated") acceleratedOnly = true;
         if (a == "--only" && i + 1 < argc) onlyPart = argv[++i];
+        if (a == "--warm-up" && i + 1 < argc) warmUpSeconds = std::atof(argv[++i]);
         if (a == "--frames" && i + 1 < argc) frameCount = std::max(1, std::atoi(argv[++i]));
     }
     GraphicsOptions software;

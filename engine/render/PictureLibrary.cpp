@@ -72,7 +72,8 @@ void findParts(SDL_Surface* s, Picture& p) {
 }
 }  // namespace
 
-PictureLibrary::PictureLibrary(SDL_Renderer* renderer) : renderer_(renderer) {}
+PictureLibrary::PictureLibrary(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software) {}
 
 PictureLibrary::~PictureLibrary() {
     for (auto& [key, p] : cache_)
@@ -120,12 +121,14 @@ const Picture* PictureLibrary::get(const std::string& name, float scale) {
     return p;
 }
 
-const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth) {
+const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
     SizedKey key{name, pixelWidth};
     if (auto it = sized_.find(key); it != sized_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.picture;
+        Sized& e = it->second;
+        e.turned = (e.lastUsed == frame_ && e.turned) || turned;
+        e.lastUsed = frame_;
+        return &e.picture;
     }
     if (auto job = jobs_.find(key); job != jobs_.end()) return finish(job);
     const Picture* info = describe(name);
@@ -198,8 +201,9 @@ const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) 
     findParts(surface, pic);
     pic.texture = upload(surface, &pic.opaque);
     if (!pic.texture) return nullptr;
+    SDL_SetTextureScaleMode(pic.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Sized& entry = sized_[key];
-    entry = {pic, frame_};
+    entry = {pic, frame_, true, software_};
     return &entry.picture;
 }
 
@@ -218,11 +222,21 @@ void PictureLibrary::endFrame() {
     }
     ++frame_;
     madeSmall_ = 0;
-    std::erase_if(sized_, [this](auto& entry) {
-        if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
-        SDL_DestroyTexture(entry.second.picture.texture);
-        return true;
-    });
+    for (auto it = sized_.begin(); it != sized_.end();) {
+        Sized& e = it->second;
+        if (e.lastUsed < frame_ - KeepFrames) {
+            SDL_DestroyTexture(e.picture.texture);
+            it = sized_.erase(it);
+            continue;
+        }
+        bool nearest = software_ || (e.lastUsed == frame_ - 1 && !e.turned);
+        if (e.lastUsed == frame_ - 1 && nearest != e.nearest) {
+            SDL_SetTextureScaleMode(e.picture.texture,
+                                    nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            e.nearest = nearest;
+        }
+        ++it;
+    }
     std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
 }
 

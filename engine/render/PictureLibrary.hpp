@@ -16,7 +16,7 @@ namespace engine {
 
 class PictureLibrary {
   public:
-    explicit PictureLibrary(SDL_Renderer* renderer);
+    explicit PictureLibrary(SDL_Renderer* renderer, bool software = true);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
@@ -31,10 +31,17 @@ class PictureLibrary {
     // not re-rasterise it every frame, and is rasterised on a worker thread so the frame does
     // not wait for it; the caller draws the scaled picture meanwhile. PNG files have no sized
     // copies.
-    const Picture* sized(const std::string& name, int pixelWidth);
+    // `turned`: this draw turns the picture. A sized copy samples its nearest pixel in a frame
+    // after one where no draw turned it (exact for a 1:1 copy, and cheaper where the GPU is
+    // emulated on the CPU), and filters otherwise; the software renderer always samples nearest
+    // (it turns with filtering very slowly). Sampling is never changed within a frame: renderers
+    // apply it when the batched draws run.
+    const Picture* sized(const std::string& name, int pixelWidth, bool turned = false);
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
+    // Sized copies are still waited for or being made (benchmarks wait for them).
+    bool busy() const { return !jobs_.empty() || !wanted_.empty(); }
 
     // The resolution step used for a wanted scale: the smallest step that is not smaller.
     static float resolutionStep(float scale);
@@ -56,6 +63,8 @@ class PictureLibrary {
     struct Sized {
         Picture picture;
         long lastUsed = 0;
+        bool turned = true;  // drawn turned this frame (taken as so until known)
+        bool nearest = false;
     };
     struct Wanted {
         long lastFrame = 0;
@@ -73,6 +82,7 @@ class PictureLibrary {
     const Picture* refuse(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
+    bool software_;
     std::map<std::pair<std::string, float>, Picture> cache_;
     std::set<std::string> failed_;
     std::map<SizedKey, Sized> sized_;

@@ -36,16 +36,16 @@ void RenderSystem::resetCaches() {
     tiles_.reset();
     texts_.reset();
     pictures_.reset();
-    pictures_ = std::make_unique<PictureLibrary>(display_.renderer());
+    SDL_RendererInfo info{};
+    ctx_.software = display_.renderer() && SDL_GetRendererInfo(display_.renderer(), &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    pictures_ = std::make_unique<PictureLibrary>(display_.renderer(), ctx_.software);
     texts_ = std::make_unique<TextCache>(display_.renderer());
     tiles_ = std::make_unique<TerrainTileCache>(display_.renderer());
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
     ctx_.terrainTiles = tiles_.get();
-    SDL_RendererInfo info{};
-    ctx_.software = display_.renderer() && SDL_GetRendererInfo(display_.renderer(), &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void RenderSystem::beginFrame(Scene& scene) {

@@ -34,6 +34,7 @@ class RenderSystem : public System {
     bool drawFrame(Scene& scene);
     bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
     TerrainTileCache& terrainTiles() { return *tiles_; }
+    PictureLibrary& pictures() { return *pictures_; }
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 

@@ -57,27 +57,25 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     if (width < 1 || height < 1) return false;
     float skew = across.x * up.x + across.y * up.y;
     if (std::abs(skew) > 0.01f * width * height) return false;  // sheared: triangles
-    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)));
-    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
-    SDL_Color c = toSdl(color);
-    if (c.a == 0) return true;
-    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
-    bool mirrored = across.x * up.y - across.y * up.x > 0;
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
     // In software a turn that moves no corner by a pixel is drawn straight: turned with nearest
     // sampling, a car resting on a gentle slope would get a one-pixel step across its roof.
     float halfDiagonal = 0.5f * std::hypot(width, height);
     if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 1.0f) angle = 0;
     bool turned = std::abs(angle) > 1e-3;
+    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), turned);
+    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    SDL_Color c = toSdl(color);
+    if (c.a == 0) return true;
+    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
+    bool mirrored = across.x * up.y - across.y * up.x > 0;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
     // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
-    // pixels; turned ones are filtered where filtering is cheap.
+    // pixels.
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
     SDL_FRect dst{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
                   float(pic->textureWidth), float(pic->textureHeight)};
     if (!turned || ctx.software) dst.x = std::round(dst.x), dst.y = std::round(dst.y);
-    SDL_SetTextureScaleMode(pic->texture,
-                            turned && !ctx.software ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(pic->texture, c.a);
     if (!turned && flip == SDL_FLIP_NONE && c.a == 255 && !pic->solidParts.empty())
