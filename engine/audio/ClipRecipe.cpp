@@ -79,6 +79,7 @@ class Reader {
 };
 
 constexpr float kHuge = 1e6f;
+constexpr float kLongestClip = 600;
 
 ClipRecipe::Wave readWave(const Reader& r) {
     static const std::pair<const char*, ClipRecipe::Wave> waves[] = {
@@ -233,7 +234,7 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& doc, const std::string& file)
     ClipRecipe clip;
     clip.rate = static_cast<int>(r.number("rate", 22050, 8000, 96000));
     clip.gain = r.number("gain", 1, 0, 16);
-    clip.length = r.number("length", 0, 0, 600);
+    clip.length = r.number("length", 0, 0, kLongestClip);
     clip.loop = r.flag("loop", false);
     clip.tempo = r.number("tempo", 120, 1, 1000);
     if (!r.has("layers")) r.fail("layers", "missing");
@@ -242,6 +243,10 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& doc, const std::string& file)
     for (std::size_t i = 0; i < layers.size(); ++i)
         clip.layers.push_back(readLayer(r.element(layers[i], "layers", i), clip));
     if (clip.duration() <= 0) r.fail("layers", "the clip would be empty");
+    // Every second is made in memory at once: long rests, slow tempos and many repeats add up.
+    if (clip.duration() > kLongestClip)
+        r.fail("layers", "the clip would last " + std::to_string(long(clip.duration())) +
+                             " s; at most " + std::to_string(long(kLongestClip)) + " s");
     return clip;
 }
 

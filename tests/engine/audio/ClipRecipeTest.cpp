@@ -69,6 +69,11 @@ const BadRecipe kBad[] = {
      "layers[0].length: a layer with notes"},
     {R"({"layers": [{"wave": "sine", "length": 1, "repeat": 2}]})",
      "layers[0].repeat: only a layer with notes"},
+    // Made in memory at once: hours of sound would take gigabytes.
+    {R"({"tempo": 1, "layers": [{"wave": "sine", "notes": ["C4:1000"], "repeat": 1000}]})",
+     "layers: the clip would last"},
+    {R"({"layers": [{"wave": "sine", "start": 3600, "length": 3600}]})",
+     "layers: the clip would last 7200"},
 };
 
 class BrokenRecipes : public ::testing::TestWithParam<BadRecipe> {};
