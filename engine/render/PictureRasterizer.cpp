@@ -89,13 +89,18 @@ class ShapeReader {
             if (required) fail(std::string("missing \"") + key + "\"");
             return fallback;
         }
-        if (!it->is_number()) fail(std::string("\"") + key + "\" must be a number");
+        if (!sane(*it)) fail(std::string("\"") + key + "\" must be a number within ±1e5");
         return it->get<float>();
     }
     Vec2 point(const json& v, const char* what) const {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            fail(std::string(what) + " must be [x, y]");
+        if (!v.is_array() || v.size() != 2 || !sane(v[0]) || !sane(v[1]))
+            fail(std::string(what) + " must be [x, y] within ±1e5");
         return Vec2(v[0].get<float>(), v[1].get<float>()) * scale_;
+    }
+    // Pictures are a few thousand units across; an infinite or astronomic coordinate would send
+    // the scanline loops past every pixel.
+    static bool sane(const json& v) {
+        return v.is_number() && std::isfinite(v.get<float>()) && std::fabs(v.get<float>()) <= 1e5f;
     }
     Vec2 pointField(const json& s, const char* key) const {
         auto it = s.find(key);
@@ -260,6 +265,8 @@ struct Geometry {
 
 Geometry readGeometry(const json& s, const ShapeReader& r) {
     Geometry g;
+    auto typeField = s.find("type");
+    if (typeField != s.end() && !typeField->is_string()) r.fail("\"type\" must be a shape name");
     std::string type = s.value("type", "");
     float k = r.scale();
     if (type == "polygon" || type == "polyline") {
@@ -349,12 +356,16 @@ Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
     p.designSize = readPair(doc, "size", {0, 0}, name);
     if (p.designSize.x < 1 || p.designSize.y < 1 || p.designSize.x > 8192 || p.designSize.y > 8192)
         throw ContentError("picture '" + name + "': \"size\" must be [w, h] within 1..8192");
+    auto ppu = doc.find("pixelsPerUnit");
+    if (ppu != doc.end() && !ppu->is_number())
+        throw ContentError("picture '" + name + "': \"pixelsPerUnit\" must be a number");
     p.pixelsPerUnit = doc.value("pixelsPerUnit", 100.0f);
-    if (p.pixelsPerUnit <= 0)
+    if (!(p.pixelsPerUnit > 0) || !std::isfinite(p.pixelsPerUnit))
         throw ContentError("picture '" + name + "': \"pixelsPerUnit\" must be > 0");
     p.pivot = readPair(doc, "pivot", {0.5f, 0.5f}, name);
     if (auto b = doc.find("border"); b != doc.end()) {
-        if (!b->is_array() || b->size() != 4)
+        if (!b->is_array() || b->size() != 4 ||
+            !std::all_of(b->begin(), b->end(), [](const json& e) { return e.is_number(); }))
             throw ContentError("picture '" + name +
                                "': \"border\" must be [left, bottom, right, top]");
         for (int i = 0; i < 4; ++i) p.border[i] = (*b)[i].get<float>();

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+namespace {
+constexpr int MaxRepeats = 4096;
+}  // namespace
+
 void TerrainRenderer::fields(FieldVisitor& v) {
     Renderer::fields(v);
     v("points", points);
@@ -78,7 +82,7 @@ void TerrainRenderer::drawDirect(RenderContext& ctx) {
 
 void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top) {
     const Picture* pic = fillPicture.empty() ? nullptr : ctx.pictures->get(fillPicture);
-    float tile = pic && textureWidth > 0 ? textureWidth : 0;
+    float tile = repeatWidth(pic, top.back().x - top.front().x);
     // Column edges: every surface point plus, with a texture, every tile boundary, so each column
     // lies inside one repeat of the texture.
     struct Column {
@@ -89,7 +93,7 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         cols.push_back({top[i].x, top[i].y});
         if (tile > 0) {
             float k = std::floor(top[i].x / tile) + 1;
-            for (float bx = k * tile; bx < top[i + 1].x; bx += tile)
+            for (float bx = k * tile; bx < top[i + 1].x && bx + tile > bx; bx += tile)
                 cols.push_back({bx, surfaceAt(top, i, bx)});
         }
     }
@@ -107,12 +111,14 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
     // unfilled.
     float low = cut > bottom ? cut - 1 / ctx.view.pixelsPerUnit : cut;
     GeometryBatch& b = ctx.batch;
-    auto emit = [&](float x, float y, float u) {
-        Vec2 up = ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
-        Vec2 down = ctx.view.worldToScreen(object().transformPoint({x, low, 0}).xy());
-        b.vertex(up, shade.colorAt(y), {u, shade.vAt(y)});
-        b.vertex(down, shade.colorAt(low), {u, shade.vAt(low)});
+    auto vertex = [&](float x, float y, float u) {
+        Vec2 at = ctx.view.worldToScreen(object().transformPoint({x, y, 0}).xy());
+        b.vertex(at, shade.colorAt(y), {u, shade.vAt(y)});
     };
+    // The software renderer maps a texture onto a tall triangle with holes and stray bands, so a
+    // textured column is cut into pieces at most this many pixels high.
+    constexpr float TexturedPiecePx = 96;
+    int vertices = 0;
     for (std::size_t i = 0; i + 1 < cols.size(); ++i) {
         float ua = 0, ub = 1;
         if (tile > 0) {
@@ -120,11 +126,22 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
             ua = (cols[i].x - base) / tile;
             ub = (cols[i + 1].x - base) / tile;
         }
-        int base = int(4 * i);
-        emit(cols[i].x, cols[i].y, ua);
-        emit(cols[i + 1].x, cols[i + 1].y, ub);
-        b.triangle(base, base + 1, base + 3);
-        b.triangle(base, base + 3, base + 2);
+        float tallest = std::max(cols[i].y, cols[i + 1].y) - low;
+        int pieces =
+            pic ? std::clamp(int(std::ceil(tallest * ctx.view.pixelsPerUnit / TexturedPiecePx)), 1,
+                             64)
+                : 1;
+        for (int k = 0; k <= pieces; ++k) {
+            float t = float(k) / pieces;
+            vertex(cols[i].x, lerp(cols[i].y, low, t), ua);
+            vertex(cols[i + 1].x, lerp(cols[i + 1].y, low, t), ub);
+        }
+        for (int k = 0; k < pieces; ++k) {
+            int a = vertices + 2 * k;  // left and right at the piece's top, then at its bottom
+            b.triangle(a, a + 2, a + 3);
+            b.triangle(a, a + 3, a + 1);
+        }
+        vertices += 2 * (pieces + 1);
     }
     lastTriangles_ += b.triangleCount();
     if (!pic) useBlendFor(ctx.renderer, {fillTop, fillBottom});
@@ -140,6 +157,11 @@ TerrainRenderer::FillShade TerrainRenderer::fillShade() const {
     return {high, std::max(1e-3f, high - bottom), fillTop, fillBottom};
 }
 
+float TerrainRenderer::repeatWidth(const Picture* pic, float span) const {
+    if (!pic || !(textureWidth > 0) || !std::isfinite(textureWidth)) return 0;
+    return std::isfinite(span) ? std::max(textureWidth, span / MaxRepeats) : 0;
+}
+
 void TerrainRenderer::drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade,
                                 float x0, float x1, float cut) {
     float viewBottom =
@@ -151,11 +173,15 @@ void TerrainRenderer::drawBlock(RenderContext& ctx, const Picture* pic, const Fi
     };
     float heightPx = screen(x0, low).y - screen(x0, cut).y;
     int strips = std::clamp(int(std::ceil(heightPx / 20.0f)), 1, 48);
-    float tile = pic && textureWidth > 0 ? textureWidth : (x1 - x0);
+    float tile = repeatWidth(pic, x1 - x0);
+    if (tile <= 0) tile = x1 - x0;
+    if (!(tile > 0)) return;
     for (int s = 0; s < strips; ++s) {
         float ya = lerp(cut, low, float(s) / strips), yb = lerp(cut, low, float(s + 1) / strips);
         Color c = lerpColor(shade.top, shade.bottom, clamp01(shade.vAt((ya + yb) * 0.5f)));
-        for (float k = std::floor(x0 / tile); k * tile < x1; k += 1) {
+        const float first = std::floor(x0 / tile);
+        for (int n = 0; n <= MaxRepeats + 1 && (first + n) * tile < x1; ++n) {
+            const float k = first + n;
             float xa = std::max(x0, k * tile), xb = std::min(x1, (k + 1) * tile);
             if (xb <= xa) continue;
             ScreenQuad q;

@@ -55,6 +55,9 @@ class TerrainRenderer : public Renderer {
         SDL_Color colorAt(float y) const { return toSdl(lerpColor(top, bottom, clamp01(vAt(y)))); }
     };
     FillShade fillShade() const;
+    // The texture's repeat width over `span` units: 0 without a texture, and never so narrow that
+    // the span would need more than a few thousand repeats (a tiny textureWidth in a file).
+    float repeatWidth(const Picture* pic, float span) const;
     void drawFill(RenderContext& ctx, const std::vector<Vec2>& top);
     void drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade, float x0,
                    float x1, float cut);

@@ -56,6 +56,13 @@ TEST(PictureRasterizer, BadPicturesAreRefusedWithTheirNameAndShape) {
         R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 2}]})",
         R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 2, "fill": "red"}]})",
         R"({"size": [10, 10], "shapes": [{"type": "polygon", "points": [[1, 1]], "fill": "#fff"}]})",
+        // Wrong JSON types used to escape as JSON errors and end the game.
+        R"({"size": [10, 10], "pixelsPerUnit": "x", "shapes": []})",
+        R"({"size": [10, 10], "border": ["a", "b", "c", "d"], "shapes": []})",
+        R"({"size": [10, 10], "shapes": [{"type": 5, "fill": "#ffffff"}]})",
+        // Beyond float (infinite) or astronomic coordinates used to hang the scanline fill.
+        R"({"size": [10, 10], "shapes": [{"type": "polygon", "points": [[1, 1], [1e39, 2], [3, 4]], "fill": "#ffffff"}]})",
+        R"({"size": [10, 10], "shapes": [{"type": "circle", "center": [5, 5], "radius": 1e30, "fill": "#ffffff"}]})",
     };
     for (const char* text : bad) {
         try {
