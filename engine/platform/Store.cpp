@@ -179,6 +179,29 @@ void Store::fallBackToMemory() {
     if (connect(kMemory) != Connect::Ok) disconnect();  // every read then yields its zero value
 }
 
+// The file refuses writes but still reads: its values and the ones set since go on in memory, and
+// the file keeps what it had.
+void Store::keepInMemory(int rc) {
+    const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    // Read inside any open transaction, so its uncommitted sets come along.
+    const unsigned before = generation_;
+    std::vector<std::pair<std::string, nlohmann::json>> kept = entries();
+    if (generation_ != before) return;  // entries() found the file damaged and replaced it
+    disconnect();
+    ++generation_;
+    log("progress store: cannot write to " + filePath_ + " (" + why +
+        "); it keeps what it had and progress is kept in memory for the rest of this run");
+    if (connect(kMemory) != Connect::Ok) return disconnect();
+    for (const auto& [key, value] : kept) {
+        if (value.is_number_integer())
+            setInt(key, value.get<int>());
+        else if (value.is_number())
+            setFloat(key, value.get<float>());
+        else if (value.is_string())
+            setString(key, value.get<std::string>());
+    }
+}
+
 bool Store::run(const char* sql) {
     if (!db_) return false;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -205,8 +228,12 @@ void Store::write(const std::string& key, Kind kind, Bind bindValue) {
         const int rc = sqlite3_step(set_);
         sqlite3_reset(set_);
         if (rc == SQLITE_DONE) return;
-        if (!isDamage(rc)) return report(rc, "write");
-        recover();
+        if (isDamage(rc))
+            recover();
+        else if (path_ == kMemory)
+            return report(rc, "write");
+        else
+            keepInMemory(rc);
     }
 }
 
@@ -347,9 +374,15 @@ void Store::Transaction::finish(bool keep) {
     if (depth_ > 0) {
         if (!keep) store_.run(("ROLLBACK TO " + name).c_str());
         store_.run(("RELEASE " + name).c_str());
-    } else if (!keep || !store_.run("COMMIT")) {
-        // A failed COMMIT leaves the transaction open; end it so later sets are not held back.
-        if (!sqlite3_get_autocommit(store_.db_)) store_.run("ROLLBACK");
+    } else if (!keep) {
+        if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) store_.run("ROLLBACK");
+    } else if (!store_.run("COMMIT") && store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
+        // A failed COMMIT leaves the transaction open: its sets go on in memory with the rest.
+        const int rc = sqlite3_errcode(store_.db_);
+        if (isDamage(rc) || store_.path_ == kMemory)
+            store_.run("ROLLBACK");
+        else
+            store_.keepInMemory(rc);
     }
 }
 

@@ -26,7 +26,9 @@ namespace engine {
 // A file that is not a readable database (at open or on any later statement) is renamed aside to
 // `progress.db.damaged-<unix time>` together with its -wal and -shm files, never deleted; a log
 // line says so and a fresh store starts. If no file can be opened at all the store keeps its values
-// in memory for this run and says so in the log. Nothing here throws or crashes on bad files.
+// in memory for this run and says so in the log. A file that stops taking writes (disk full, an
+// input/output error) is left as it was and everything it held moves to memory with the write, so
+// no value set during the run is lost to it. Nothing here throws or crashes on bad files.
 //
 // The file is held exclusively while the store is open: a second copy of the game started meanwhile
 // finds it busy and keeps its progress in memory for that run, rather than interleave with the
@@ -78,6 +80,7 @@ class Store {
     void recover();
     bool setAside();
     void fallBackToMemory();
+    void keepInMemory(int rc);
     bool run(const char* sql);
     void report(int rc, const char* what);
 

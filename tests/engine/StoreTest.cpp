@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -353,6 +354,62 @@ TEST_F(StoreTest, UnusableFolderKeepsProgressInMemory) {
     EXPECT_EQ(store->getInt("GoldCount"), 42);
     EXPECT_EQ(readFile(dir_ / "blocked"), "x");
     EXPECT_FALSE(logged_.empty());
+}
+
+// While alive, files this process writes cannot grow (writes past the start fail as on a full
+// disk); pipes and the terminal are not files.
+class FilesCannotGrow {
+  public:
+    FilesCannotGrow() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FilesCannotGrow() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+TEST_F(StoreTest, AFileThatStopsTakingWritesLosesNoValueOfTheRun) {
+    {
+        auto store = Store::open(dir_.string());
+        store->setInt("GoldCount", 5);
+        store->setString("Name", "before");
+        store->checkpoint();  // the log is empty: the next set has to grow it
+        {
+            FilesCannotGrow full;
+            store->setInt("GoldCount", 9);
+            {
+                // A purchase made meanwhile still lands whole.
+                Store::Transaction purchase(*store);
+                store->setInt("GoldCount", 4);
+                store->setInt("Jeep", 10001);
+                purchase.commit();
+            }
+        }
+        EXPECT_EQ(store->getInt("GoldCount"), 4);
+        EXPECT_EQ(store->getInt("Jeep"), 10001);
+        EXPECT_EQ(store->getString("Name"), "before");  // carried over from the file
+        store->setFloat("MaxSpeed", 2.5f);
+        EXPECT_EQ(store->getFloat("MaxSpeed"), 2.5f);
+        EXPECT_EQ(store->path(), ":memory:");
+    }
+    bool said = false;
+    for (const std::string& line : logged_) said |= line.find("in memory") != std::string::npos;
+    EXPECT_TRUE(said);
+    // The file keeps what it held before, unharmed.
+    EXPECT_EQ(quickCheck(dbPath()), "ok");
+    auto reopened = Store::open(dir_.string());
+    EXPECT_EQ(reopened->getInt("GoldCount"), 5);
+    EXPECT_EQ(reopened->getString("Name"), "before");
+    EXPECT_TRUE(damagedFiles().empty());
 }
 
 TEST_F(StoreTest, SecondStoreOnABusyFileLeavesItAlone) {
