@@ -37,6 +37,10 @@ class PictureLibrary {
     // (it turns with filtering very slowly). Sampling is never changed within a frame: renderers
     // apply it when the batched draws run.
     const Picture* sized(const std::string& name, int pixelWidth, bool turned = false);
+    // Whether the sized copy is there, without asking for it.
+    bool hasSized(const std::string& name, int pixelWidth) const {
+        return sized_.count({name, pixelWidth}) > 0;
+    }
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }

@@ -8,6 +8,7 @@
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
+#include "render/SortingLayers.hpp"
 #include "render/TerrainTileCache.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/TextCache.hpp"
@@ -25,6 +26,7 @@ RenderSystem::~RenderSystem() {
     if (!options_.screenshotPath.empty()) display_.saveScreenshot(options_.screenshotPath);
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
+    backdrops_.reset();
     tiles_.reset();
     texts_.reset();
     pictures_.reset();
@@ -33,6 +35,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::resetCaches() {
     if (sky_) SDL_DestroyTexture(sky_);
     sky_ = nullptr;
+    backdrops_.reset();
     tiles_.reset();
     texts_.reset();
     pictures_.reset();
@@ -42,6 +45,7 @@ void RenderSystem::resetCaches() {
     pictures_ = std::make_unique<PictureLibrary>(display_.renderer(), ctx_.software);
     texts_ = std::make_unique<TextCache>(display_.renderer());
     tiles_ = std::make_unique<TerrainTileCache>(display_.renderer());
+    backdrops_ = std::make_unique<BackdropCache>(display_.renderer());
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
@@ -93,8 +97,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     int w = display_.width(), h = display_.height();
     const Camera* camera = Camera::main(scene);
     ctx_.view = camera ? camera->view(w, h) : CameraView::make({0, 0}, 5, w, h);
-    drawBackground(camera);
-    drawWorld(scene);
+    drawWorld(scene, camera);
     drawCanvases(scene);
     for (ScreenOverlay* overlay : overlays_) {
         overlay->draw(ctx_, w, h);
@@ -174,11 +177,44 @@ void RenderSystem::drawSkyBands(const Gradient& g) {
     b.draw(display_.renderer(), nullptr);
 }
 
-void RenderSystem::drawWorld(Scene& scene) {
-    for (Renderer* renderer : RenderOrder::sorted(scene)) {
-        renderer->draw(ctx_);
+void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
+    std::vector<Renderer*> order = RenderOrder::sorted(scene);
+    int backdropLayer = SortingLayers::index("Backdrop");
+    std::size_t backdrop = 0;
+    while (backdrop < order.size() &&
+           SortingLayers::index(order[backdrop]->sortingLayer) <= backdropLayer)
+        ++backdrop;
+    drawBackdrop(camera, order, backdrop);
+    for (std::size_t i = backdrop; i < order.size(); ++i) {
+        order[i]->draw(ctx_);
         ctx_.batch.clear();
     }
+}
+
+void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
+                                std::size_t count) {
+    BackdropCache::Use use = BackdropCache::Use::DrawDirect;
+    // The sky alone is cheaper to draw than to copy.
+    if (count > 0) {
+        DrawKey& key = backdropKey_;
+        key.clear();
+        key.look.add(display_.width());
+        key.look.add(display_.height());
+        if (camera) {
+            key.look.add(camera->backgroundColor);
+            for (float t : camera->backgroundGradient.times()) key.look.add(t);
+            for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
+        }
+        for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
+        use = backdrops_->begin(key, display_.width(), display_.height());
+    }
+    if (use == BackdropCache::Use::Copied) return;
+    drawBackground(camera);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i]->draw(ctx_);
+        ctx_.batch.clear();
+    }
+    if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
 }
 
 void RenderSystem::drawCanvases(Scene& scene) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/System.hpp"
+#include "render/BackdropCache.hpp"
 #include "render/Display.hpp"
+#include "render/DrawKey.hpp"
 #include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
@@ -18,6 +20,7 @@ class UIInputSystem;
 class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
+class Renderer;
 class Camera;
 class ScreenOverlay;
 
@@ -34,6 +37,7 @@ class RenderSystem : public System {
     bool drawFrame(Scene& scene);
     bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
     TerrainTileCache& terrainTiles() { return *tiles_; }
+    BackdropCache& backdrops() { return *backdrops_; }
     PictureLibrary& pictures() { return *pictures_; }
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
@@ -43,7 +47,8 @@ class RenderSystem : public System {
     void drawBackground(const Camera* camera);
     void drawSkyTexture(const Gradient& gradient);
     void drawSkyBands(const Gradient& gradient);
-    void drawWorld(Scene& scene);
+    void drawWorld(Scene& scene, const Camera* camera);
+    void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
     void drawCanvases(Scene& scene);
     void resetCaches();
 
@@ -53,6 +58,8 @@ class RenderSystem : public System {
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<TerrainTileCache> tiles_;
+    std::unique_ptr<BackdropCache> backdrops_;
+    DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
     SDL_Texture* sky_ = nullptr;  // the software renderer's sky, for this gradient and size
     Gradient skyGradient_;

@@ -1,6 +1,7 @@
 #include "render/Renderer.hpp"
 
 #include "core/ContentError.hpp"
+#include "render/DrawKey.hpp"
 #include "render/SortingLayers.hpp"
 
 namespace engine {
@@ -15,6 +16,10 @@ void Renderer::fields(FieldVisitor& v) {
         throw ContentError(std::string(typeName()) + ".sortingLayer: unknown sorting layer '" +
                            sortingLayer + "' (known: " + known + ")");
     }
+}
+
+void Renderer::describe(RenderContext&, DrawKey& key) {
+    key.cacheable = false;
 }
 
 }  // namespace engine

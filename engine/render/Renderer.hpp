@@ -10,11 +10,15 @@
 namespace engine {
 
 struct RenderContext;
+struct DrawKey;
 
 class Renderer : public Component {
   public:
     void fields(FieldVisitor& v) override;
     virtual void draw(RenderContext& ctx) = 0;
+    // Adds what draw() would show and where to `key`, so a cached drawing of it can be reused
+    // (see BackdropCache); by default a renderer cannot tell, and is drawn every frame.
+    virtual void describe(RenderContext& ctx, DrawKey& key);
 
     std::string sortingLayer = "Default";
     int orderInLayer = 0;

@@ -4,6 +4,7 @@
 
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawKey.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -20,18 +21,38 @@ void SpriteRenderer::fields(FieldVisitor& v) {
     v("pivot", pivot);
 }
 
-void SpriteRenderer::draw(RenderContext& ctx) {
-    const Picture* info = PictureLibrary::describe(picture);
+bool SpriteRenderer::screenQuad(RenderContext& ctx, ScreenQuad& q, const Picture*& info) {
+    info = PictureLibrary::describe(picture);
     if (!info) info = ctx.pictures->get(picture);
-    if (!info) return;
+    if (!info) return false;
     Vec2 worldSize = (size.x > 0 && size.y > 0) ? size : info->worldSize();
     Vec2 pv = pivot.x >= 0 ? pivot : info->pivot;
     Vec2 local[4] = {{-pv.x, -pv.y}, {1 - pv.x, -pv.y}, {1 - pv.x, 1 - pv.y}, {-pv.x, 1 - pv.y}};
-    ScreenQuad q;
     for (int i = 0; i < 4; ++i) {
         Vec3 w = object().transformPoint({local[i].x * worldSize.x, local[i].y * worldSize.y, 0});
         q.corner[i] = ctx.view.worldToScreen(w.xy());
     }
+    return true;
+}
+
+void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
+    key.look.add(picture);
+    key.look.add(color);
+    key.look.add(flipX);
+    key.look.add(flipY);
+    ScreenQuad q;
+    const Picture* info = nullptr;
+    if (!screenQuad(ctx, q, info)) return;
+    for (Vec2 c : q.corner) key.place(c);
+    // The copy made at the drawn size looks sharper than the scaled picture drawn until then.
+    int width = int(std::lround((q.corner[1] - q.corner[0]).length()));
+    key.look.add(ctx.pictures->hasSized(picture, width));
+}
+
+void SpriteRenderer::draw(RenderContext& ctx) {
+    ScreenQuad q;
+    const Picture* info = nullptr;
+    if (!screenQuad(ctx, q, info)) return;
     if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x);

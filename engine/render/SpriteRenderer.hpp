@@ -10,12 +10,14 @@
 namespace engine {
 
 struct ScreenQuad;
+struct Picture;
 
 class SpriteRenderer : public Renderer {
     TT_COMPONENT(SpriteRenderer)
   public:
     void fields(FieldVisitor& v) override;
     void draw(RenderContext& ctx) override;
+    void describe(RenderContext& ctx, DrawKey& key) override;
 
     std::string picture;
     Color color;
@@ -24,6 +26,8 @@ class SpriteRenderer : public Renderer {
     Vec2 pivot{-1, -1};
 
   private:
+    // The picture's corners on the screen; false when there is no such picture.
+    bool screenQuad(RenderContext& ctx, ScreenQuad& q, const Picture*& info);
     bool drawSized(RenderContext& ctx, const ScreenQuad& q);
 };
 

@@ -4,25 +4,13 @@
 #include <cmath>
 
 #include "core/SceneObject.hpp"
+#include "render/Fingerprint.hpp"
 #include "render/RenderContext.hpp"
 #include "render/TerrainRenderer.hpp"
 
 namespace engine {
 
 namespace {
-// FNV-1a: a cheap fingerprint of everything the tiles were drawn from.
-struct Fingerprint {
-    std::uint64_t value = 1469598103934665603ull;
-    void bytes(const void* data, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
 // Tiles sit on a grid in the terrain's own space, which is only a shifted world space when the
 // object is neither turned nor scaled.
 bool shiftedOnly(const SceneObject& o) {
@@ -50,7 +38,7 @@ TerrainTileCache::~TerrainTileCache() {
 std::uint64_t TerrainTileCache::shapeOf(const TerrainRenderer& t) {
     Fingerprint f;
     f.bytes(t.points.data(), t.points.size() * sizeof(Vec2));
-    f.bytes(t.fillPicture.data(), t.fillPicture.size());
+    f.add(t.fillPicture);
     f.add(t.bottom);
     f.add(t.fillTop);
     f.add(t.fillBottom);

@@ -1,6 +1,7 @@
 // The drawing caches: terrain tiles must look like the terrain drawn directly and be remade when
 // the track or the zoom changes; pictures rasterised at their drawn size must be remade for a new
-// size (but not while a size keeps changing) and drawn in parts exactly like the whole.
+// size (but not while a size keeps changing) and drawn in parts exactly like the whole; the
+// cached backdrop must look like the backdrop and never outlive a move.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +15,13 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "fx/ParticleEffect.hpp"
+#include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderSystem.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
 
@@ -247,6 +251,79 @@ TEST_F(SizedPictures, ABackdropDrawnInPartsLooksLikeTheWholePicture) {
     };
     Frame whole = drawOverGround(false);
     EXPECT_EQ(differing(whole, drawOverGround(true)), 0);
+}
+
+class Backdrop : public ::testing::Test {
+  protected:
+    static constexpr int W = 640, H = 360;
+
+    void SetUp() override {
+        Content::setCurrent(&content);
+        GraphicsOptions options;
+        options.headless = true;
+        options.width = W;
+        options.height = H;
+        options.screenshotPath = ::testing::TempDir() + "/backdrop.png";
+        rs = std::make_unique<RenderSystem>(options, nullptr);
+        ASSERT_NE(rs->display().renderer(), nullptr);
+        auto* cam = scene.createObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->setPosition({0, 0, -10});
+        cam->add<Camera>()->backgroundGradient =
+            Gradient({0, 1}, {{0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.95f, 1, 1}});
+        hills = scene.createObject("Hills");
+        hills->setPosition({0.3f, -1.2f, 0});
+        auto* sprite = hills->add<SpriteRenderer>();
+        sprite->picture = "world/hills_near";
+        sprite->size = {12, 2.4f};
+        sprite->sortingLayer = "Backdrop";
+    }
+    void TearDown() override {
+        rs.reset();
+        Content::setCurrent(nullptr);
+    }
+    bool draw() {
+        rs->drawFrame(scene);
+        return rs->backdrops().drewFromCache();
+    }
+    Frame frame() { return readFrame(rs->display().renderer(), W, H); }
+    // Draws until the hills are rasterised at their size and the backdrop is cached.
+    Frame settledFrame() {
+        for (int i = 0; i < 400; ++i) {
+            bool cached = draw();
+            if (cached && !rs->pictures().busy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(draw());
+        return frame();
+    }
+
+    Content content{Content::defaultRoot()};
+    Scene scene{"Backdrop", nullptr};
+    std::unique_ptr<RenderSystem> rs;
+    SceneObject* hills = nullptr;
+};
+
+TEST_F(Backdrop, TheCachedBackdropLooksLikeTheBackdropAndAMoveIsDrawnAtOnce) {
+    Frame cached = settledFrame();
+    for (Vec3 to : {Vec3{1.5f, -1.2f, 0}, Vec3{1.5f, -0.2f, 0}}) {
+        SCOPED_TRACE(to.x + to.y);
+        hills->setPosition(to);
+        EXPECT_FALSE(draw());
+        Frame moved = frame();
+        EXPECT_GT(differing(cached, moved), W * H / 100);  // not the old copy
+        cached = settledFrame();
+        EXPECT_EQ(differing(moved, cached), 0);
+    }
+    // A wobble far below a pixel keeps the copy.
+    hills->setPosition(hills->position() + Vec3{0.0005f, 0, 0});
+    EXPECT_TRUE(draw());
+}
+
+TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
+    auto* snow = scene.createObject("Snow")->add<ParticleEffect>();
+    snow->sortingLayer = "Backdrop";
+    for (int i = 0; i < BackdropCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
 }
 
 }  // namespace

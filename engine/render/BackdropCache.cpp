@@ -1,0 +1,58 @@
+#include "render/BackdropCache.hpp"
+
+namespace engine {
+
+BackdropCache::~BackdropCache() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int height) {
+    fromCache_ = false;
+    if (!renderer_ || broken_ || !key.cacheable) {
+        pendingFrames_ = 0;
+        return Use::DrawDirect;
+    }
+    if (valid_ && width == width_ && height == height_ && key.matches(cached_, Tolerance)) {
+        copy();
+        fromCache_ = true;
+        return Use::Copied;
+    }
+    if (pendingFrames_ > 0 && key.matches(pending_, Tolerance)) {
+        ++pendingFrames_;
+    } else {
+        pending_ = key;
+        pendingFrames_ = 1;
+    }
+    if (pendingFrames_ < SettleFrames) return Use::DrawDirect;
+    if (!texture_ || width != width_ || height != height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height);
+        width_ = width;
+        height_ = height;
+    }
+    previous_ = SDL_GetRenderTarget(renderer_);
+    if (!texture_ || SDL_SetRenderTarget(renderer_, texture_) != 0) {
+        broken_ = true;
+        valid_ = false;
+        return Use::DrawDirect;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    cached_ = key;
+    pendingFrames_ = 0;
+    valid_ = true;
+    return Use::DrawInto;
+}
+
+void BackdropCache::finish() {
+    SDL_SetRenderTarget(renderer_, previous_);
+    copy();
+    fromCache_ = true;
+}
+
+void BackdropCache::copy() {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+}  // namespace engine

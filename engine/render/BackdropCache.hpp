@@ -1,0 +1,48 @@
+#pragma once
+// The sky and everything in the sorting layers up to "Backdrop" drawn once into a screen-sized
+// texture, then copied in one go while none of it moves on the screen. Backdrops usually ride
+// with the camera, so they stand still on the screen but while it zooms; copying one opaque
+// picture costs a fraction of shading the sky and blending two landscape layers over it. After
+// a change the backdrop is drawn directly until it has held still for a few frames.
+#include <SDL.h>
+
+#include "render/DrawKey.hpp"
+
+namespace engine {
+
+class BackdropCache {
+  public:
+    static constexpr int SettleFrames = 3;
+    static constexpr float Tolerance = 0.25f;  // pixels a part may wobble and still match
+
+    enum class Use {
+        Copied,      // drawn from the cache: nothing else to do
+        DrawDirect,  // draw the backdrop onto the screen
+        DrawInto,    // draw the backdrop now (into the cache), then call finish()
+    };
+
+    explicit BackdropCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~BackdropCache();
+    BackdropCache(const BackdropCache&) = delete;
+    BackdropCache& operator=(const BackdropCache&) = delete;
+
+    // Starts the frame's backdrop, `key` describing it at the screen's size.
+    Use begin(const DrawKey& key, int width, int height);
+    // After DrawInto: back to the screen, and the new cache copied onto it.
+    void finish();
+    bool drewFromCache() const { return fromCache_; }
+
+  private:
+    void copy();
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* previous_ = nullptr;
+    int width_ = 0, height_ = 0;
+    DrawKey cached_, pending_;
+    int pendingFrames_ = 0;
+    bool valid_ = false, fromCache_ = false;
+    bool broken_ = false;  // the renderer cannot draw into textures
+};
+
+}  // namespace engine
