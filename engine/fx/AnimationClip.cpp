@@ -45,6 +45,12 @@ AnimationClip::Key readKey(const json& k, int width, const std::string& where) {
     }
     return key;
 }
+
+std::string textField(const json& t, const char* field, const std::string& where) {
+    if (t.contains(field) && !t[field].is_string())
+        throw ContentError(where + ": \"" + field + "\" must be a string");
+    return t.value(field, "");
+}
 }  // namespace
 
 AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) {
@@ -57,13 +63,14 @@ AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) 
     for (std::size_t i = 0; i < doc["tracks"].size(); ++i) {
         const json& t = doc["tracks"][i];
         std::string tw = where + ", track " + std::to_string(i);
-        std::string prop = t.value("property", "");
+        if (!t.is_object()) throw ContentError(tw + ": a track is an object");
+        std::string prop = textField(t, "property", tw);
         auto info = std::find_if(std::begin(Properties), std::end(Properties),
                                  [&](const PropertyInfo& p) { return prop == p.name; });
         if (info == std::end(Properties))
             throw ContentError(tw + ": unknown property '" + prop +
                                "' (position, rotation, scale, color, fillAmount)");
-        Track track{t.value("path", ""), info->property, {}, info->width};
+        Track track{textField(t, "path", tw), info->property, {}, info->width};
         if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
             throw ContentError(tw + ": \"keys\" must list at least one key");
         for (auto& k : t["keys"]) track.keys.push_back(readKey(k, info->width, tw));
@@ -72,6 +79,8 @@ AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) 
         latest = std::max(latest, track.keys.back().time);
         clip.tracks_.push_back(std::move(track));
     }
+    if (doc.contains("length") && !doc["length"].is_number())
+        throw ContentError(where + ": \"length\" must be a number");
     clip.length_ = doc.value("length", latest);
     if (clip.length_ < 0) throw ContentError(where + ": \"length\" must not be negative");
     return clip;

@@ -47,7 +47,11 @@ TEST(AnimationClip, BadClipsAreRefused) {
     const char* bad[] = {R"({"tracks": [{"property": "wobble", "keys": [[0, 1]]}]})",
                          R"({"tracks": [{"property": "scale", "keys": [[0, 1]]}]})",
                          R"({"tracks": [{"property": "rotation", "keys": []}]})",
-                         R"({"length": 1})"};
+                         R"({"length": 1})",
+                         // Wrong JSON types once escaped as JSON errors without the clip's name.
+                         R"({"tracks": [{"path": 5, "property": "scale", "keys": [[0, 1, 1]]}]})",
+                         R"({"tracks": [{"property": 3, "keys": [[0, 1, 1]]}]})",
+                         R"({"tracks": [7]})", R"({"length": "long", "tracks": []})"};
     for (const char* text : bad)
         EXPECT_THROW(AnimationClip::fromJson(json::parse(text), "bad"), ContentError) << text;
 }
