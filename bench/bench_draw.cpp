@@ -109,8 +109,8 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The frames that count, apart from the warm-up ones that make textures, so that
-// `valgrind --tool=callgrind --toggle-collect='*measuredFrame*'` counts only them.
+// The still frames that count, apart from the warm-up ones that make textures and the panning
+// ones, so that `valgrind --tool=callgrind --toggle-collect='*measuredFrame*'` counts only them.
 [[gnu::noinline]] void measuredFrame(RenderSystem& rs, Scene& scene) {
     rs.drawFrame(scene);
 }
@@ -136,8 +136,8 @@ std::size_t warmUp(RenderSystem& rs, Scene& scene) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::size_t triangles = 0;
-    for (int i = 0; i < 10 || elapsed() < warmUpSeconds || (rs.pictures().busy() && elapsed() < 600);
-         ++i) {
+    for (int i = 0;
+         i < 10 || elapsed() < warmUpSeconds || (rs.pictures().busy() && elapsed() < 600); ++i) {
         tick(scene, i);
         rs.drawFrame(scene);
         if (i == 0) triangles = scene.find("Track")->get<TerrainRenderer>()->lastTriangleCount();
@@ -145,15 +145,23 @@ std::size_t warmUp(RenderSystem& rs, Scene& scene) {
     return triangles;
 }
 
-Figures measure(RenderSystem& rs, Scene& scene, int frames) {
+// `pan`: the camera moves 3 pixels a frame, so the world's backdrops move on the screen and
+// cannot be copied from the frame before, and terrain tiles come into view.
+Figures measure(RenderSystem& rs, Scene& scene, int frames, bool pan = false) {
     Figures f;
     f.triangles = warmUp(rs, scene);
+    SceneObject* cam = scene.find("Main Camera");
+    Vec3 home = cam->position();
     std::vector<double> wall, thread, process;
     for (int i = 0; i < frames; ++i) {
         tick(scene, i);
+        if (pan) cam->setPosition(home + Vec3{i * 3 / 72.0f, 0, 0});
         double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         auto t0 = std::chrono::steady_clock::now();
-        measuredFrame(rs, scene);
+        if (pan)
+            rs.drawFrame(scene);
+        else
+            measuredFrame(rs, scene);
         auto t1 = std::chrono::steady_clock::now();
         double c1 = cpuMs(CLOCK_THREAD_CPUTIME_ID), p1 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
@@ -165,6 +173,7 @@ Figures measure(RenderSystem& rs, Scene& scene, int frames) {
     f.process = median(process);
     std::sort(wall.begin(), wall.end());
     f.wallP90 = wall[wall.size() * 9 / 10];
+    cam->setPosition(home);
     return f;
 }
 
@@ -233,6 +242,13 @@ void run(const char* label, GraphicsOptions options, double budget, bool perPart
         "(process)  budget %.0f ms: %s  terrain triangles %zu\n",
         label, info.name, f.wall, f.wallP90, f.thread, f.process, budget,
         f.wall < budget ? "within" : "OVER", f.triangles);
+    if (onlyPart.empty()) {
+        Figures p = measure(rs, scene, frameCount, true);
+        std::printf(
+            "  camera panning      median wall %6.2f ms (p90 %6.2f)  cpu %6.2f ms (thread) "
+            "%6.2f ms (process)\n",
+            p.wall, p.wallP90, p.thread, p.process);
+    }
     if (perPart) printParts(rs, scene);
 }
 

@@ -36,10 +36,11 @@ bool isOpaque(SDL_Surface* s) {
 }
 // Splits a large RGBA32 picture into tiles by what they need: nothing (fully clear), a plain copy
 // (fully opaque) or blending, and joins neighbours in a row that need the same. Backdrops are
-// mostly clear sky above and solid ground below, so most of their pixels skip blending.
+// mostly clear sky above and solid ground below, so most of their pixels skip blending; smaller
+// pictures stay whole, since each part is a draw of its own.
 void findParts(SDL_Surface* s, Picture& p) {
     constexpr int Tile = 64;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 4 * Tile * Tile) return;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 16 * Tile * Tile) return;
     enum Need { Clear, Solid, Blend };
     for (int ty = 0; ty < s->h; ty += Tile) {
         int th = std::min(Tile, s->h - ty);

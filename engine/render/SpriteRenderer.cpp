@@ -79,10 +79,10 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     float skew = across.x * up.x + across.y * up.y;
     if (std::abs(skew) > 0.01f * width * height) return false;  // sheared: triangles
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
-    // In software a turn that moves no corner by a pixel is drawn straight: turned with nearest
-    // sampling, a car resting on a gentle slope would get a one-pixel step across its roof.
+    // In software a turn that moves no corner by two pixels is drawn straight: turned with
+    // nearest sampling, a car resting on a gentle slope would get a one-pixel step across it.
     float halfDiagonal = 0.5f * std::hypot(width, height);
-    if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 1.0f) angle = 0;
+    if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 2.0f) angle = 0;
     bool turned = std::abs(angle) > 1e-3;
     const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), turned);
     if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
