@@ -11,14 +11,15 @@ namespace bench {
 
 // Ground line of a hill track from x = 0 to `length`: a flat start, then rolling hills with slopes
 // up to about 6 degrees, gentle enough in their curves that a car at full speed keeps its wheels
-// on the ground. Points left to right, `spacing` apart.
-inline std::vector<b2Vec2> hillPoints(float length = 2000, float spacing = 0.5f) {
+// on the ground. Points left to right, `spacing` apart. `scale` stretches the hills' height and
+// length alike (the game's world is at scale 3: a Jeep of 8.8 units).
+inline std::vector<b2Vec2> hillPoints(float length = 2000, float spacing = 0.5f, float scale = 1) {
     std::vector<b2Vec2> pts;
-    const float flat = 20;
-    for (float x = -20; x <= length; x += spacing) {
-        float t = x < flat ? 0 : x - flat;
+    const float flat = 20 * scale;
+    for (float x = -20 * scale; x <= length; x += spacing) {
+        float t = (x < flat ? 0 : x - flat) / scale;
         float ease = std::fmin(1.0f, t / 40);  // hills grow in over the first 40 units
-        float y = ease * (3.0f * std::sin(t / 45) + 0.6f * std::sin(t / 17));
+        float y = scale * ease * (3.0f * std::sin(t / 45) + 0.6f * std::sin(t / 17));
         pts.emplace_back(x, y);
     }
     return pts;
@@ -38,6 +39,7 @@ struct BareCarSpec {
     float motorSpeedDeg = -10000;  // gas held; Box2D caps the turn at 4500 deg/s at 50 Hz
     float tyreFriction = 1;
     float groundFriction = 0.8f;
+    float backWheelDrag = 0.05f;  // angular damping of the driven wheel
 };
 
 struct BareCar {
@@ -78,11 +80,11 @@ inline void setMass(b2Body* b, float mass) {
     b->SetMassData(&md);
 }
 
-inline b2Body* wheel(b2World& world, b2Vec2 at, const BareCarSpec& s) {
+inline b2Body* wheel(b2World& world, b2Vec2 at, const BareCarSpec& s, float drag) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = at;
-    def.angularDamping = 0.05f;
+    def.angularDamping = drag;
     b2Body* b = world.CreateBody(&def);
     b2CircleShape circle;
     circle.m_radius = s.wheelRadius;
@@ -123,8 +125,8 @@ inline BareCar buildCar(b2World& world, b2Vec2 at, const BareCarSpec& s = {}) {
     fd.density = 1;
     car.chassis->CreateFixture(&fd);
     detail::setMass(car.chassis, s.chassisMass);
-    car.back = detail::wheel(world, at + s.backAnchor, s);
-    car.front = detail::wheel(world, at + s.frontAnchor, s);
+    car.back = detail::wheel(world, at + s.backAnchor, s, s.backWheelDrag);
+    car.front = detail::wheel(world, at + s.frontAnchor, s, 0.05f);
     car.backJoint = detail::joint(world, car.chassis, car.back, s, true);
     car.frontJoint = detail::joint(world, car.chassis, car.front, s, false);
     return car;
