@@ -127,7 +127,7 @@ FOREST_GROUND = {"fillPicture": "world/soil_deep", "fillTop": "#b07a4c", "fillBo
 ROCK_GROUND = {"fillPicture": "world/soil_deep", "fillTop": "#8a8580", "fillBottom": "#34312e",
                "edgeWidth": 0.8, "edgeColor": "#b3aa9c", "edgeShade": "#736a5e",
                "lineWidth": 0.2, "lineColor": "#d6ccbb"}
-SOIL_DEEP_ASPECT = 256 / 640  # width / height of world/soil_deep
+SOIL_DEEP_ASPECT = 512 / 1280  # width / height of world/soil_deep
 MIN_FILL_DEPTH = 75  # so the texture repeats at least every 30 units
 
 
