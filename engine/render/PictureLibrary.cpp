@@ -124,12 +124,10 @@ const Picture* PictureLibrary::get(const std::string& name, float scale) {
 
 const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
-    SizedKey key{name, pixelWidth};
+    SizedKey key = keyOf(name, pixelWidth, turned);
     if (auto it = sized_.find(key); it != sized_.end()) {
-        Sized& e = it->second;
-        e.turned = (e.lastUsed == frame_ && e.turned) || turned;
-        e.lastUsed = frame_;
-        return &e.picture;
+        it->second.lastUsed = frame_;
+        return &it->second.picture;
     }
     if (auto job = jobs_.find(key); job != jobs_.end()) return finish(job);
     const Picture* info = describe(name);
@@ -163,17 +161,17 @@ void PictureLibrary::start(const SizedKey& key, float scale) {
     wanted_.erase(key);
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
-        nlohmann::json doc = Content::current()->json("art/" + key.first + ".json");
+        nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
         jobs_.emplace(
-            key, std::async(std::launch::async, [doc = std::move(doc), scale, name = key.first] {
+            key, std::async(std::launch::async, [doc = std::move(doc), scale, name = key.name] {
                 return PictureRasterizer::rasterize(doc, scale, name);
             }));
     } catch (const ContentError& e) {
-        refuse(key.first, e.what());
+        refuse(key.name, e.what());
     } catch (const std::exception& e) {
         // No thread to spare: the picture stays scaled.
-        engine::log("render: picture '" + key.first + "' not rasterised at its size: " + e.what());
-        failed_.insert(key.first);
+        engine::log("render: picture '" + key.name + "' not rasterised at its size: " + e.what());
+        failed_.insert(key.name);
     }
 }
 
@@ -186,12 +184,12 @@ const Picture* PictureLibrary::finish(std::map<SizedKey, Job>::iterator job) {
         return store(key, s);
     } catch (const ContentError& e) {
         jobs_.erase(job);
-        return refuse(key.first, e.what());
+        return refuse(key.name, e.what());
     }
 }
 
 const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) {
-    const Picture* info = describe(key.first);
+    const Picture* info = describe(key.name);
     if (!surface || !info) {
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
@@ -202,9 +200,9 @@ const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) 
     findParts(surface, pic);
     pic.texture = upload(surface, &pic.opaque);
     if (!pic.texture) return nullptr;
-    SDL_SetTextureScaleMode(pic.texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(pic.texture, key.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     Sized& entry = sized_[key];
-    entry = {pic, frame_, true, software_};
+    entry = {pic, frame_};
     return &entry.picture;
 }
 
@@ -223,21 +221,11 @@ void PictureLibrary::endFrame() {
     }
     ++frame_;
     madeSmall_ = 0;
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        Sized& e = it->second;
-        if (e.lastUsed < frame_ - KeepFrames) {
-            SDL_DestroyTexture(e.picture.texture);
-            it = sized_.erase(it);
-            continue;
-        }
-        bool nearest = software_ || (e.lastUsed == frame_ - 1 && !e.turned);
-        if (e.lastUsed == frame_ - 1 && nearest != e.nearest) {
-            SDL_SetTextureScaleMode(e.picture.texture,
-                                    nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            e.nearest = nearest;
-        }
-        ++it;
-    }
+    std::erase_if(sized_, [this](const auto& entry) {
+        if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
+        SDL_DestroyTexture(entry.second.picture.texture);
+        return true;
+    });
     std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
 }
 

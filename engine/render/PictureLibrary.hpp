@@ -31,15 +31,15 @@ class PictureLibrary {
     // not re-rasterise it every frame, and is rasterised on a worker thread so the frame does
     // not wait for it; the caller draws the scaled picture meanwhile. PNG files have no sized
     // copies.
-    // `turned`: this draw turns the picture. A sized copy samples its nearest pixel in a frame
-    // after one where no draw turned it (exact for a 1:1 copy, and cheaper where the GPU is
-    // emulated on the CPU), and filters otherwise; the software renderer always samples nearest
-    // (it turns with filtering very slowly). Sampling is never changed within a frame: renderers
-    // apply it when the batched draws run.
+    // `turned`: this draw turns the picture. A GPU keeps a filtered copy for turned draws and one
+    // sampled at its nearest pixel for straight ones (exact for a 1:1 copy, and cheaper where the
+    // GPU is emulated on the CPU); the software renderer samples nearest in both (it turns with
+    // filtering very slowly). A texture's sampling is never changed after it is made: renderers
+    // apply it only when the frame's batched draws run.
     const Picture* sized(const std::string& name, int pixelWidth, bool turned = false);
     // Whether the sized copy is there, without asking for it.
-    bool hasSized(const std::string& name, int pixelWidth) const {
-        return sized_.count({name, pixelWidth}) > 0;
+    bool hasSized(const std::string& name, int pixelWidth, bool turned = false) const {
+        return sized_.count(keyOf(name, pixelWidth, turned)) > 0;
     }
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
@@ -67,14 +67,20 @@ class PictureLibrary {
     struct Sized {
         Picture picture;
         long lastUsed = 0;
-        bool turned = true;  // drawn turned this frame (taken as so until known)
-        bool nearest = false;
     };
     struct Wanted {
         long lastFrame = 0;
         int frames = 0;
     };
-    using SizedKey = std::pair<std::string, int>;
+    struct SizedKey {
+        std::string name;
+        int width = 0;
+        bool filtered = false;
+        auto operator<=>(const SizedKey&) const = default;
+    };
+    SizedKey keyOf(const std::string& name, int pixelWidth, bool turned) const {
+        return {name, pixelWidth, turned && !software_};
+    }
 
     using Job = std::future<SDL_Surface*>;
 

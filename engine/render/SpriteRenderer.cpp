@@ -45,8 +45,9 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     if (!screenQuad(ctx, q, info)) return;
     for (Vec2 c : q.corner) key.place(c);
     // The copy made at the drawn size looks sharper than the scaled picture drawn until then.
-    int width = int(std::lround((q.corner[1] - q.corner[0]).length()));
-    key.look.add(ctx.pictures->hasSized(picture, width));
+    Vec2 across = q.corner[1] - q.corner[0];
+    bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
+    key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned));
 }
 
 void SpriteRenderer::draw(RenderContext& ctx) {

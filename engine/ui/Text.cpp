@@ -74,12 +74,18 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     ScreenQuad q;
     Vec2 local[4] = {{x, y}, {x + lw, y}, {x + lw, y + lh}, {x, y + lh}};
     for (int i = 0; i < 4; ++i) q.corner[i] = node.toScreen.apply(local[i]);
-    if (node.toScreen.upright()) {
+    bool straight = node.toScreen.upright();
+    if (straight) {
         // Whole pixels keep glyph edges as sharp as the font drew them.
         float dx = std::round(q.corner[3].x) - q.corner[3].x,
               dy = std::round(q.corner[3].y) - q.corner[3].y;
         for (auto& p : q.corner) p = p + Vec2(dx, dy);
     }
+    // Copied 1:1, the nearest pixel is exact and cheaper to sample where the GPU is emulated on
+    // the CPU; a label is drawn once a frame, so its sampling can follow each draw.
+    bool oneToOne = straight && std::abs(q.corner[1].x - q.corner[0].x - float(w)) < 0.01f &&
+                    std::abs(q.corner[0].y - q.corner[3].y - float(h)) < 0.01f;
+    SDL_SetTextureScaleMode(tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Color alphaOnly{1, 1, 1, c.a};
     drawQuad(ctx.renderer, ctx.batch, tex, q, alphaOnly);
 }
