@@ -62,7 +62,7 @@ struct Run {
 bench::BareCarSpec jeepSpec() {
     bench::BareCarSpec s;
     s.chassisSize = {8.82f, 1.48f};
-    s.chassisMass = 12;
+    s.chassisMass = 8;
     s.wheelRadius = 1.02f;
     s.wheelMass = 1.5f;
     s.backAnchor = {-2.7f, -0.6f};
@@ -70,7 +70,7 @@ bench::BareCarSpec jeepSpec() {
     s.suspensionFrequency = 3;
     s.suspensionDamping = 0.7f;
     s.maxMotorTorque = 260;
-    s.backWheelDrag = 7.55f;
+    s.backWheelDrag = 7.75f;
     return s;
 }
 

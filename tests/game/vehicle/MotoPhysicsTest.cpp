@@ -189,7 +189,7 @@ TEST_F(MotoPhysicsTest, BoostPushesOnlyBelowTopSpeedWithTheBackWheelOnSomething)
         Outcome with = drive(c, Boost);
         engine::Vec2 dv = with.velocity - without.velocity;
         if (c.pushed) {
-            // (200, -300) on a chassis of mass 12 for one step of 0.02 s, shared with the wheels
+            // (200, -300) on a chassis of mass 8 for one step of 0.02 s, shared with the wheels
             EXPECT_GT(dv.x, 0.02f);
             EXPECT_LT(dv.y, -0.02f);
         } else {
