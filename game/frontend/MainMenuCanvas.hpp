@@ -9,7 +9,7 @@ namespace game {
 
 class MainMenuCanvas : public engine::Behaviour {
     TT_COMPONENT(MainMenuCanvas)
-public:
+  public:
     // Runs ended since the last interstitial advert / rating prompt; they live for the
     // program run and no scene load resets them.
     static inline int looseCounter = 0;

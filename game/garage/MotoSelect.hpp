@@ -9,7 +9,7 @@ namespace game {
 
 class MotoSelect : public engine::Behaviour {
     TT_COMPONENT(MotoSelect)
-public:
+  public:
     // The garage's per-vehicle particle effects, handed to the upgrade panel at the
     // garage's start.
     static inline std::vector<engine::Component*> Ps_static;

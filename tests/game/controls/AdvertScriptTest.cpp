@@ -66,7 +66,8 @@ class AdRig {
     ~AdRig() {
         setLogSink(previousSink_);
         Store::setCurrent(nullptr);
-        if (Content::current() == &content_) Content::setCurrent(nullptr);  // later tests must not see it
+        if (Content::current() == &content_)
+            Content::setCurrent(nullptr);  // later tests must not see it
         ads::AdService::instance().reset();
     }
 
