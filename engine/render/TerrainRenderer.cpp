@@ -123,8 +123,10 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         float ua = 0, ub = 1;
         if (tile > 0) {
             float base = std::floor((cols[i].x + 1e-4f) / tile) * tile;
-            ua = (cols[i].x - base) / tile;
-            ub = (cols[i + 1].x - base) / tile;
+            // A column ends on a repeat's edge, where the division may come out a hair past 1:
+            // SDL then refuses the whole fill, and a tile or the screen is left without ground.
+            ua = clamp01((cols[i].x - base) / tile);
+            ub = clamp01((cols[i + 1].x - base) / tile);
         }
         float tallest = std::max(cols[i].y, cols[i + 1].y) - low;
         int pieces =
@@ -188,7 +190,7 @@ void TerrainRenderer::drawBlock(RenderContext& ctx, const Picture* pic, const Fi
             Vec2 corners[4] = {{xa, yb}, {xb, yb}, {xb, ya}, {xa, ya}};
             for (int i = 0; i < 4; ++i) {
                 q.corner[i] = screen(corners[i].x, corners[i].y);
-                float u = pic ? (corners[i].x - k * tile) / tile : 0;
+                float u = pic ? clamp01((corners[i].x - k * tile) / tile) : 0;
                 q.uv[i] = {u, shade.vAt(corners[i].y)};
             }
             drawQuad(ctx.renderer, ctx.batch, pic ? pic->texture : nullptr, q, c);

@@ -51,8 +51,10 @@ class TerrainRenderer : public Renderer {
     struct FillShade {
         float high, depth;
         Color top, bottom;
-        float vAt(float y) const { return (high - y) / depth; }
-        SDL_Color colorAt(float y) const { return toSdl(lerpColor(top, bottom, clamp01(vAt(y)))); }
+        // Held inside 0..1: SDL refuses a whole textured batch for one coordinate a rounding step
+        // outside it.
+        float vAt(float y) const { return clamp01((high - y) / depth); }
+        SDL_Color colorAt(float y) const { return toSdl(lerpColor(top, bottom, vAt(y))); }
     };
     FillShade fillShade() const;
     // The texture's repeat width over `span` units: 0 without a texture, and never so narrow that

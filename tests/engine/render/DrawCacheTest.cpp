@@ -9,12 +9,15 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
@@ -171,6 +174,43 @@ TEST_F(TerrainTiles, TurnedTerrainIsDrawnDirectly) {
     terrain->object().setEulerZ(10);
     for (int i = 0; i < TerrainTileCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
     EXPECT_EQ(rs->terrainTiles().tileCount(), 0u);
+}
+
+// Ground textured with two-coloured stripes, its repeat on screen near one tile (and half one),
+// with the camera on both sides of the terrain's origin: every tile must show the
+// stripes just where drawing the ground directly does.
+class TexturedTerrainTiles : public TerrainTiles {
+  protected:
+    void SetUp() override {
+        Content::setCurrent(&content);
+        TerrainTiles::SetUp();
+        terrain->fillPicture = "stripes";
+    }
+    void TearDown() override {
+        rs.reset();
+        Content::setCurrent(nullptr);
+    }
+
+    enginetest::ScratchContent folder{
+        std::map<std::string, std::string>{{"art/stripes.json", R"({"size": [256, 256], "shapes": [
+        {"type": "rect", "rect": [0, 0, 128, 256], "fill": "#c08040"},
+        {"type": "rect", "rect": [128, 0, 128, 256], "fill": "#304070"}]})"}}};
+    Content content{folder.root()};
+};
+
+TEST_F(TexturedTerrainTiles, LookLikeTheTerrainDrawnDirectlyForRepeatsNearATile) {
+    const float ppu = H / (2 * camera->orthographicSize);
+    for (float cameraX : {1.37f, -9.4f})
+        // Each repeat differs from the one before, so its first frame is drawn directly.
+        for (float repeatPx : {256.0f, 255.5f, 256.5f, 128.0f}) {
+            SCOPED_TRACE(testing::Message() << repeatPx << " px, camera at " << cameraX);
+            terrain->textureWidth = repeatPx / ppu;
+            camera->object().setPosition({cameraX, 0.61f, -10});
+            EXPECT_FALSE(draw());
+            Frame direct = frame();
+            Frame tiled = settledFrame();
+            EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
+        }
 }
 
 class SizedPictures : public ::testing::Test {
