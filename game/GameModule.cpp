@@ -1,6 +1,7 @@
 #include "GameModule.hpp"
 
 #include "core/Report.hpp"
+#include "frontend/RegisterFrontend.hpp"
 #include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
 #include "vehicle/RegisterControls.hpp"
@@ -13,6 +14,7 @@ void registerGame() {
     registerLevel();
     registerVehicleBehaviours();
     registerControls();
+    registerFrontend();
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@ TEST(AppProcessTest, ValuesWrittenByOneProcessAreReadByTheNext) {
     TempDir dir;
     {
         auto store = engine::Store::open(dir.str());
+        store->setInt("FirstLunch", 1);  // a returning player: the menu leaves the rest alone
         store->setInt("GoldCount", 1234);
         store->setFloat("MaxSpeed", 17.5f);
         store->setString("Date", "2026-12-22");
@@ -44,7 +45,9 @@ TEST(AppProcessTest, DamagedSaveIsSetAsideAndTheGameStartsClean) {
 
     auto r = runGame("--frames 5 --data-dir " + dir.str());
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.report["store"].empty()) << r.report["store"].dump();
+    // A fresh store: only what the menu's first launch writes.
+    EXPECT_EQ(r.report["store"]["FirstLunch"], 1) << r.report["store"].dump();
+    EXPECT_EQ(r.report["store"].size(), 5u) << r.report["store"].dump();
     int asideCount = 0;
     for (auto& f : std::filesystem::directory_iterator(dir.path))
         if (f.path().filename().string().rfind("progress.db.damaged-", 0) == 0) {
@@ -57,6 +60,28 @@ TEST(AppProcessTest, DamagedSaveIsSetAsideAndTheGameStartsClean) {
     auto again = runGame("--frames 5 --data-dir " + dir.str());
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.report["store"].is_object());
+}
+
+TEST(AppProcessTest, TheFirstLaunchSetsUpTheStoreOnceAndOnlyOnce) {
+    TempDir dir;
+    auto first = runGame("--frames 5 --data-dir " + dir.str());
+    ASSERT_EQ(first.exitCode, 0);
+    nlohmann::json expected = {{"GoldCount", 0},
+                               {"Jeep", 10000},
+                               {"Trucktor", 20000},
+                               {"FirstLunch", 1},
+                               {"Date", first.report["store"]["Date"]}};
+    EXPECT_EQ(first.report["store"], expected);
+    EXPECT_FALSE(first.report["store"]["Date"].get<std::string>().empty());
+    EXPECT_EQ(first.report["signals"]["MainMenuCanvas.ScrollBarValue"].size(), 10u);
+    {
+        auto store = engine::Store::open(dir.str());
+        store->setInt("GoldCount", 480);
+        store->setInt("Jeep", 11230);
+    }
+    auto second = runGame("--frames 5 --data-dir " + dir.str());
+    EXPECT_EQ(second.report["store"]["GoldCount"], 480);  // a later start writes nothing
+    EXPECT_EQ(second.report["store"]["Jeep"], 11230);
 }
 
 TEST(AppProcessTest, BadCommandLinesAndUnknownScenesFailClearly) {

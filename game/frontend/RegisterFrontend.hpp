@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The front end's behaviour classes.
+void registerFrontend();
+
+}  // namespace game
