@@ -4,10 +4,12 @@
 
 #include <cassert>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/Log.hpp"
 
@@ -35,13 +37,60 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// A float is stored as a double; the report shows it with the float's own shortest digits so that
-// 0.1f reads 0.1 and not 0.10000000149011612.
-nlohmann::json floatJson(double stored) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof(text) - 1, static_cast<float>(stored)).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+constexpr const char* kAsideTable = "progress_aside";
+
+const char* kindName(int kind) {
+    switch (kind) {
+        case 1:
+            return "an int";
+        case 2:
+            return "a float";
+        case 3:
+            return "a text";
+        default:
+            return "a value";
+    }
+}
+
+// The reading of `value` as T that loses nothing, if there is one.
+template <class T>
+std::optional<T> exactly(const StoredValue& value) {
+    if constexpr (std::is_same_v<T, int>)
+        return value.exactInt();
+    else if constexpr (std::is_same_v<T, float>)
+        return value.exactFloat();
+    else
+        return value.exactText();
+}
+
+// The value of the row under `statement` (kind, value) when it holds what `kind` writes; empty for
+// anything else, which the caller settles.
+template <class T>
+std::optional<T> asWritten(sqlite3_stmt* statement, int kind) {
+    if (sqlite3_column_int(statement, 0) != kind) return std::nullopt;
+    const int type = sqlite3_column_type(statement, 1);
+    if constexpr (std::is_same_v<T, int>) {
+        const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+        if (type != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) return std::nullopt;
+        return static_cast<int>(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (type != SQLITE_FLOAT) return std::nullopt;
+        return static_cast<float>(sqlite3_column_double(statement, 1));
+    } else {
+        if (type != SQLITE_TEXT) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+    }
+}
+
+template <class T>
+StoredValue stored(const T& value) {
+    if constexpr (std::is_same_v<T, int>)
+        return StoredValue(static_cast<long long>(value));
+    else if constexpr (std::is_same_v<T, float>)
+        return StoredValue(static_cast<double>(value));
+    else
+        return StoredValue(value);
 }
 
 std::string savepointName(int depth) {
@@ -74,9 +123,9 @@ void Store::start() {
     Connect result = connect(filePath_);
     if (result == Connect::Damaged) {
         disconnect();
-        result = setAside() ? connect(filePath_) : Connect::Failed;
+        result = setAside() ? connect(filePath_) : Connect::Damaged;
     }
-    if (result != Connect::Ok) fallBackToMemory();
+    if (result != Connect::Ok) fallBackToMemory(result == Connect::Failed);
 }
 
 Store::Connect Store::connect(const std::string& target) {
@@ -86,6 +135,11 @@ Store::Connect Store::connect(const std::string& target) {
     if (rc != SQLITE_OK) {
         report(rc, "open");
         return isDamage(rc) ? Connect::Damaged : Connect::Failed;
+    }
+    // SQLite quietly opens a write-protected file for reading only; every set would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        report(SQLITE_READONLY, "open for writing");
+        return Connect::Failed;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Holding the file's locks for the whole run saves the lock calls of every get and set (a get
@@ -112,13 +166,11 @@ Store::Connect Store::connect(const std::string& target) {
 }
 
 Store::Connect Store::prepareSchema() {
-    // Nothing may change the file until it is known to be ours: a database with some other table of
-    // this name keeps its own, the prepares fail and the file is set aside exactly as it was.
-    run("CREATE TABLE IF NOT EXISTS progress ("
-        "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
-    const int getRc =
-        sqlite3_prepare_v3(db_, "SELECT value FROM progress WHERE key = ?1 AND kind = ?2", -1,
-                           SQLITE_PREPARE_PERSISTENT, &get_, nullptr);
+    // Nothing may change the file until it is known to be ours.
+    const Connect layout = checkSchema();
+    if (layout != Connect::Ok) return layout;
+    const int getRc = sqlite3_prepare_v3(db_, "SELECT kind, value FROM progress WHERE key = ?1", -1,
+                                         SQLITE_PREPARE_PERSISTENT, &get_, nullptr);
     const int setRc = sqlite3_prepare_v3(
         db_, "INSERT OR REPLACE INTO progress (key, kind, value) VALUES (?1, ?2, ?3)", -1,
         SQLITE_PREPARE_PERSISTENT, &set_, nullptr);
@@ -130,6 +182,37 @@ Store::Connect Store::prepareSchema() {
     const bool pragmas = run("PRAGMA journal_mode=WAL") && run("PRAGMA synchronous=NORMAL") &&
                          run("PRAGMA wal_autocheckpoint=0");
     return pragmas ? Connect::Ok : Connect::Failed;
+}
+
+// `progress` must hold one row per key: without `key` as its whole primary key (some other
+// program's table, or ours after an edit dropped the key) every set would add a row and every get
+// read the oldest. Older layouts with a rowid are fine.
+Store::Connect Store::checkSchema() {
+    sqlite3_stmt* columns = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(progress)", -1, &columns, nullptr);
+    std::vector<std::pair<std::string, int>> found;  // name, place in the primary key
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(columns)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+            found.emplace_back(name ? name : "", sqlite3_column_int(columns, 5));
+        }
+    }
+    sqlite3_finalize(columns);
+    if (rc != SQLITE_DONE) {
+        report(rc, "schema check");
+        return isDamage(rc) ? Connect::Damaged : Connect::Failed;
+    }
+    if (found.empty()) {
+        return run("CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                   "value) WITHOUT ROWID")
+                   ? Connect::Ok
+                   : Connect::Failed;
+    }
+    const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"kind", 0}, {"value", 0}};
+    if (found == ours) return Connect::Ok;
+    log("progress store: " + path_ +
+        " has a progress table of another layout (not key, kind, value keyed by key)");
+    return Connect::Damaged;
 }
 
 void Store::disconnect() {
@@ -145,7 +228,8 @@ void Store::disconnect() {
 void Store::recover() {
     disconnect();
     ++generation_;
-    if (path_ == kMemory || !setAside() || connect(filePath_) != Connect::Ok) fallBackToMemory();
+    if (path_ == kMemory || !setAside() || connect(filePath_) != Connect::Ok)
+        fallBackToMemory(false);
 }
 
 bool Store::setAside() {
@@ -172,11 +256,18 @@ bool Store::setAside() {
     return true;
 }
 
-void Store::fallBackToMemory() {
+// `readFile`: the file is sound but cannot be used here; what it holds carries on in memory.
+void Store::fallBackToMemory(bool readFile) {
     disconnect();
-    log("progress store: no usable file at " + filePath_ +
-        "; progress is kept in memory for this run");
-    if (connect(kMemory) != Connect::Ok) disconnect();  // every read then yields its zero value
+    const std::vector<Row> held = readFile ? snapshot() : std::vector<Row>();
+    if (connect(kMemory) != Connect::Ok) {
+        disconnect();  // every read then yields its zero value
+        log("progress store: no usable file at " + filePath_ + " and no memory store either");
+        return;
+    }
+    restore(held);
+    log("progress store: cannot use " + filePath_ + (readFile ? "; read its " : "; started with ") +
+        std::to_string(held.size()) + " values, progress is kept in memory for this run");
 }
 
 // The file refuses writes but still reads: its values and the ones set since go on in memory, and
@@ -185,20 +276,80 @@ void Store::keepInMemory(int rc) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     // Read inside any open transaction, so its uncommitted sets come along.
     const unsigned before = generation_;
-    std::vector<std::pair<std::string, nlohmann::json>> kept = entries();
-    if (generation_ != before) return;  // entries() found the file damaged and replaced it
+    const std::vector<Row> kept = rows();
+    if (generation_ != before) return;  // rows() found the file damaged and replaced it
     disconnect();
     ++generation_;
     log("progress store: cannot write to " + filePath_ + " (" + why +
         "); it keeps what it had and progress is kept in memory for the rest of this run");
     if (connect(kMemory) != Connect::Ok) return disconnect();
-    for (const auto& [key, value] : kept) {
-        if (value.is_number_integer())
-            setInt(key, value.get<int>());
-        else if (value.is_number())
-            setFloat(key, value.get<float>());
-        else if (value.is_string())
-            setString(key, value.get<std::string>());
+    restore(kept);
+}
+
+// What the file holds, read from a copy: the file itself may be held by another copy of the game or
+// refuse even the writes SQLite makes to read it (its log cannot be opened or created). The log is
+// copied first: a checkpoint by its owner in between then only repeats pages the copy has.
+std::vector<Store::Row> Store::snapshot() {
+    std::error_code ec;
+    if (!fs::is_regular_file(filePath_, ec)) return {};
+    std::string folder = (fs::temp_directory_path(ec) / "torque-trails-save-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data())) {
+        log("progress store: no temporary folder to read " + filePath_ + " from");
+        return {};
+    }
+    const std::string copy = (fs::path(folder) / kFileName).string();
+    std::error_code noLog;
+    // Copies keep the originals' permissions: a write-protected file would stay unusable.
+    const auto ours = fs::perms::owner_read | fs::perms::owner_write;
+    if (fs::is_regular_file(filePath_ + "-wal", noLog) &&
+        fs::copy_file(filePath_ + "-wal", copy + "-wal", ec))
+        fs::permissions(copy + "-wal", ours, ec);
+    if (!ec && fs::copy_file(filePath_, copy, ec)) fs::permissions(copy, ours, ec);
+    std::vector<Row> held;
+    if (ec)
+        log("progress store: cannot copy " + filePath_ + " to read it: " + ec.message());
+    else if (connect(copy) == Connect::Ok)
+        held = rows();
+    disconnect();
+    fs::remove_all(folder, ec);
+    return held;
+}
+
+// Every row as stored, in key order. A row without a key is skipped: no get can reach it.
+std::vector<Store::Row> Store::rows() {
+    std::vector<Row> result;
+    sqlite3_stmt* all = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress ORDER BY key", -1,
+                                   &all, nullptr) != SQLITE_OK) {
+        return result;
+    }
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) continue;
+        result.push_back({std::string(key, static_cast<size_t>(sqlite3_column_bytes(all, 0))),
+                          sqlite3_column_int(all, 1), StoredValue::column(all, 2)});
+    }
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE) {
+        if (isDamage(rc))
+            recover();
+        else
+            report(rc, "list");
+        result.clear();
+    }
+    return result;
+}
+
+// Puts rows back exactly as they were, odd kinds included: reads settle them as before.
+void Store::restore(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        sqlite3_bind_text(set_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(set_, 2, row.kind);
+        row.value.bind(set_, 3);
+        const int rc = sqlite3_step(set_);
+        sqlite3_reset(set_);
+        if (rc != SQLITE_DONE) report(rc, "restore");
     }
 }
 
@@ -218,46 +369,140 @@ void Store::report(int rc, const char* what) {
 
 // --- Typed values
 
-template <class Bind>
-void Store::write(const std::string& key, Kind kind, Bind bindValue) {
-    // A second try goes to the fresh store that replaced a damaged file, so the value is not lost.
+// `step` makes one change and returns SQLite's result. A second try goes to the fresh store that
+// replaced a damaged file, or to memory when the file stopped taking writes, so the change is not
+// lost.
+template <class Step>
+void Store::change(Step step) {
     for (int attempt = 0; attempt < 2 && set_; ++attempt) {
-        sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(set_, 2, static_cast<int>(kind));
-        bindValue(set_);
-        const int rc = sqlite3_step(set_);
-        sqlite3_reset(set_);
-        if (rc == SQLITE_DONE) return;
+        const int rc = step();
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) return;
         if (isDamage(rc))
             recover();
-        else if (path_ == kMemory)
+        else if (path_ == kMemory || (rc & 0xff) == SQLITE_ERROR)
             return report(rc, "write");
         else
             keepInMemory(rc);
     }
 }
 
-template <class T, class Column>
-T Store::read(const std::string& key, Kind kind, Column column) {
+template <class Bind>
+void Store::write(const std::string& key, Kind kind, Bind bindValue) {
+    change([&] {
+        sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(set_, 2, static_cast<int>(kind));
+        bindValue(set_);
+        const int rc = sqlite3_step(set_);
+        sqlite3_reset(set_);
+        return rc;
+    });
+}
+
+template <class T>
+std::optional<T> Store::find(const std::string& key, Kind kind) {
     for (int attempt = 0; attempt < 2 && get_; ++attempt) {
         sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(get_, 2, static_cast<int>(kind));
         const int rc = sqlite3_step(get_);
-        T value{};
-        if (rc == SQLITE_ROW) value = column(get_);
+        std::optional<T> value;
+        std::optional<Row> row;
+        if (rc == SQLITE_ROW) {
+            value = asWritten<T>(get_, static_cast<int>(kind));
+            if (!value) row = Row{key, sqlite3_column_int(get_, 0), StoredValue::column(get_, 1)};
+        }
         sqlite3_reset(get_);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return value;
+        if (value) return value;
+        if (row) return settle<T>(*row, kind);
+        if (rc == SQLITE_DONE) return std::nullopt;
         if (!isDamage(rc)) {
             report(rc, "read");
-            return T{};
+            return std::nullopt;
         }
         recover();
     }
-    return T{};
+    return std::nullopt;
+}
+
+// The row's value as T. A row written as another kind (or holding what its kind cannot) is
+// rewritten as T when nothing is lost and kept aside otherwise, so the next write of what would
+// have read as zero cannot replace it.
+template <class T>
+std::optional<T> Store::settle(const Row& row, Kind kind) {
+    std::optional<T> value = exactly<T>(row.value);
+    if (value) {
+        log("progress store: \"" + row.key + "\" in " + path_ + " held " + row.value.describe() +
+            " as " + kindName(row.kind) + "; stored it as " + kindName(static_cast<int>(kind)));
+        write(row.key, kind, [&](sqlite3_stmt* s) { stored(*value).bind(s, 3); });
+        return value;
+    }
+    std::optional<StoredValue> replacement;
+    std::string read = "nothing";
+    if constexpr (std::is_same_v<T, int>) {
+        value = row.value.saturatedInt();
+        if (value) replacement = stored(*value);
+        if (value) read = std::to_string(*value);
+    }
+    const int rc = keepAside(row, replacement);
+    log("progress store: \"" + row.key + "\" in " + path_ + " held " + row.value.describe() +
+        ", which is not " + kindName(static_cast<int>(kind)) +
+        (rc == SQLITE_OK ? std::string("; kept it in table ") + kAsideTable
+                         : std::string("; could not keep it aside (") + sqlite3_errstr(rc) +
+                               "), left it in place") +
+        " and read " + read);
+    return value;
+}
+
+// Moves the row to the side table in one step with what replaces it (nothing: the key becomes
+// absent). Returns SQLite's result.
+int Store::keepAside(const Row& row, const std::optional<StoredValue>& replacement) {
+    int rc = SQLITE_OK;
+    change([&] {
+        if (!run("SAVEPOINT aside")) return rc = sqlite3_errcode(db_);
+        rc = sqlite3_exec(db_,
+                          "CREATE TABLE IF NOT EXISTS progress_aside "
+                          "(key TEXT, kind INTEGER, value, why TEXT, at INTEGER)",
+                          nullptr, nullptr, nullptr);
+        sqlite3_stmt* step = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db_,
+                                    "INSERT INTO progress_aside (key, kind, value, why, at) "
+                                    "VALUES (?1, ?2, ?3, 'not readable as its kind', ?4)",
+                                    -1, &step, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(step, 1, row.key.data(), static_cast<int>(row.key.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int(step, 2, row.kind);
+            row.value.bind(step, 3);
+            sqlite3_bind_int64(step, 4, static_cast<sqlite3_int64>(std::time(nullptr)));
+            rc = sqlite3_step(step) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+        }
+        sqlite3_finalize(step);
+        if (rc == SQLITE_OK && replacement) {
+            sqlite3_bind_text(set_, 1, row.key.data(), static_cast<int>(row.key.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int(set_, 2, static_cast<int>(Kind::Int));
+            replacement->bind(set_, 3);
+            rc = sqlite3_step(set_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+            sqlite3_reset(set_);
+        } else if (rc == SQLITE_OK) {
+            sqlite3_stmt* remove = nullptr;
+            rc = sqlite3_prepare_v2(db_, "DELETE FROM progress WHERE key = ?1", -1, &remove,
+                                    nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_bind_text(remove, 1, row.key.data(), static_cast<int>(row.key.size()),
+                                  SQLITE_STATIC);
+                rc = sqlite3_step(remove) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+            }
+            sqlite3_finalize(remove);
+        }
+        if (rc != SQLITE_OK) run("ROLLBACK TO aside");
+        run("RELEASE aside");
+        return rc;
+    });
+    return rc;
 }
 
 int Store::getInt(const std::string& key) {
-    return read<int>(key, Kind::Int, [](sqlite3_stmt* s) { return sqlite3_column_int(s, 0); });
+    return findInt(key).value_or(0);
 }
 
 void Store::setInt(const std::string& key, int value) {
@@ -265,9 +510,7 @@ void Store::setInt(const std::string& key, int value) {
 }
 
 float Store::getFloat(const std::string& key) {
-    return read<float>(key, Kind::Float, [](sqlite3_stmt* s) {
-        return static_cast<float>(sqlite3_column_double(s, 0));
-    });
+    return findFloat(key).value_or(0.0f);
 }
 
 void Store::setFloat(const std::string& key, float value) {
@@ -275,10 +518,7 @@ void Store::setFloat(const std::string& key, float value) {
 }
 
 std::string Store::getString(const std::string& key) {
-    return read<std::string>(key, Kind::String, [](sqlite3_stmt* s) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    });
+    return findString(key).value_or(std::string());
 }
 
 void Store::setString(const std::string& key, const std::string& value) {
@@ -287,38 +527,21 @@ void Store::setString(const std::string& key, const std::string& value) {
     });
 }
 
+std::optional<int> Store::findInt(const std::string& key) {
+    return find<int>(key, Kind::Int);
+}
+
+std::optional<float> Store::findFloat(const std::string& key) {
+    return find<float>(key, Kind::Float);
+}
+
+std::optional<std::string> Store::findString(const std::string& key) {
+    return find<std::string>(key, Kind::String);
+}
+
 std::vector<std::pair<std::string, nlohmann::json>> Store::entries() {
     std::vector<std::pair<std::string, nlohmann::json>> result;
-    sqlite3_stmt* all = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress ORDER BY key", -1,
-                                   &all, nullptr) != SQLITE_OK) {
-        return result;
-    }
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
-        switch (static_cast<Kind>(sqlite3_column_int(all, 1))) {
-            case Kind::Int:
-                result.emplace_back(key, sqlite3_column_int(all, 2));
-                break;
-            case Kind::Float:
-                result.emplace_back(key, floatJson(sqlite3_column_double(all, 2)));
-                break;
-            case Kind::String: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
-                result.emplace_back(key, std::string(text ? text : ""));
-                break;
-            }
-        }
-    }
-    sqlite3_finalize(all);
-    if (rc != SQLITE_DONE) {
-        if (isDamage(rc))
-            recover();
-        else
-            report(rc, "list");
-        result.clear();
-    }
+    for (const Row& row : rows()) result.emplace_back(row.key, row.value.json());
     return result;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/StoredValue.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,19 +23,25 @@ namespace engine {
 // stall does no harm (scene load, focus loss, exit).
 //
 // Reads never fail: an absent key reads 0, 0.0f or "". Each row remembers the kind it was written
-// as, and a read of another kind reads the zero value of the kind asked for, as if the key were
-// absent (no conversion); the stored row is left as it is until the key is written again.
+// as. A row read as another kind (a save edited by hand or by another program) is converted when
+// nothing is lost ("1234" read as an int becomes the int 1234 in the file); otherwise it is moved
+// to the table `progress_aside`, where nothing overwrites it, and the key reads as absent. An
+// integer beyond 32 bits reads as the nearest int, its original kept aside the same way. Each
+// conversion and each row kept aside is one log line.
 //
-// A file that is not a readable database (at open or on any later statement) is renamed aside to
+// A file that is not a readable database (at open or on any later statement), or whose `progress`
+// table is not keyed by `key` alone (checked at open), is renamed aside to
 // `progress.db.damaged-<unix time>` together with its -wal and -shm files, never deleted; a log
-// line says so and a fresh store starts. If no file can be opened at all the store keeps its values
-// in memory for this run and says so in the log. A file that stops taking writes (disk full, an
-// input/output error) is left as it was and everything it held moves to memory with the write, so
-// no value set during the run is lost to it. Nothing here throws or crashes on bad files.
+// line says so and a fresh store starts. A file that can be read but not used (read-only, held by
+// another copy of the game, its log blocked) is read from a copy into memory, where progress goes
+// on for this run and the file keeps what it had. If no file can be read at all the store starts
+// empty in memory. A file that stops taking writes later (disk full, an input/output error) is left
+// as it was and everything it held moves to memory with the write, so no value set during the run
+// is lost to it. Nothing here throws or crashes on bad files; rows without a key are skipped.
 //
 // The file is held exclusively while the store is open: a second copy of the game started meanwhile
-// finds it busy and keeps its progress in memory for that run, rather than interleave with the
-// first.
+// finds it busy and goes on in memory from what the first had saved, rather than interleave with
+// it.
 //
 // Main thread only.
 class Store {
@@ -46,13 +55,17 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // --- Typed values (zero when absent or written as another kind)
+    // --- Typed values (zero when absent or not readable as the kind asked)
     int getInt(const std::string& key);
     void setInt(const std::string& key, int value);
     float getFloat(const std::string& key);
     void setFloat(const std::string& key, float value);
     std::string getString(const std::string& key);
     void setString(const std::string& key, const std::string& value);
+    // The same reads, empty where the get reads the zero value because there is nothing.
+    std::optional<int> findInt(const std::string& key);
+    std::optional<float> findFloat(const std::string& key);
+    std::optional<std::string> findString(const std::string& key);
 
     // Every key that is set, sorted by key, with its value as a JSON number or string.
     std::vector<std::pair<std::string, nlohmann::json>> entries();
@@ -71,23 +84,37 @@ class Store {
   private:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
     enum class Connect { Ok, Damaged, Failed };
+    struct Row {
+        std::string key;
+        int kind = 0;
+        StoredValue value;
+    };
 
     explicit Store(std::string filePath);
     void start();
     Connect connect(const std::string& target);
     Connect prepareSchema();
+    Connect checkSchema();
     void disconnect();
     void recover();
     bool setAside();
-    void fallBackToMemory();
+    void fallBackToMemory(bool readFile);
     void keepInMemory(int rc);
+    std::vector<Row> snapshot();
+    std::vector<Row> rows();
+    void restore(const std::vector<Row>& rows);
     bool run(const char* sql);
     void report(int rc, const char* what);
 
+    template <class Step>
+    void change(Step step);
     template <class Bind>
     void write(const std::string& key, Kind kind, Bind bindValue);
-    template <class T, class Column>
-    T read(const std::string& key, Kind kind, Column column);
+    template <class T>
+    std::optional<T> find(const std::string& key, Kind kind);
+    template <class T>
+    std::optional<T> settle(const Row& row, Kind kind);
+    int keepAside(const Row& row, const std::optional<StoredValue>& replacement);
 
     std::string filePath_;  // where the file belongs, even while running in memory
     std::string path_;      // what is open now

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -64,6 +66,36 @@ std::string quickCheck(const fs::path& path) {
     sqlite3_close(db);
     return result;
 }
+
+// Writes a save with plain SQL, as another program or a hand edit could have left it.
+void makeSave(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The first column of every row `sql` yields, as text; empty when it fails (no such table).
+std::vector<std::string> query(const fs::path& file, const std::string& sql) {
+    std::vector<std::string> found;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return found;
+}
+
+constexpr const char* kLayout =
+    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID;";
 
 class StoreTest : public ::testing::Test {
   protected:
@@ -137,31 +169,124 @@ TEST_F(StoreTest, StringsRoundTripAcrossReopen) {
     for (const auto& [key, value] : cases) EXPECT_EQ(reopened->getString(key), value) << key;
 }
 
-TEST_F(StoreTest, AbsentKeysAndOtherKindsReadZero) {
+TEST_F(StoreTest, AbsentKeysReadZero) {
     auto store = Store::open(dir_.string());
     store->setInt("GoldCount", 300);
-    store->setFloat("MaxSpeed", 12.5f);
-    store->setString("Date", "today");
 
     EXPECT_EQ(store->getInt("never"), 0);
     EXPECT_EQ(store->getFloat("never"), 0.0f);
     EXPECT_EQ(store->getString("never"), "");
+    EXPECT_EQ(store->findInt("never"), std::nullopt);
+    EXPECT_EQ(store->findFloat("never"), std::nullopt);
+    EXPECT_EQ(store->findString("never"), std::nullopt);
     // Keys are case-sensitive.
     EXPECT_EQ(store->getInt("goldcount"), 0);
-    // A read of another kind than the one written sees nothing there.
-    EXPECT_EQ(store->getFloat("GoldCount"), 0.0f);
-    EXPECT_EQ(store->getString("GoldCount"), "");
-    EXPECT_EQ(store->getInt("MaxSpeed"), 0);
-    EXPECT_EQ(store->getInt("Date"), 0);
-    EXPECT_EQ(store->getInt("GoldCount"), 300);
+    EXPECT_EQ(store->findInt("GoldCount"), 300);
+    EXPECT_TRUE(logged_.empty());
 }
 
 TEST_F(StoreTest, RewritingAKeyWithAnotherKindReplacesIt) {
     auto store = Store::open(dir_.string());
     store->setInt("hours", 7);
     store->setFloat("hours", 7.25f);
-    EXPECT_EQ(store->getInt("hours"), 0);
     EXPECT_EQ(store->getFloat("hours"), 7.25f);
+    const std::vector<std::pair<std::string, nlohmann::json>> expected = {{"hours", 7.25}};
+    EXPECT_EQ(store->entries(), expected);
+}
+
+// A save edited by hand or by another program: "GoldCount" holding text, a float or a number too
+// big for an int. Read as the kind the game asks for, it converts when that loses nothing and is
+// otherwise kept aside, never left to be overwritten by the next write of what read as zero.
+TEST_F(StoreTest, AValueOfAnotherKindIsConvertedOrKeptAside) {
+    struct Case {
+        const char* stored;  // kind, value (SQL)
+        char asked;          // i, f or s
+        nlohmann::json read;
+        const char* after;  // kind|type|value of the row afterwards, "" when gone
+        const char* aside;  // kind|value kept aside, "" for none
+        bool logged = true;
+    };
+    const Case cases[] = {
+        // As written: nothing to do.
+        {"1, 10000", 'i', 10000, "1|integer|10000", "", false},
+        {"3, 'x'", 's', "x", "3|text|'x'", "", false},
+        // Nothing lost: converted in the file.
+        {"3, '1234'", 'i', 1234, "1|integer|1234", ""},
+        {"1, '1234'", 'i', 1234, "1|integer|1234", ""},
+        {"3, '-12'", 'i', -12, "1|integer|-12", ""},
+        {"2, 1234.0", 'i', 1234, "1|integer|1234", ""},
+        {"7, 5", 'i', 5, "1|integer|5", ""},
+        {"1, 7", 'f', 7.0, "2|real|7", ""},
+        {"3, '2.5'", 'f', 2.5, "2|real|2.5", ""},
+        {"3, '0.1'", 'f', 0.1, "2|real|0.1", ""},
+        {"1, 5", 's', "5", "3|text|'5'", ""},
+        {"2, 2.5", 's', "2.5", "3|text|'2.5'", ""},
+        // Beyond an int: the nearest int, the original kept.
+        {"1, 1099511627776", 'i', INT_MAX, "1|integer|2147483647", "1|1099511627776"},
+        {"1, -1099511627776", 'i', INT_MIN, "1|integer|-2147483648", "1|-1099511627776"},
+        // Something would be lost: kept aside, the key reads as absent.
+        {"2, 12.5", 'i', 0, "", "2|12.5"},
+        {"3, '12abc'", 'i', 0, "", "3|'12abc'"},
+        {"3, ''", 'i', 0, "", "3|''"},
+        {"3, ' 12'", 'i', 0, "", "3|' 12'"},
+        {"3, '3000000000'", 'i', 0, "", "3|'3000000000'"},
+        {"1, NULL", 'i', 0, "", "1|NULL"},
+        {"1, x'0102'", 'i', 0, "", "1|X'0102'"},
+        {"1, 16777217", 'f', 0.0, "", "1|16777217"},
+        {"3, 'inf'", 'f', 0.0, "", "3|'inf'"},
+        {"3, '1e39'", 'f', 0.0, "", "3|'1e39'"},
+        {"3, '0.123456789123'", 'f', 0.0, "", "3|'0.123456789123'"},
+        {"1, x'00'", 's', "", "", "1|X'00'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " read as " + c.asked);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        logged_.clear();
+        makeSave(dbPath(), std::string(kLayout) + "INSERT INTO progress VALUES ('GoldCount', " +
+                               c.stored + "), ('Date', 3, 'd');");
+        {
+            auto store = Store::open(dir_.string());
+            ASSERT_EQ(store->path(), dbPath().string());
+            for (int time = 0; time < 2; ++time) {
+                if (c.asked == 'i') EXPECT_EQ(store->getInt("GoldCount"), c.read.get<int>());
+                if (c.asked == 'f') EXPECT_EQ(store->getFloat("GoldCount"), c.read.get<float>());
+                if (c.asked == 's') EXPECT_EQ(store->getString("GoldCount"), c.read);
+            }
+            ASSERT_EQ(logged_.size(), c.logged ? 1u : 0u) << "one line, the first time only";
+            if (c.logged) {
+                EXPECT_NE(logged_[0].find("\"GoldCount\""), std::string::npos) << logged_[0];
+                EXPECT_NE(logged_[0].find(dbPath().string()), std::string::npos) << logged_[0];
+            }
+            EXPECT_EQ(store->getString("Date"), "d");
+        }
+        const auto row =
+            query(dbPath(),
+                  "SELECT kind || '|' || typeof(value) || '|' || CASE typeof(value) WHEN 'real' "
+                  "THEN printf('%g', value) ELSE quote(value) END "
+                  "FROM progress WHERE key = 'GoldCount'");
+        EXPECT_EQ(row, *c.after ? std::vector<std::string>{c.after} : std::vector<std::string>{});
+        const auto kept = query(dbPath(),
+                                "SELECT key || '|' || kind || '|' || quote(value) FROM "
+                                "progress_aside");
+        EXPECT_EQ(kept, *c.aside ? std::vector<std::string>{"GoldCount|" + std::string(c.aside)}
+                                 : std::vector<std::string>{});
+    }
+}
+
+// A read that finds nothing leaves the key free for the next write, which then holds.
+TEST_F(StoreTest, AKeyKeptAsideTakesTheNextWrite) {
+    makeSave(dbPath(),
+             std::string(kLayout) + "INSERT INTO progress VALUES ('GoldCount', 3, 'lots');");
+    {
+        auto store = Store::open(dir_.string());
+        EXPECT_EQ(store->findInt("GoldCount"), std::nullopt);
+        store->setInt("GoldCount", 300);
+        EXPECT_EQ(store->getInt("GoldCount"), 300);
+    }
+    EXPECT_EQ(Store::open(dir_.string())->getInt("GoldCount"), 300);
+    EXPECT_EQ(query(dbPath(), "SELECT value FROM progress_aside"),
+              std::vector<std::string>{"lots"});
 }
 
 TEST_F(StoreTest, EntriesListEverySetKeyWithItsLatestValue) {
@@ -265,24 +390,45 @@ std::string brokenPages(const fs::path& dir) {
     return bytes;
 }
 
-// A sound database that some other program made: not ours to read or overwrite.
-std::string foreignDatabase(const fs::path& dir) {
+// The bytes of a sound database made with `sql`.
+std::string databaseMadeWith(const fs::path& dir, const std::string& sql) {
     const fs::path other = dir / "other.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(other.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE progress (level INTEGER); INSERT INTO progress VALUES (3);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    makeSave(other, sql);
     std::string bytes = readFile(other);
     fs::remove(other);
     return bytes;
+}
+
+// A sound database that some other program made: not ours to read or overwrite.
+std::string foreignDatabase(const fs::path& dir) {
+    return databaseMadeWith(
+        dir, "CREATE TABLE progress (level INTEGER); INSERT INTO progress VALUES (3);");
+}
+
+// Our columns without the key that keeps one row per key: every set would add a row and every get
+// read the oldest.
+std::string unkeyedTable(const fs::path& dir) {
+    return databaseMadeWith(
+        dir,
+        "CREATE TABLE progress (key TEXT, kind INTEGER, value);"
+        "INSERT INTO progress VALUES ('GoldCount', 1, 5), ('GoldCount', 1, 9);");
+}
+
+// Keyed by key and kind together: one key could hold an int and a text at once.
+std::string keyAndKindKey(const fs::path& dir) {
+    return databaseMadeWith(
+        dir,
+        "CREATE TABLE progress (key TEXT, kind INTEGER, value, "
+        "PRIMARY KEY (key, kind)); INSERT INTO progress VALUES ('Jeep', 1, 5);");
 }
 
 TEST_F(StoreTest, DamagedFileIsSetAsideUnchangedAndAFreshStoreStarts) {
     const std::vector<DamageCase> cases = {{"garbage bytes", garbage},
                                            {"text file", textFile},
                                            {"overwritten pages", brokenPages},
-                                           {"foreign database", foreignDatabase}};
+                                           {"foreign database", foreignDatabase},
+                                           {"table without its key", unkeyedTable},
+                                           {"key over key and kind", keyAndKindKey}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
@@ -412,13 +558,116 @@ TEST_F(StoreTest, AFileThatStopsTakingWritesLosesNoValueOfTheRun) {
     EXPECT_TRUE(damagedFiles().empty());
 }
 
-TEST_F(StoreTest, SecondStoreOnABusyFileLeavesItAlone) {
+// A layout with a rowid keeps NULL keys apart from each other: nothing can read such a row, and it
+// must not stop the listing or a move to memory.
+TEST_F(StoreTest, RowsWithoutAKeyAreSkipped) {
+    makeSave(dbPath(),
+             "CREATE TABLE progress (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+             "INSERT INTO progress VALUES (NULL, 1, 5), ('GoldCount', 1, 1234), (NULL, 3, 'x');");
+    auto store = Store::open(dir_.string());
+    ASSERT_EQ(store->path(), dbPath().string()) << "an older layout keyed by key is accepted";
+    const std::vector<std::pair<std::string, nlohmann::json>> expected = {{"GoldCount", 1234}};
+    EXPECT_EQ(store->entries(), expected);
+    store->checkpoint();
+    {
+        FilesCannotGrow full;
+        store->setInt("Attempts", 1);
+    }
+    EXPECT_EQ(store->path(), ":memory:");
+    EXPECT_EQ(store->getInt("GoldCount"), 1234);
+    EXPECT_EQ(store->getInt("Attempts"), 1);
+}
+
+// --- A file that can be read but not written
+
+// Runs `body` where file permissions hold: in a child process of an unprivileged user when the
+// tests run as root (root writes through any permission), else right here.
+std::string withoutRoot(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        const uid_t nobody = 65534;
+        const std::string result =
+            setgid(nobody) == 0 && setuid(nobody) == 0 ? body() : "cannot drop root";
+        (void)!write(out[1], result.data(), result.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+TEST_F(StoreTest, ASaveThatCannotBeWrittenIsReadIntoMemory) {
+    struct Case {
+        const char* name;
+        fs::perms folder, file;
+        bool logBlocked;  // a folder where the write-ahead log belongs
+    };
+    const auto all = fs::perms::all;
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto writable =
+        readable | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto enterable =
+        readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Case cases[] = {{"read-only file", all, readable, false},
+                          {"read-only folder", enterable, writable, false},
+                          {"log blocked", all, writable, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        {
+            auto store = Store::open(dir_.string());
+            store->setInt("GoldCount", 1234);
+            store->setFloat("MaxSpeed", 2.5f);
+            store->setString("Date", "d");
+        }
+        if (c.logBlocked) fs::create_directory(dir_ / "progress.db-wal");
+        fs::permissions(dbPath(), c.file);
+        fs::permissions(dir_, c.folder);
+
+        const std::string seen = withoutRoot([this] {
+            auto store = Store::open(dir_.string());
+            nlohmann::json result = {{"path", store->path()}};
+            for (const auto& [key, value] : store->entries()) result["entries"][key] = value;
+            store->setInt("GoldCount", 1300);
+            result["after"] = store->getInt("GoldCount");
+            return result.dump();
+        });
+
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::permissions(dbPath(), fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove_all(dir_ / "progress.db-wal");
+        const nlohmann::json expected = {
+            {"path", ":memory:"},
+            {"entries", {{"Date", "d"}, {"GoldCount", 1234}, {"MaxSpeed", 2.5}}},
+            {"after", 1300}};
+        EXPECT_EQ(nlohmann::json::parse(seen, nullptr, false), expected) << seen;
+        // The file keeps what it had.
+        EXPECT_EQ(quickCheck(dbPath()), "ok");
+        EXPECT_EQ(Store::open(dir_.string())->getInt("GoldCount"), 1234);
+        EXPECT_TRUE(damagedFiles().empty());
+    }
+}
+
+TEST_F(StoreTest, SecondStoreOnABusyFileGoesOnInMemoryFromWhatTheFirstSaved) {
     auto first = Store::open(dir_.string());
     first->setInt("GoldCount", 5);
+    first->setString("Date", "d");  // in the first store's log only: it never checkpoints here
 
     auto second = Store::open(dir_.string());
     EXPECT_EQ(second->path(), ":memory:");
+    EXPECT_EQ(second->getInt("GoldCount"), 5);
+    EXPECT_EQ(second->getString("Date"), "d");
     second->setInt("GoldCount", 99);
+    EXPECT_EQ(second->getInt("GoldCount"), 99);
 
     EXPECT_TRUE(damagedFiles().empty());
     EXPECT_EQ(first->getInt("GoldCount"), 5);
