@@ -33,10 +33,14 @@ void MainMenuCanvas::Gold() {
     engine::Store* store = engine::Store::current();
     if (!store) return;
     if (store->getInt(keys::FirstLaunch) == 0) {
-        store->setInt(keys::GoldCount, 0);
-        store->setInt(keys::VehicleKeys[0], BoughtCode);
-        store->setInt(keys::VehicleKeys[1], LockedCode);
-        store->setString(keys::Date, engine::platform::shortDate());
+        // A save that lost only this flag, or holds it as something unreadable, keeps its gold and
+        // vehicles: only the keys that are missing are set up, so a fresh save gets all of them.
+        auto missing = [store](const char* key) { return !store->findInt(key); };
+        if (missing(keys::GoldCount)) store->setInt(keys::GoldCount, 0);
+        if (missing(keys::VehicleKeys[0])) store->setInt(keys::VehicleKeys[0], BoughtCode);
+        if (missing(keys::VehicleKeys[1])) store->setInt(keys::VehicleKeys[1], LockedCode);
+        if (!store->findString(keys::Date))
+            store->setString(keys::Date, engine::platform::shortDate());
         store->setInt(keys::FirstLaunch, 1);
     }
     if (CurrentGold) CurrentGold->text = std::to_string(store->getInt(keys::GoldCount));

@@ -8,6 +8,7 @@
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
+#include "state/Gold.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/UIRect.hpp"
 
@@ -71,7 +72,7 @@ void FlipsEffect::countFlip(bool front) {
         popup->setLocalScale({1, 1, 1});
         if (auto* rect = popup->get<engine::UIRect>()) rect->anchoredPosition = PopupPosition;
     }
-    WinFlag::GoldCollected += 25;
+    WinFlag::GoldCollected = clampGold(WinFlag::GoldCollected + 25LL);
     if (popup) scene().destroy(popup, PopupSeconds);
     GameManeger::Flip = true;
 }

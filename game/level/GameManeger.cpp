@@ -39,11 +39,15 @@ void GameManeger::awake() {
     Flip = false;
     engine::Store* store = engine::Store::current();
     int index = store ? store->getInt(keys::Vehicle) : 0;
-    if (index >= 0 && index <= 9) {
-        const engine::TemplateRef& t = vehicleTemplate(index);
-        if (!t.empty()) vehicle = scene().instantiate(t.name, spawn);
-        if (vehicle) CheckTerain();
+    if (index < 0 || index >= static_cast<int>(keys::VehicleKeys.size())) {
+        // Without a vehicle no level can be won; the garage only ever stores 0..9.
+        engine::log("GameManeger: stored vehicle " + std::to_string(index) +
+                    " is none of 0..9, driving the Jeep");
+        index = 0;
     }
+    const engine::TemplateRef& t = vehicleTemplate(index);
+    if (!t.empty()) vehicle = scene().instantiate(t.name, spawn);
+    if (vehicle) CheckTerain();
     AS = object().get<engine::AudioSource>();
 }
 

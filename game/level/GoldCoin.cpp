@@ -4,6 +4,7 @@
 #include "core/SceneObject.hpp"
 #include "level/WinFlag.hpp"
 #include "physics/Collision.hpp"
+#include "state/Gold.hpp"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void GoldCoin::fields(engine::FieldVisitor& v) {
 
 void GoldCoin::onTriggerEnter(const engine::Collision& c) {
     if (!c.other || !picksUp(c.other->layer) || Once) return;
-    WinFlag::GoldCollected += GoldAmount;
+    WinFlag::GoldCollected = clampGold(static_cast<long long>(WinFlag::GoldCollected) + GoldAmount);
     if (!CoinSound.empty())
         if (engine::SceneObject* sound =
                 scene().instantiate(CoinSound.name, object().position(), object().rotation()))

@@ -1,6 +1,6 @@
 #include "level/WinFlag.hpp"
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
 
 #include "audio/AudioSource.hpp"
@@ -17,6 +17,7 @@
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
+#include "state/Gold.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
@@ -206,19 +207,19 @@ void WinFlag::payOut(int i) {
         if (store()->getInt(keys::LearnedToPlay) != 0) return;
         store()->setInt(keys::LearnedToPlay, 1);
     }
-    int bonus = std::max(i, 0) * 110 + static_cast<int>(std::trunc(AcctualTime * 100));
-    store()->setInt(keys::GoldCount, store()->getInt(keys::GoldCount) + GoldCollected + bonus);
+    const long long bonus = std::max(i, 0) * 110LL + truncatedGold(AcctualTime * 100);
+    addGold(*store(), static_cast<long long>(GoldCollected) + bonus);
 }
 
 void WinFlag::GoldEffect() {
     if (InstanceGold < GoldCollected) {
-        InstanceGold += 8;
+        InstanceGold = clampGold(InstanceGold + 8LL);
         setText(Status, "Gold Collected: " + std::to_string(InstanceGold));
         playUnlessPlaying(CountingGold);
         return;
     }
     InstanceGold = GoldCollected;
-    int bonus = static_cast<int>(std::trunc(std::max(levelIndex(), 0) * 110 + AcctualTime * 100));
+    const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
     setText(Status, "Gold Collected: " + std::to_string(InstanceGold) +
                         "\n+\nTime Bonus: " + std::to_string(bonus));
     playUnlessPlaying(BonusGold);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/app/GameProcess.hpp"
@@ -82,6 +84,78 @@ TEST(AppProcessTest, TheFirstLaunchSetsUpTheStoreOnceAndOnlyOnce) {
     auto second = runGame("--frames 5 --data-dir " + dir.str());
     EXPECT_EQ(second.report["store"]["GoldCount"], 480);  // a later start writes nothing
     EXPECT_EQ(second.report["store"]["Jeep"], 11230);
+}
+
+// A save that lost only its first-launch flag, or holds it as something else, keeps its gold and
+// vehicles: the menu sets up only the keys that are missing.
+TEST(AppProcessTest, TheFirstLaunchSetUpWritesOnlyWhatIsMissing) {
+    const nlohmann::json player = {
+        {"GoldCount", 1234}, {"Jeep", 11230}, {"Trucktor", 10000}, {"Date", "2026-12-01"}};
+    struct Case {
+        const char* name;
+        void (*save)(engine::Store&);
+        nlohmann::json kept;  // besides "FirstLunch" 1
+    };
+    const Case cases[] = {
+        {"flag missing", [](engine::Store&) {}, player},
+        {"flag saved as other text", [](engine::Store& s) { s.setString("FirstLunch", "yes"); },
+         player},
+        {"flag saved as text", [](engine::Store& s) { s.setString("FirstLunch", "1"); }, player},
+        {"gold missing too",
+         [](engine::Store& s) { s.setString("GoldCount", "lots"); },
+         {{"GoldCount", 0}, {"Jeep", 11230}, {"Trucktor", 10000}, {"Date", "2026-12-01"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            auto store = engine::Store::open(dir.str());
+            store->setInt("GoldCount", 1234);
+            store->setInt("Jeep", 11230);
+            store->setInt("Trucktor", 10000);
+            store->setString("Date", "2026-12-01");
+            c.save(*store);
+        }
+        auto r = runGame("--frames 5 --data-dir " + dir.str());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        nlohmann::json expected = c.kept;
+        expected["FirstLunch"] = 1;
+        EXPECT_EQ(r.report["store"], expected);
+    }
+}
+
+// Another copy of the game holding the save, or a log that cannot be opened, must not show the
+// player an empty save: the game goes on in memory from what the file holds.
+TEST(AppProcessTest, ASaveThatCannotBeWrittenIsPlayedFromWhatItHolds) {
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by another copy" : "log blocked");
+        TempDir dir;
+        auto store = engine::Store::open(dir.str());
+        store->setInt("FirstLunch", 1);
+        store->setInt("GoldCount", 1234);
+        if (!held) {
+            store.reset();
+            std::filesystem::create_directory(dir.path / "progress.db-wal");
+        }
+        auto r = runGame("--frames 5 --data-dir " + dir.str());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.report["store"], (nlohmann::json{{"FirstLunch", 1}, {"GoldCount", 1234}}));
+    }
+}
+
+TEST(AppProcessTest, ARowWithoutAKeyDoesNotStopTheReport) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path / "progress.db").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE progress (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                 "INSERT INTO progress VALUES (NULL, 1, 5), ('FirstLunch', 1, 1), "
+                 "('GoldCount', 1, 1234);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto r = runGame("--frames 5 --data-dir " + dir.str());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["store"], (nlohmann::json{{"FirstLunch", 1}, {"GoldCount", 1234}}));
 }
 
 TEST(AppProcessTest, BadCommandLinesAndUnknownScenesFailClearly) {

@@ -1,9 +1,12 @@
 // The finish's payout and unlocking by level name, and the level manager's vehicle and dust.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "game/level/LevelHarness.hpp"
 #include "level/GameManeger.hpp"
+#include "level/GoldCoin.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/CircleCollider.hpp"
@@ -57,6 +60,46 @@ TEST(FinishAndBootstrapTest, TheFinishPaysAndUnlocksByTheLevelName) {
         EXPECT_FALSE(game::lose::Lose);
         h.frame();
         EXPECT_EQ(flag->MissionStatusText->text, "Mission Completed");
+    }
+}
+
+// Gold is an int in the store: the sums are taken wide and kept within 0..2^31-1, so a big coin or
+// a balance near the limit cannot wrap into a negative balance, and gold saved as text still
+// counts.
+TEST(FinishAndBootstrapTest, ThePayoutStaysWithinAnInt) {
+    struct Case {
+        const char* name;
+        void (*save)(engine::Store&);
+        int coin;
+        long long before;  // the balance the payout adds to
+    };
+    const Case cases[] = {
+        {"a balance near the limit", [](engine::Store& s) { s.setInt("GoldCount", INT_MAX - 100); },
+         50, INT_MAX - 100},
+        {"a coin worth the whole range", [](engine::Store& s) { s.setInt("GoldCount", 100); },
+         INT_MAX, 100},
+        {"a balance below zero", [](engine::Store& s) { s.setInt("GoldCount", -100000); }, 50,
+         -100000},
+        {"gold saved as text", [](engine::Store& s) { s.setString("GoldCount", "1234"); }, 50,
+         1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelHarness h;
+        h.addFixture("F1", "Finish.json");
+        c.save(h.store());
+        ASSERT_TRUE(h.load("F1"));
+        h.find("Coin0")->get<game::GoldCoin>()->GoldAmount = c.coin;
+        h.frame();
+        WinFlag::GoldCollected = 25;  // a flip before the coin
+        h.gas = true;
+        ASSERT_TRUE(h.runUntil([] { return WinFlag::WIN; }, 600));
+        const long long collected = std::min<long long>(25LL + c.coin, INT_MAX);
+        EXPECT_EQ(WinFlag::GoldCollected, collected);
+        const long long paid =
+            c.before + collected + 110 +
+            static_cast<long long>(std::trunc(WinFlag::current()->AcctualTime * 100));
+        EXPECT_EQ(h.store().getInt("GoldCount"), std::clamp<long long>(paid, 0, INT_MAX));
     }
 }
 
@@ -115,10 +158,12 @@ TEST(FinishAndBootstrapTest, CheckTerainPicksTheDustByTheSceneLetter) {
 
 TEST(FinishAndBootstrapTest, TheStoredVehicleIndexChoosesTheVehicle) {
     struct Case {
-        int stored;  // -1: absent
-        bool vehicle;
+        int stored;        // -1: absent
+        const char* name;  // the vehicle's name, when it is known
     };
-    const Case cases[] = {{-1, true}, {0, true}, {3, true}, {9, true}, {10, false}, {-2, false}};
+    // A stored index no vehicle has spawns the Jeep: a level without a vehicle cannot be won.
+    const Case cases[] = {{-1, "Jeep"}, {0, "Jeep"},  {3, nullptr},      {9, nullptr},
+                          {10, "Jeep"}, {-2, "Jeep"}, {INT_MAX, "Jeep"}, {INT_MIN, "Jeep"}};
     for (const Case& k : cases) {
         SCOPED_TRACE("vehicle " + std::to_string(k.stored));
         LevelHarness h;
@@ -127,13 +172,12 @@ TEST(FinishAndBootstrapTest, TheStoredVehicleIndexChoosesTheVehicle) {
         ASSERT_TRUE(h.load("F1"));
         h.frame();
         engine::SceneObject* wheel = h.tagged("BackWheel");
-        EXPECT_EQ(wheel != nullptr, k.vehicle);
-        if (wheel) {
-            // Spawned at the level manager, with its copy suffix taken off.
-            engine::SceneObject* vehicle = wheel->parent();
-            EXPECT_NEAR(vehicle->position().x, h.find("LevelManager")->position().x, 0.2f);
-            EXPECT_EQ(vehicle->name.rfind("(Clone)"), std::string::npos) << vehicle->name;
-        }
+        ASSERT_NE(wheel, nullptr);
+        // Spawned at the level manager, with its copy suffix taken off.
+        engine::SceneObject* vehicle = wheel->parent();
+        EXPECT_NEAR(vehicle->position().x, h.find("LevelManager")->position().x, 0.2f);
+        EXPECT_EQ(vehicle->name.rfind("(Clone)"), std::string::npos) << vehicle->name;
+        if (k.name) EXPECT_EQ(vehicle->name, k.name);
         EXPECT_FALSE(game::GameManeger::Flip);
     }
 }
