@@ -37,8 +37,6 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-constexpr const char* kAsideTable = "progress_aside";
-
 const char* kindName(int kind) {
     switch (kind) {
         case 1:
@@ -79,6 +77,7 @@ std::optional<T> asWritten(sqlite3_stmt* statement, int kind) {
     } else {
         if (type != SQLITE_TEXT) return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        if (!text) return std::string();
         return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
     }
 }
@@ -138,7 +137,7 @@ Store::Connect Store::connect(const std::string& target) {
     }
     // SQLite quietly opens a write-protected file for reading only; every set would then fail.
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        report(SQLITE_READONLY, "open for writing");
+        log("progress store: " + target + " is write-protected");
         return Connect::Failed;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -191,10 +190,13 @@ Store::Connect Store::checkSchema() {
     sqlite3_stmt* columns = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(progress)", -1, &columns, nullptr);
     std::vector<std::pair<std::string, int>> found;  // name, place in the primary key
+    bool textKey = false;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(columns)) == SQLITE_ROW) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
             found.emplace_back(name ? name : "", sqlite3_column_int(columns, 5));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(columns, 2));
+            if (found.back().first == "key") textKey = type && sqlite3_stricmp(type, "TEXT") == 0;
         }
     }
     sqlite3_finalize(columns);
@@ -209,9 +211,9 @@ Store::Connect Store::checkSchema() {
                    : Connect::Failed;
     }
     const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"kind", 0}, {"value", 0}};
-    if (found == ours) return Connect::Ok;
+    if (found == ours && textKey) return Connect::Ok;
     log("progress store: " + path_ +
-        " has a progress table of another layout (not key, kind, value keyed by key)");
+        " has a progress table of another layout (not key TEXT, kind, value keyed by key)");
     return Connect::Damaged;
 }
 
@@ -444,55 +446,58 @@ std::optional<T> Store::settle(const Row& row, Kind kind) {
     const int rc = keepAside(row, replacement);
     log("progress store: \"" + row.key + "\" in " + path_ + " held " + row.value.describe() +
         ", which is not " + kindName(static_cast<int>(kind)) +
-        (rc == SQLITE_OK ? std::string("; kept it in table ") + kAsideTable
+        (rc == SQLITE_OK ? std::string("; kept it in table progress_aside")
                          : std::string("; could not keep it aside (") + sqlite3_errstr(rc) +
                                "), left it in place") +
         " and read " + read);
     return value;
 }
 
+// Runs one statement once, with `bind` applied to it first.
+template <class Bind>
+int Store::execute(const char* sql, Bind bind) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        bind(statement);
+        rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
 // Moves the row to the side table in one step with what replaces it (nothing: the key becomes
 // absent). Returns SQLite's result.
 int Store::keepAside(const Row& row, const std::optional<StoredValue>& replacement) {
+    const auto bindKey = [&row](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+    };
     int rc = SQLITE_OK;
     change([&] {
         if (!run("SAVEPOINT aside")) return rc = sqlite3_errcode(db_);
-        rc = sqlite3_exec(db_,
-                          "CREATE TABLE IF NOT EXISTS progress_aside "
-                          "(key TEXT, kind INTEGER, value, why TEXT, at INTEGER)",
-                          nullptr, nullptr, nullptr);
-        sqlite3_stmt* step = nullptr;
-        if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db_,
-                                    "INSERT INTO progress_aside (key, kind, value, why, at) "
-                                    "VALUES (?1, ?2, ?3, 'not readable as its kind', ?4)",
-                                    -1, &step, nullptr);
+        rc = execute(
+            "CREATE TABLE IF NOT EXISTS progress_aside "
+            "(key TEXT, kind INTEGER, value, why TEXT, at INTEGER)",
+            [](sqlite3_stmt*) {});
         if (rc == SQLITE_OK) {
-            sqlite3_bind_text(step, 1, row.key.data(), static_cast<int>(row.key.size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_int(step, 2, row.kind);
-            row.value.bind(step, 3);
-            sqlite3_bind_int64(step, 4, static_cast<sqlite3_int64>(std::time(nullptr)));
-            rc = sqlite3_step(step) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+            rc = execute(
+                "INSERT INTO progress_aside (key, kind, value, why, at) "
+                "VALUES (?1, ?2, ?3, 'not readable as its kind', ?4)",
+                [&](sqlite3_stmt* s) {
+                    bindKey(s);
+                    sqlite3_bind_int(s, 2, row.kind);
+                    row.value.bind(s, 3);
+                    sqlite3_bind_int64(s, 4, std::time(nullptr));
+                });
         }
-        sqlite3_finalize(step);
         if (rc == SQLITE_OK && replacement) {
-            sqlite3_bind_text(set_, 1, row.key.data(), static_cast<int>(row.key.size()),
-                              SQLITE_STATIC);
-            sqlite3_bind_int(set_, 2, static_cast<int>(Kind::Int));
-            replacement->bind(set_, 3);
-            rc = sqlite3_step(set_) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
-            sqlite3_reset(set_);
+            rc = execute("INSERT OR REPLACE INTO progress (key, kind, value) VALUES (?1, 1, ?2)",
+                         [&](sqlite3_stmt* s) {
+                             bindKey(s);
+                             replacement->bind(s, 2);
+                         });
         } else if (rc == SQLITE_OK) {
-            sqlite3_stmt* remove = nullptr;
-            rc = sqlite3_prepare_v2(db_, "DELETE FROM progress WHERE key = ?1", -1, &remove,
-                                    nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_bind_text(remove, 1, row.key.data(), static_cast<int>(row.key.size()),
-                                  SQLITE_STATIC);
-                rc = sqlite3_step(remove) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
-            }
-            sqlite3_finalize(remove);
+            rc = execute("DELETE FROM progress WHERE key = ?1", bindKey);
         }
         if (rc != SQLITE_OK) run("ROLLBACK TO aside");
         run("RELEASE aside");

@@ -115,6 +115,8 @@ class Store {
     template <class T>
     std::optional<T> settle(const Row& row, Kind kind);
     int keepAside(const Row& row, const std::optional<StoredValue>& replacement);
+    template <class Bind>
+    int execute(const char* sql, Bind bind);
 
     std::string filePath_;  // where the file belongs, even while running in memory
     std::string path_;      // what is open now

@@ -50,8 +50,8 @@ StoredValue StoredValue::column(sqlite3_stmt* statement, int index) {
             return StoredValue(sqlite3_column_double(statement, index));
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-            return StoredValue(
-                std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, index))));
+            const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, index));
+            return StoredValue(text ? std::string(text, size) : std::string());
         }
         case SQLITE_BLOB: {
             StoredValue blob;

@@ -249,9 +249,13 @@ TEST_F(StoreTest, AValueOfAnotherKindIsConvertedOrKeptAside) {
             auto store = Store::open(dir_.string());
             ASSERT_EQ(store->path(), dbPath().string());
             for (int time = 0; time < 2; ++time) {
-                if (c.asked == 'i') EXPECT_EQ(store->getInt("GoldCount"), c.read.get<int>());
-                if (c.asked == 'f') EXPECT_EQ(store->getFloat("GoldCount"), c.read.get<float>());
-                if (c.asked == 's') EXPECT_EQ(store->getString("GoldCount"), c.read);
+                if (c.asked == 'i') {
+                    EXPECT_EQ(store->getInt("GoldCount"), c.read.get<int>());
+                } else if (c.asked == 'f') {
+                    EXPECT_EQ(store->getFloat("GoldCount"), c.read.get<float>());
+                } else {
+                    EXPECT_EQ(store->getString("GoldCount"), c.read);
+                }
             }
             ASSERT_EQ(logged_.size(), c.logged ? 1u : 0u) << "one line, the first time only";
             if (c.logged) {

@@ -177,7 +177,9 @@ TEST(FinishAndBootstrapTest, TheStoredVehicleIndexChoosesTheVehicle) {
         engine::SceneObject* vehicle = wheel->parent();
         EXPECT_NEAR(vehicle->position().x, h.find("LevelManager")->position().x, 0.2f);
         EXPECT_EQ(vehicle->name.rfind("(Clone)"), std::string::npos) << vehicle->name;
-        if (k.name) EXPECT_EQ(vehicle->name, k.name);
+        if (k.name) {
+            EXPECT_EQ(vehicle->name, k.name);
+        }
         EXPECT_FALSE(game::GameManeger::Flip);
     }
 }
