@@ -429,10 +429,12 @@ std::optional<T> Store::find(const std::string& key, Kind kind) {
 // have read as zero cannot replace it.
 template <class T>
 std::optional<T> Store::settle(const Row& row, Kind kind) {
+    const std::string found = "progress store: \"" + row.key + "\" in " + path_ + " held " +
+                              row.value.describe() + " where " + kindName(static_cast<int>(kind)) +
+                              " is read; ";
     std::optional<T> value = exactly<T>(row.value);
     if (value) {
-        log("progress store: \"" + row.key + "\" in " + path_ + " held " + row.value.describe() +
-            " as " + kindName(row.kind) + "; stored it as " + kindName(static_cast<int>(kind)));
+        log(found + "stored it as " + kindName(static_cast<int>(kind)) + ", nothing lost");
         write(row.key, kind, [&](sqlite3_stmt* s) { stored(*value).bind(s, 3); });
         return value;
     }
@@ -444,10 +446,9 @@ std::optional<T> Store::settle(const Row& row, Kind kind) {
         if (value) read = std::to_string(*value);
     }
     const int rc = keepAside(row, replacement);
-    log("progress store: \"" + row.key + "\" in " + path_ + " held " + row.value.describe() +
-        ", which is not " + kindName(static_cast<int>(kind)) +
-        (rc == SQLITE_OK ? std::string("; kept it in table progress_aside")
-                         : std::string("; could not keep it aside (") + sqlite3_errstr(rc) +
+    log(found +
+        (rc == SQLITE_OK ? std::string("kept it in table progress_aside")
+                         : std::string("could not keep it aside (") + sqlite3_errstr(rc) +
                                "), left it in place") +
         " and read " + read);
     return value;
