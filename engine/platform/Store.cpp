@@ -334,7 +334,8 @@ std::vector<Store::Row> Store::rows() {
     }
     sqlite3_finalize(all);
     if (rc != SQLITE_DONE) {
-        if (isDamage(rc))
+        // Only the player's own file is set aside; a copy read from is just dropped.
+        if (isDamage(rc) && path_ == filePath_)
             recover();
         else
             report(rc, "list");
