@@ -1,6 +1,8 @@
 // The in-level menu: pause and resume, the statistics of play time and attempts, leaving a level.
 #include <string>
 
+#include <SDL.h>
+
 #include "audio/Audio.hpp"
 #include "audio/AudioSource.hpp"
 #include "core/Time.hpp"
@@ -144,6 +146,24 @@ TEST(InLevelMenuTest, FocusLossAddsOnlyTheMinutesSinceTheLastFlush) {
     menu(h)->RestartLevel();
     EXPECT_NEAR(h.store().getFloat("TimeSpent"), 0.3f, 1e-4f);
     EXPECT_EQ(h.store().getInt("Attempts"), 1);
+}
+
+// Closing the desktop window is the last focus loss: the visit's minutes are saved before the
+// loop ends.
+TEST(InLevelMenuTest, ClosingTheWindowSavesThePlayTimeFirst) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    h.store().setFloat("TimeSpent", 10);
+    ASSERT_TRUE(h.load("F1"));
+    h.frames(300);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    h.frame();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_TRUE(h.engine().quitRequested());
+    EXPECT_NEAR(h.store().getFloat("TimeSpent"), 10.1f, 1e-4f);
 }
 
 TEST(InLevelMenuTest, ALevelNeverStartsFrozen) {
