@@ -8,6 +8,7 @@
 #include "core/Time.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "game/level/LevelHarness.hpp"
+#include "level/DemoGameCanvas.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
@@ -89,6 +90,26 @@ TEST(InLevelMenuTest, PauseButtonTogglesAndTheMuteTogglesShowTheirState) {
     m->MuteOrUnmuteMusic();
     EXPECT_FALSE(GameCanvas::Mute_SE);
     EXPECT_FALSE(GameCanvas::Mute_Music);
+}
+
+// The test drive's mute buttons are the game's mute buttons: they show the state the player set
+// elsewhere and silence the test drive's own sounds.
+TEST(InLevelMenuTest, TheTestDriveMuteButtonsDriveTheSharedFlags) {
+    LevelHarness h;
+    GameCanvas::Mute_Music = true;  // muted in the main menu
+    ASSERT_TRUE(h.load("CDemo"));
+    h.frame();
+    auto* demo = h.tagged("GameCanvas")->get<game::DemoGameCanvas>();
+    EXPECT_TRUE(demo->MuteMusic->activeSelf());
+    EXPECT_TRUE(demo->MuteSE->activeSelf());
+    demo->MuteOrUnmuteSE();
+    demo->MuteOrUnmuteMusic();
+    h.frame();
+    EXPECT_TRUE(GameCanvas::Mute_SE);
+    EXPECT_FALSE(GameCanvas::Mute_Music);
+    engine::SceneObject* vehicle = h.tagged("BackWheel")->parent();
+    EXPECT_TRUE(vehicle->get<engine::AudioSource>()->mute());                  // engine sound
+    EXPECT_FALSE(h.find("LevelManager")->get<engine::AudioSource>()->mute());  // music
 }
 
 // Restart and main menu add the minutes played and one attempt; an unfinished or won run raises
