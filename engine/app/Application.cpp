@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <string_view>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
@@ -16,6 +18,7 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "render/RenderSystem.hpp"
 
 namespace engine {
 
@@ -37,10 +40,39 @@ std::function<bool()>& headlessStop() {
 // minutes of game time, whichever comes first.
 constexpr double HeadlessTimeLimit = 600;
 
-bool parseNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && !text.empty();
+// A --fixed-frame-time shorter than this would make a headless run's ten minutes of game time take
+// billions of frames.
+constexpr double MinFixedFrameTime = 0.001;
+constexpr int MinSize = 64, MaxSize = 8192;
+
+// The whole text as a count: digits only, so "1.5", "1e30", "-3", "inf" and "nan" are refused, and
+// so is a count too large to hold.
+bool parseCount(std::string_view text, long& out) {
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// The whole text as a finite number.
+bool parseFinite(std::string_view text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() &&
+           std::isfinite(out);
+}
+
+// "WIDTHxHEIGHT", each a count within the sizes a window can have.
+bool parseSize(std::string_view text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    long w = 0, h = 0;
+    if (x == std::string_view::npos || !parseCount(text.substr(0, x), w) ||
+        !parseCount(text.substr(x + 1), h))
+        return false;
+    if (w < MinSize || h < MinSize || w > MaxSize || h > MaxSize) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 std::string defaultDataDir() {
@@ -63,17 +95,21 @@ void setHeadlessStop(std::function<bool()> done) {
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
+    // Every option's value is a word of its own: an empty one means nothing and is refused.
     auto value = [&](int& i, const std::string& name, std::string& out) {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             error = name + " needs a value";
             return false;
         }
         out = argv[++i];
         return true;
     };
+    auto refuse = [&](const std::string& name, const std::string& v, const std::string& wants) {
+        error = name + " needs " + wants + ", not '" + v + "'";
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], v;
-        double n = 0;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--report") {
@@ -86,21 +122,17 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, o.screenshot)) return false;
         } else if (a == "--frames") {
             if (!value(i, a, v)) return false;
-            if (!parseNumber(v, n) || n < 0) return error = "--frames needs a count", false;
-            o.frames = static_cast<long>(n);
+            if (!parseCount(v, o.frames)) return refuse(a, v, "a whole number of frames");
         } else if (a == "--fixed-frame-time") {
             if (!value(i, a, v)) return false;
-            if (!parseNumber(v, n) || n <= 0 || n > 1)
-                return error = "--fixed-frame-time needs seconds in (0, 1]", false;
+            double n = 0;
+            if (!parseFinite(v, n) || n < MinFixedFrameTime || n > 1)
+                return refuse(a, v, "seconds from 0.001 to 1");
             o.fixedFrameTime = static_cast<float>(n);
         } else if (a == "--size") {
             if (!value(i, a, v)) return false;
-            int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 ||
-                h > 8192)
-                return error = "--size needs WIDTHxHEIGHT", false;
-            o.width = w;
-            o.height = h;
+            if (!parseSize(v, o.width, o.height))
+                return refuse(a, v, "WIDTHxHEIGHT, each from 64 to 8192");
         } else if (gameOptions().count(a)) {
             if (!value(i, a, v)) return false;
             o.extra[a] = v;
@@ -127,6 +159,15 @@ class PlatformSystem : public System {
   private:
     Store* store_;
 };
+
+// The exit screenshot a developer asked for; one that cannot be written fails the run.
+bool writeScreenshot(Engine& engine, const AppOptions& o) {
+    if (o.screenshot.empty()) return true;
+    auto* display = engine.findSystem<RenderSystem>();
+    if (display && display->writeRequestedScreenshot()) return true;
+    std::cerr << "torque-trails: could not write the screenshot '" << o.screenshot << "'\n";
+    return false;
+}
 
 void printReport() {
     std::cout << Report::build().dump() << std::endl;
@@ -196,6 +237,7 @@ int runApplication(int argc, char** argv) {
             rc = 1;
         } else {
             rc = loop(engine, o);
+            if (!writeScreenshot(engine, o) && rc == 0) rc = 1;
         }
         if (o.report) printReport();
     } catch (const ContentError& e) {

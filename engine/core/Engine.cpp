@@ -144,4 +144,10 @@ void Engine::focusChanged(bool focused) {
     for (auto& s : systems_) s->focusChanged(*scene_, focused);
 }
 
+void Engine::requestQuit() {
+    if (quit_) return;
+    quit_ = true;
+    focusChanged(false);
+}
+
 }  // namespace engine

@@ -36,7 +36,9 @@ class Engine {
     // One frame of `realDelta` seconds: hooks, fixed steps, timers, destruction, drawing.
     void frame(float realDelta);
     void focusChanged(bool focused);
-    void requestQuit() { quit_ = true; }
+    // Ends the loop after this frame. Leaving is the app's last focus loss, heard first, so what
+    // scripts keep for one (the play statistics) is saved however the app is closed.
+    void requestQuit();
     bool quitRequested() const { return quit_; }
     // While this says so (a full-screen advert covers the app) frames only take input and draw.
     void setStandStill(std::function<bool()> check) { standStill_ = std::move(check); }

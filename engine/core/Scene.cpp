@@ -12,6 +12,14 @@ namespace engine {
 namespace {
 // Game time adds up float frame deltas; a timer due "at 1 s" must not wait a frame for rounding.
 constexpr double TimeTolerance = 1e-6;
+
+// A repeat keeps its beat while it keeps up with game time. One that fell behind (an interval
+// shorter than a frame) starts again from now, so that it cannot run on in a frozen game to catch
+// up with time it has already missed.
+double nextDue(double due, float interval, double now) {
+    const double step = std::max<double>(interval, 10 * TimeTolerance);  // never due at once
+    return due + step > now + TimeTolerance ? due + step : now + step;
+}
 }  // namespace
 
 Scene::Scene(std::string name, Content* content) : name_(std::move(name)), content_(content) {}
@@ -200,7 +208,7 @@ void Scene::tickTimers() {
         Timer t = timers_[i];  // calls may append and so move the vector
         if (!t.owner || t.due > now + TimeTolerance || t.lastFrame == Time::frameCount) continue;
         if (t.repeat) {
-            timers_[i].due += std::max(t.interval, 1e-6f);
+            timers_[i].due = nextDue(t.due, t.interval, now);
             timers_[i].lastFrame = Time::frameCount;
         } else {
             timers_[i].owner = nullptr;

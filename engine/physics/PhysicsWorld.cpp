@@ -324,8 +324,8 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool sideA) {
 
 // --- Queries -----------------------------------------------------------------------------------
 
-RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
-                                 unsigned layerMask) {
+RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, unsigned layerMask,
+                                 Triggers triggers) {
     RaycastHit r;
     if (!finite(origin)) return r;  // nothing sensible to report; point and distance stay 0
     r.point = origin;
@@ -337,7 +337,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     r.point = end;
     r.distance = maxDistance;
     flush();
-    ClosestHit hit(layerMask, queriesHitTriggers_);
+    ClosestHit hit(layerMask, queriesHitTriggers_ && triggers == Triggers::AsSet);
     world_->RayCast(&hit, {origin.x, origin.y}, {end.x, end.y});
     if (!hit.collider) return r;
     r.hit = true;

@@ -76,11 +76,15 @@ class PhysicsWorld : public SceneService {
     long stepCount() const { return steps_; }
 
     // --- Queries ------------------------------------------------------------------------------
+    // Whether a ray cast sees trigger colliders: as the world's setting says, or never (a probe
+    // looking for solid ground, which a coin or a finish line is not).
+    enum class Triggers { AsSet, Ignored };
     // The closest collider along the ray on a layer in `layerMask`. An infinite or over-long
     // maxDistance is cast MaxRayLength far; a zero direction or distance casts nothing and
     // reports the origin. A ray that starts inside a collider does not hit that collider.
     RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance = MaxRayLength,
-                       unsigned layerMask = DefaultRaycastLayers);
+                       unsigned layerMask = DefaultRaycastLayers,
+                       Triggers triggers = Triggers::AsSet);
 
     // --- Used by the physics components -------------------------------------------------------
     // Runs `change` now, or right after the callbacks when called from one.

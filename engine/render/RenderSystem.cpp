@@ -23,13 +23,19 @@ RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
 }
 
 RenderSystem::~RenderSystem() {
-    if (!options_.screenshotPath.empty()) display_.saveScreenshot(options_.screenshotPath);
+    if (!screenshotWritten_) writeRequestedScreenshot();
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
     backdrops_.reset();
     tiles_.reset();
     texts_.reset();
     pictures_.reset();
+}
+
+bool RenderSystem::writeRequestedScreenshot() {
+    if (options_.screenshotPath.empty()) return true;
+    screenshotWritten_ = true;
+    return display_.saveScreenshot(options_.screenshotPath);
 }
 
 void RenderSystem::resetCaches() {

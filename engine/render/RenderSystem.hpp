@@ -36,6 +36,9 @@ class RenderSystem : public System {
     // Draws one frame of `scene` now (tests, tools); false when nothing is drawn (headless).
     bool drawFrame(Scene& scene);
     bool saveScreenshot(const std::string& path) { return display_.saveScreenshot(path); }
+    // Writes the screenshot the options ask for, of the last frame drawn; false (with a log line)
+    // when it cannot be written. Otherwise the system writes it when it goes.
+    bool writeRequestedScreenshot();
     TerrainTileCache& terrainTiles() { return *tiles_; }
     BackdropCache& backdrops() { return *backdrops_; }
     PictureLibrary& pictures() { return *pictures_; }
@@ -53,6 +56,7 @@ class RenderSystem : public System {
     void resetCaches();
 
     GraphicsOptions options_;
+    bool screenshotWritten_ = false;
     Display display_;
     UIInputSystem* input_;
     std::unique_ptr<PictureLibrary> pictures_;

@@ -17,6 +17,8 @@ void DemoGameCanvas::start() {
 
 void DemoGameCanvas::update() {
     InLevelMenu::update();
+    Mute_SE = GameCanvas::Mute_SE;
+    Mute_Music = GameCanvas::Mute_Music;
     if (LosePanel && lose::Lose) LosePanel->setActive(true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The test-drive level's in-level menu: the level menu without advert pacing or audio pause, with
-// its own lose panel and its own mute buttons.
+// its own lose panel. Its mute buttons drive the shared mute flags, which every sound obeys.
 #include "core/Registry.hpp"
+#include "level/GameCanvas.hpp"
 #include "level/InLevelMenu.hpp"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 class DemoGameCanvas : public InLevelMenu {
     TT_COMPONENT(DemoGameCanvas)
   public:
-    // The test-drive level's own mute buttons; no sound source obeys them.
+    // The state of the test-drive level's mute buttons: the shared flags, as of the last frame.
     static inline bool Mute_SE = false;
     static inline bool Mute_Music = false;
 
@@ -20,8 +21,8 @@ class DemoGameCanvas : public InLevelMenu {
     engine::SceneObject* LosePanel = nullptr;
 
   protected:
-    bool& muteSEFlag() override { return Mute_SE; }
-    bool& muteMusicFlag() override { return Mute_Music; }
+    bool& muteSEFlag() override { return GameCanvas::Mute_SE; }
+    bool& muteMusicFlag() override { return GameCanvas::Mute_Music; }
     bool pausesAudio() const override { return false; }
     bool raisesCounters() const override { return false; }
 };

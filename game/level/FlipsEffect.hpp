@@ -1,7 +1,10 @@
 #pragma once
 // The flip sensor: a trigger that follows the back wheel without turning. The front wheel enters
 // it when the vehicle turns over; each such turn, once the vehicle has been level since the last
-// one, counts as a flip worth 25 gold.
+// one, counts as a flip worth 25 gold. The level manager's trigger is a thin strip behind the back
+// wheel at its height, reaching from within the shortest wheelbase (the Jeep's) to past the
+// longest (the Train's): only about half a turn either way brings the front wheel there, never a
+// wheelie or a quarter turn.
 #include "core/Component.hpp"
 #include "core/Math.hpp"
 #include "core/Registry.hpp"

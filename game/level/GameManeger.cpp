@@ -37,6 +37,9 @@ void GameManeger::awake() {
     engine::Vec3 spawn{p.x, p.y, 0};
     currentScene = scene().name();
     Flip = false;
+    // The crash sensor clears the loss too, but a level whose vehicle could not be made has none,
+    // and would open on the last run's loss.
+    lose::Lose = false;
     engine::Store* store = engine::Store::current();
     int index = store ? store->getInt(keys::Vehicle) : 0;
     if (index < 0 || index >= static_cast<int>(keys::VehicleKeys.size())) {

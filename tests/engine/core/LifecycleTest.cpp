@@ -159,6 +159,25 @@ TEST_F(TimerTest, TimeScaleZeroFreezesTimersAndLevelTime) {
     EXPECT_EQ(a()->ticks, 1);
 }
 
+// A repeat shorter than a frame (the finish's gold count-up) falls behind game time on every frame;
+// a pause must still stop it at once, not let it run on to catch up.
+TEST_F(TimerTest, ARepeatStopsForAPauseAndGoesOnAfterIt) {
+    for (float interval : {5e-5f, 0.02f}) {  // both due once in each 0.02 s frame
+        SCOPED_TRACE("every " + std::to_string(interval) + " s");
+        a()->ticks = 0;
+        a()->invokeRepeating("Tick", 0, interval);
+        frames(10);
+        EXPECT_EQ(a()->ticks, 10);
+        Time::timeScale = 0;
+        frames(50);
+        EXPECT_EQ(a()->ticks, 10);
+        Time::timeScale = 1;
+        frames(10);
+        EXPECT_EQ(a()->ticks, 20);
+        a()->cancelInvoke();
+    }
+}
+
 TEST_F(TimerTest, DestroyAfterADelay) {
     Scene& s = *engine.scene();
     s.destroy(s.find("A"), 0.1f);

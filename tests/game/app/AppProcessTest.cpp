@@ -167,4 +167,55 @@ TEST(AppProcessTest, BadCommandLinesAndUnknownScenesFailClearly) {
     }
 }
 
+// A value that is not exactly what the option takes is refused before anything runs: a count
+// that is no whole number, a frame time that never ends a run, a size with trailing junk.
+TEST(AppProcessTest, OptionValuesAreReadStrictly) {
+    TempDir dir;
+    struct Case {
+        const char* args;
+        const char* option;  // named in the message
+    };
+    const Case cases[] = {
+        {"--frames 1e30", "--frames"},
+        {"--frames inf", "--frames"},
+        {"--frames nan", "--frames"},
+        {"--frames 1.5", "--frames"},
+        {"--frames 5x", "--frames"},
+        {"--frames 99999999999999999999", "--frames"},
+        {"--fixed-frame-time nan", "--fixed-frame-time"},
+        {"--fixed-frame-time inf", "--fixed-frame-time"},
+        {"--fixed-frame-time 1e-30", "--fixed-frame-time"},
+        {"--fixed-frame-time 0.02s", "--fixed-frame-time"},
+        {"--size 1280x720junk", "--size"},
+        {"--size 1280x", "--size"},
+        {"--size x720", "--size"},
+        {"--size 1280x-720", "--size"},
+        {"--size 1e3x720", "--size"},
+        {"--data-dir ''", "--data-dir"},
+        {"--screenshot ''", "--screenshot"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args);
+        auto r = runGame(std::string("--data-dir ") + dir.str() + " " + k.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.errors.find(k.option), std::string::npos) << r.errors;
+        EXPECT_TRUE(r.report.is_null());  // refused before the game ran
+    }
+    auto good =
+        runGame("--frames 2 --fixed-frame-time 0.02 --size 320x200 --data-dir " + dir.str());
+    EXPECT_EQ(good.exitCode, 0) << good.errors;
+}
+
+TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    TempDir dir;
+    auto r = runGame("--frames 2 --screenshot " + dir.str() + "/no/such/folder/shot.png" +
+                     " --data-dir " + dir.str());
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.errors.find("shot.png"), std::string::npos) << r.errors;
+    auto written =
+        runGame("--frames 2 --screenshot " + dir.str() + "/shot.png --data-dir " + dir.str());
+    EXPECT_EQ(written.exitCode, 0) << written.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "shot.png"));
+}
+
 }  // namespace

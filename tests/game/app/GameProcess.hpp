@@ -2,7 +2,11 @@
 // Runs the real game executable headless and reads its --report line.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,11 +16,15 @@ struct RunResult {
     int exitCode = -1;
     nlohmann::json report;  // null when no report line was printed
     std::string output;
+    std::string errors;  // what it wrote to stderr
 };
 
 inline RunResult runGame(const std::string& args) {
+    char errorsFile[] = "/tmp/tt-stderr-XXXXXX";
+    int fd = mkstemp(errorsFile);
+    if (fd >= 0) close(fd);
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null '") + TT_GAME_BINARY +
-                      "' --headless --report " + args + " 2>/dev/null";
+                      "' --headless --report " + args + " 2>'" + errorsFile + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,6 +32,11 @@ inline RunResult runGame(const std::string& args) {
     while (std::fgets(buf, sizeof buf, p)) r.output += buf;
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    {
+        std::ifstream in(errorsFile);
+        r.errors.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::remove(errorsFile);
     // The report is the last line that starts a JSON object.
     std::size_t end = r.output.find_last_not_of('\n');
     if (end == std::string::npos) return r;

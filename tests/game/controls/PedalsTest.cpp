@@ -2,11 +2,13 @@
 
 #include "fx/AnimationPlayer.hpp"
 #include "game/controls/ControlsHarness.hpp"
+#include "game/level/LevelHarness.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "ui/Image.hpp"
+#include "ui/PointerEvent.hpp"
 #include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
 #include "vehicle/JumpPedal.hpp"
@@ -261,6 +263,30 @@ TEST(JumpChargeTest, TheChargeCountsFramesNotSeconds) {
         h.input().pressAt(h.centreOf(JumpPath), 4);
         h.frames(r.frames, r.frameTime);
         EXPECT_FLOAT_EQ(h.find(JumpPath)->get<JumpPedal>()->JumpValue, r.charge) << r.frames;
+    }
+}
+
+// Every vehicle shows the charge: the pedal plays the clip on whatever body carries the tag.
+TEST(JumpChargeTest, EveryVehicleBodyGlowsWhileTheJumpCharges) {
+    for (int vehicle : {0, 9}) {
+        SCOPED_TRACE(vehicle == 9 ? "Train" : "Jeep");
+        leveltest::LevelHarness h;
+        h.addFixture("F1", "Flat.json");
+        h.store().setInt("vehicle", vehicle);
+        ASSERT_TRUE(h.load("F1"));
+        h.frame();
+        SceneObject* body = h.tagged("VehicleBody");
+        auto* picture = body->get<SpriteRenderer>();
+        auto* jump = h.find(JumpPath)->get<JumpPedal>();
+        jump->onPointerDown({});
+        h.frames(12);
+        auto* anim = body->get<AnimationPlayer>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_TRUE(anim->isPlaying());
+        EXPECT_NE(picture->color, (Color{1, 1, 1, 1}));
+        jump->onPointerUp({});
+        h.frame();
+        EXPECT_EQ(picture->color, (Color{1, 1, 1, 1}));
     }
 }
 

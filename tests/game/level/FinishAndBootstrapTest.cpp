@@ -156,6 +156,22 @@ TEST(FinishAndBootstrapTest, CheckTerainPicksTheDustByTheSceneLetter) {
     }
 }
 
+// A lost run leaves the loss flag set; the next level must open clean even without a vehicle (and
+// so without the crash sensor that clears the flag too).
+TEST(FinishAndBootstrapTest, ALevelWithoutAVehicleOpensClearOfTheLastLoss) {
+    LevelHarness h;
+    h.addFixture("F1", "NoVehicle.json");
+    game::lose::Lose = true;
+    ASSERT_TRUE(h.load("F1"));
+    ASSERT_EQ(h.tagged("BackWheel"), nullptr);
+    h.frames(5);
+    WinFlag* flag = WinFlag::current();
+    EXPECT_FALSE(game::lose::Lose);
+    EXPECT_FALSE(flag->once);
+    EXPECT_NE(flag->Status->text, "TIMES UP");
+    EXPECT_NE(flag->MissionStatusText->text, "Mission Failed");
+}
+
 TEST(FinishAndBootstrapTest, TheStoredVehicleIndexChoosesTheVehicle) {
     struct Case {
         int stored;        // -1: absent

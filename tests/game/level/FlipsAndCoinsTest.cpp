@@ -1,5 +1,8 @@
 // Coins picked up by the Jeep, and the flip sensor's counting and latch.
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/level/LevelHarness.hpp"
 #include "level/FlipsEffect.hpp"
@@ -128,6 +131,84 @@ TEST(FlipsAndCoinsTest, ASecondTurnBeforeTheVehicleIsLevelAddsNothing) {
         r.turn(150);
         EXPECT_EQ(WinFlag::GoldCollected, k.opens ? 50 : 25);
         EXPECT_EQ(r.h.store().getInt("BackFlipsCount"), k.opens ? 2 : 1);
+    }
+}
+
+// Turns the whole vehicle rigidly about its back wheel, a few degrees a frame, so that the real
+// flip sensor sees the front wheel swing round: the geometry of a flip without its jump.
+struct TurnRig {
+    LevelHarness h;
+    engine::SceneObject* vehicle = nullptr;
+    std::vector<std::pair<engine::SceneObject*, engine::Vec2>> parts;  // bodies at their rest place
+    engine::Vec2 backWheel;
+
+    explicit TurnRig(int vehicleIndex) {
+        h.addFixture("F1", "Flat.json");
+        h.store().setInt("vehicle", vehicleIndex);
+        EXPECT_TRUE(h.load("F1"));
+        vehicle = h.tagged("BackWheel")->parent();
+        backWheel = h.tagged("BackWheel")->localPosition().xy();
+        for (engine::SceneObject* c : vehicle->children())
+            if (c->get<engine::RigidBody>()) parts.push_back({c, c->localPosition().xy()});
+        vehicle->get<engine::RigidBody>()->setKinematic(true);
+    }
+    void turn(float degrees, engine::Vec2 pivot) {
+        const float spin = degrees > 0 ? 300.0f : -300.0f;
+        const int frames = static_cast<int>(std::abs(degrees / spin) / LevelHarness::Step + 0.5f);
+        for (int i = 0; i <= frames; ++i) pose(spin * LevelHarness::Step * i, pivot, spin);
+        for (int i = 0; i < 10; ++i) pose(degrees, pivot, 0);  // held there
+    }
+
+  private:
+    // The wheels are bodies of their own, so each is put where the turned vehicle holds it.
+    void pose(float angle, engine::Vec2 pivot, float spin) {
+        const float a = angle * 3.14159265f / 180;
+        auto turned = [&](engine::Vec2 p) {
+            return engine::Vec2{p.x * std::cos(a) - p.y * std::sin(a),
+                                p.x * std::sin(a) + p.y * std::cos(a)};
+        };
+        const engine::Vec2 origin = pivot - turned(backWheel);
+        vehicle->setEulerZ(angle);
+        vehicle->setPosition({origin.x, origin.y, 0});
+        for (auto& [part, rest] : parts) {
+            engine::Vec2 at = origin + turned(rest);
+            part->setPosition({at.x, at.y, 0});
+            part->get<engine::RigidBody>()->setVelocity({0, 0});
+            part->get<engine::RigidBody>()->setAngularVelocity(0);
+        }
+        // The sensor tells front from back flips by the body's spin (the step turns the body on
+        // by one frame's worth, which the next pose puts right).
+        vehicle->get<engine::RigidBody>()->setAngularVelocity(spin);
+        h.frame();
+    }
+};
+
+// A wheelie or a quarter turn is no flip; about half a turn either way is, for the short Jeep and
+// the long Train alike.
+TEST(FlipsAndCoinsTest, OnlyAboutHalfATurnBringsTheFrontWheelIntoTheSensor) {
+    const engine::Vec2 onTheGround{200, 1.0f}, inTheAir{200, 40};
+    struct Case {
+        const char* what;
+        float degrees;
+        engine::Vec2 pivot;
+        int backFlips, frontFlips;
+    };
+    const Case cases[] = {{"wheelie", 90, onTheGround, 0, 0},
+                          {"quarter turn nose down", -90, inTheAir, 0, 0},
+                          {"quarter turn nose up", 90, inTheAir, 0, 0},
+                          {"a third of a turn", 120, inTheAir, 0, 0},
+                          {"half a back flip", 185, inTheAir, 1, 0},
+                          {"half a front flip", -185, inTheAir, 0, 1}};
+    for (int vehicleIndex : {0, 9}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (vehicleIndex == 9 ? ", Train" : ", Jeep"));
+            TurnRig r(vehicleIndex);
+            r.turn(k.degrees, k.pivot);
+            EXPECT_FALSE(game::lose::Lose);
+            EXPECT_EQ(r.h.store().getInt("BackFlipsCount"), k.backFlips);
+            EXPECT_EQ(r.h.store().getInt("FrontFlipCount"), k.frontFlips);
+            EXPECT_EQ(WinFlag::GoldCollected, 25 * (k.backFlips + k.frontFlips));
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 // The in-level menu: pause and resume, the statistics of play time and attempts, leaving a level.
 #include <string>
 
+#include <SDL.h>
+
 #include "audio/Audio.hpp"
 #include "audio/AudioSource.hpp"
 #include "core/Time.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "game/level/LevelHarness.hpp"
+#include "level/DemoGameCanvas.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
@@ -89,6 +92,26 @@ TEST(InLevelMenuTest, PauseButtonTogglesAndTheMuteTogglesShowTheirState) {
     EXPECT_FALSE(GameCanvas::Mute_Music);
 }
 
+// The test drive's mute buttons are the game's mute buttons: they show the state the player set
+// elsewhere and silence the test drive's own sounds.
+TEST(InLevelMenuTest, TheTestDriveMuteButtonsDriveTheSharedFlags) {
+    LevelHarness h;
+    GameCanvas::Mute_Music = true;  // muted in the main menu
+    ASSERT_TRUE(h.load("CDemo"));
+    h.frame();
+    auto* demo = h.tagged("GameCanvas")->get<game::DemoGameCanvas>();
+    EXPECT_TRUE(demo->MuteMusic->activeSelf());
+    EXPECT_TRUE(demo->MuteSE->activeSelf());
+    demo->MuteOrUnmuteSE();
+    demo->MuteOrUnmuteMusic();
+    h.frame();
+    EXPECT_TRUE(GameCanvas::Mute_SE);
+    EXPECT_FALSE(GameCanvas::Mute_Music);
+    engine::SceneObject* vehicle = h.tagged("BackWheel")->parent();
+    EXPECT_TRUE(vehicle->get<engine::AudioSource>()->mute());                  // engine sound
+    EXPECT_FALSE(h.find("LevelManager")->get<engine::AudioSource>()->mute());  // music
+}
+
 // Restart and main menu add the minutes played and one attempt; an unfinished or won run raises
 // the advert counters, a lost one does not.
 TEST(InLevelMenuTest, LeavingAddsTheMinutesAndOneAttempt) {
@@ -144,6 +167,24 @@ TEST(InLevelMenuTest, FocusLossAddsOnlyTheMinutesSinceTheLastFlush) {
     menu(h)->RestartLevel();
     EXPECT_NEAR(h.store().getFloat("TimeSpent"), 0.3f, 1e-4f);
     EXPECT_EQ(h.store().getInt("Attempts"), 1);
+}
+
+// Closing the desktop window is the last focus loss: the visit's minutes are saved before the
+// loop ends.
+TEST(InLevelMenuTest, ClosingTheWindowSavesThePlayTimeFirst) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    h.store().setFloat("TimeSpent", 10);
+    ASSERT_TRUE(h.load("F1"));
+    h.frames(300);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    h.frame();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    EXPECT_TRUE(h.engine().quitRequested());
+    EXPECT_NEAR(h.store().getFloat("TimeSpent"), 10.1f, 1e-4f);
 }
 
 TEST(InLevelMenuTest, ALevelNeverStartsFrozen) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/Layers.hpp"
 #include "game/vehicle/StepProbe.hpp"
 #include "game/vehicle/TrackFixture.hpp"
@@ -73,6 +76,40 @@ TEST_F(GroundProbeTest, TheFrontProbeSeesOnlyDefaultWhateverTheRearSees) {
         EXPECT_NEAR(m.rear, overSlab, 1e-3f);
         EXPECT_NEAR(m.front, c.frontSeesIt ? m.frontHeight - 3.1f : m.frontHeight, 1e-3f);
         track.scene().destroy(slab);
+        track.step();
+    }
+}
+
+// Coins, the finish and the flip sensor are triggers on the probed layer; the vehicle passes
+// through them, so neither probe may take one for the ground.
+TEST_F(GroundProbeTest, TriggersUnderTheProbesAreNotGround) {
+    const engine::Vec2 over{1200, 8};
+    auto triggerSlab = [&] {
+        engine::SceneObject* slab =
+            track.addBlock("Untagged", engine::Layers::index("Default"), {over.x, 3}, {12, 0.2f});
+        slab->get<engine::BoxCollider>()->setTrigger(true);
+        return std::vector<engine::SceneObject*>{slab};
+    };
+    auto coinsUnderBothProbes = [&] {
+        std::vector<engine::SceneObject*> coins;
+        for (float x : {rear->object().position().x, front->position().x})
+            coins.push_back(track.scene().instantiate("level/GoldCoin", {x, 3, 0}));
+        return coins;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<engine::SceneObject*>()> place;
+    };
+    const Case cases[] = {{"a trigger slab", triggerSlab}, {"coins", coinsUnderBothProbes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        track.placeVehicle(over);
+        std::vector<engine::SceneObject*> placed = c.place();
+        for (engine::SceneObject* o : placed) ASSERT_NE(o, nullptr);
+        Measured m = measureAt(over);
+        EXPECT_NEAR(m.rear, m.rearHeight, 1e-3f);  // down to the flat at y = 0
+        EXPECT_NEAR(m.front, m.frontHeight, 1e-3f);
+        for (engine::SceneObject* o : placed) track.scene().destroy(o);
         track.step();
     }
 }
