@@ -75,8 +75,9 @@ bool openAddress(const std::string& address) {
 }
 
 std::string share(const std::string& chooserTitle, const std::string& text) {
-    sheet = {true, chooserTitle, text};
+    sheet = {true, chooserTitle, text, false};
     if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0) {
+        sheet.copied = true;
         log(chooserTitle + ": the link is on the clipboard: " + text);
         return text;
     }

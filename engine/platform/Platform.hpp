@@ -37,6 +37,7 @@ std::string share(const std::string& chooserTitle, const std::string& text);
 struct ShareSheet {
     bool open = false;
     std::string title, text;
+    bool copied = false;  // the text is on the clipboard
 };
 const ShareSheet& shareSheet();
 void closeShareSheet();

@@ -53,14 +53,17 @@ void ShareOverlay::draw(RenderContext& ctx, int width, int height) {
     Layout l = Layout::of(width, height);
     const SDL_FRect& c = l.card;
     overlay::dimScreen(ctx, 200);
-    overlay::drawPicture(ctx, "ui/ad/card", c);
+    overlay::drawPicture(ctx, "ui/share_card", c);
     // The card's header band is its top quarter.
     overlay::drawText(ctx, &titleSlot_, sheet.title, c.h * 0.12f, {255, 255, 255, 255},
                       {c.x + c.w / 2, c.y + c.h * 0.13f});
-    overlay::drawText(ctx, &textSlot_, sheet.text, std::min(c.h * 0.075f, c.w * 1.5f / std::max<float>(1, float(sheet.text.size()))),
-                      {39, 50, 59, 255}, {c.x + c.w / 2, c.y + c.h * 0.55f});
-    overlay::drawText(ctx, &hintSlot_, "The link is on the clipboard", c.h * 0.06f,
-                      {90, 104, 116, 255}, {c.x + c.w / 2, c.y + c.h * 0.8f});
+    // The address field spans 700 of the card's 800 design pixels; a long address gets smaller.
+    float fits = c.w * 0.8f * 1.7f / std::max(1.0f, float(sheet.text.size()));
+    overlay::drawText(ctx, &textSlot_, sheet.text, std::min(c.h * 0.07f, fits), {39, 50, 59, 255},
+                      {c.x + c.w / 2, c.y + c.h * 0.51f});
+    if (sheet.copied)
+        overlay::drawText(ctx, &hintSlot_, "Copied to the clipboard", c.h * 0.05f,
+                          {90, 104, 116, 255}, {c.x + c.w / 2, c.y + c.h * 0.66f});
     overlay::drawPicture(ctx, "ui/ad/close", l.close);
 }
 

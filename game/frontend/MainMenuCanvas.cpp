@@ -296,8 +296,13 @@ void MainMenuCanvas::destroyBanner() {
 void MainMenuCanvas::setRewardButton(bool available, float fill) {
     if (!WatchRewardButton) return;
     WatchRewardButton->interactable = available;
-    if (auto* anim = WatchRewardButton->object().get<engine::AnimationPlayer>())
-        available ? anim->play() : anim->stop();
+    if (auto* anim = WatchRewardButton->object().get<engine::AnimationPlayer>()) {
+        if (available && !anim->isPlaying()) anim->play();
+        if (!available) {
+            anim->stop();
+            anim->sample(0);  // back to its resting size
+        }
+    }
     if (auto* image = WatchRewardButton->object().get<engine::Image>()) image->fillAmount = fill;
 }
 
