@@ -140,7 +140,8 @@ const Picture* PictureLibrary::largeStep(const std::string& name, const Picture&
     if (job == stepJobs_.end() && stepJobs_.size() < MaxJobs) {
         try {
             nlohmann::json doc = Content::current()->json("art/" + name + ".json");
-            stepJobs_.emplace(key, std::async(std::launch::async, [doc = std::move(doc), step, name] {
+            stepJobs_.emplace(key,
+                              std::async(std::launch::async, [doc = std::move(doc), step, name] {
                                   return PictureRasterizer::rasterize(doc, step, name);
                               }));
         } catch (const std::exception& e) {

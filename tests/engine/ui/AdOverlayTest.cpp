@@ -12,9 +12,9 @@
 #include "engine/ui/UiScene.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
+#include "platform/Platform.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderSystem.hpp"
-#include "platform/Platform.hpp"
 #include "ui/AdOverlay.hpp"
 #include "ui/ShareOverlay.hpp"
 #include "ui/UIInputSystem.hpp"
@@ -208,7 +208,8 @@ TEST_F(AdOverlayTest, TheShareChooserCoversTheGameUntilItIsClosed) {
     platform::share("Share Via", "https://play.example.com/store/apps/details?id=x");
     ShareOverlay::Layout l = ShareOverlay::Layout::of(W, H);
     auto px = drawAndRead("share-1280x720.png",
-                          {{10, H - 10.0f}, {l.card.x + l.card.w * 0.08f, l.card.y + l.card.h * 0.12f},
+                          {{10, H - 10.0f},
+                           {l.card.x + l.card.w * 0.08f, l.card.y + l.card.h * 0.12f},
                            centre(l.close)});
     ASSERT_EQ(px.size(), 3u);
     EXPECT_LT(px[0].r + px[0].g + px[0].b, 3 * 70);  // the white world, dimmed
