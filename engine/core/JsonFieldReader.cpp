@@ -248,14 +248,14 @@ void JsonFieldReader::deferRef(const char* name, const json& ref,
     }});
 }
 
-void JsonFieldReader::visit(const char* name, SceneObject*& v) {
+void JsonFieldReader::visit(const char* name, ObjectRef& v) {
     const json* j = take(name);
     if (!j) return;
-    SceneObject** slot = &v;
+    ObjectRef* slot = &v;
     deferRef(name, *j, [slot](SceneObject* o, const json&) { *slot = o; });
 }
 
-void JsonFieldReader::visit(const char* name, std::vector<SceneObject*>& v) {
+void JsonFieldReader::visit(const char* name, std::vector<ObjectRef>& v) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_array()) fail(name, "expected a list of references");

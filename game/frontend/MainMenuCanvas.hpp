@@ -32,7 +32,7 @@ class MainMenuCanvas : public engine::Behaviour {
     // The first level of the forest world.
     void LoadF0();
 
-    engine::Text* CurrentGold = nullptr;
+    engine::Ref<engine::Text> CurrentGold;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ class MotoSelect : public engine::Behaviour {
   public:
     // The garage's per-vehicle particle effects, handed to the upgrade panel at the
     // garage's start.
-    static inline std::vector<engine::Component*> Ps_static;
+    static inline std::vector<engine::Ref<engine::Component>> Ps_static;
 };
 
 }  // namespace game

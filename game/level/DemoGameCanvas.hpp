@@ -17,7 +17,7 @@ class DemoGameCanvas : public InLevelMenu {
     void start() override;
     void update() override;
 
-    engine::SceneObject* LosePanel = nullptr;
+    engine::ObjectRef LosePanel;
 
   protected:
     bool& muteSEFlag() override { return Mute_SE; }
