@@ -34,7 +34,8 @@ class Scene {
     // --- Objects ------------------------------------------------------------------------------
     // A bare object; its components' creation hooks run as they are added (outside a load).
     SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
-    // A copy of a template, named "<root name>(Clone)"; nullptr (and a log line) on bad content.
+    // A copy of a template, named "<root name>(Clone)"; nullptr (and a log line) on bad content,
+    // with nothing of the half-built copy left, and for a template placed inside its own copy.
     SceneObject* instantiate(const std::string& templateName, Vec3 position, Quat rotation = {},
                              SceneObject* parent = nullptr);
     // Destroyed at the end of this frame, or after `delay` seconds of game time.
