@@ -268,9 +268,11 @@ class Builder {
 
     static void checkChildDepth(const SceneObject& o, const json& children,
                                 const std::string& file) {
+        int depth = 0;
+        for (const SceneObject* p = &o; p; p = p->parent()) ++depth;
+        if (children.empty() || depth < nesting::MaxChildDepth) return;
         std::vector<std::string> names;
         for (const SceneObject* p = &o; p; p = p->parent()) names.insert(names.begin(), p->name);
-        if (children.empty() || static_cast<int>(names.size()) < nesting::MaxChildDepth) return;
         throw ContentError(describe(file, nesting::shortPath(names)) +
                            ": field 'children': objects nested more than " +
                            std::to_string(nesting::MaxChildDepth) + " deep");
