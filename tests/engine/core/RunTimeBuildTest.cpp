@@ -11,6 +11,7 @@
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
+#include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "engine/core/Recorder.hpp"
 #include "platform/Log.hpp"
@@ -216,15 +217,10 @@ TEST_P(DeepNestingTest, IsRefusedNamingFileObjectAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, DeepNestingTest, ::testing::ValuesIn(kDeepCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* ch = info.param.name; *ch; ++ch)
-                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
-                             return name;
-                         });
+                         enginetest::CaseName());
 
-TEST_F(RunTimeBuildTest, NestingRealContentUsesIsKept) {
-    // Well inside the limits: 200 nested children and a value 60 deep still load.
+TEST_F(RunTimeBuildTest, NestingWellInsideTheLimitsLoads) {
+    // 200 nested children and a field group, far beyond what real content nests, still load.
     ASSERT_TRUE(load({}, R"({"objects": [)" + childChain(200) + R"(, {"name": "V", "components": [
                               {"type": "Recorder", "label": "x", "settings": {"name": "n"}}]}]})"))
         << log();
