@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -22,7 +21,7 @@ std::string artPath(const std::string& name, const char* ext) {
     Content* c = Content::current();
     if (!c || !Content::isSafeName(name)) return {};
     std::string p = c->path("art/" + name + ext);
-    return std::filesystem::exists(p) ? p : std::string();
+    return Content::fileExists(p) ? p : std::string();
 }
 
 bool isOpaque(SDL_Surface* s) {

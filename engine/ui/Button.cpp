@@ -64,7 +64,7 @@ void Button::click() {
     for (auto& l : listeners) l();
     for (std::size_t i = 0; i < onClick.operations.size(); ++i) {
         if (onClick.targets.empty()) break;
-        SceneObject* target = onClick.targets[std::min(i, onClick.targets.size() - 1)];
+        SceneObject* target = onClick.targets[std::min(i, onClick.targets.size() - 1)].get();
         if (target) callOn(*target, onClick.operations[i]);
     }
 }

@@ -17,7 +17,7 @@
 namespace engine {
 
 struct ButtonActions {
-    std::vector<SceneObject*> targets;
+    std::vector<ObjectRef> targets;
     std::vector<std::string> operations;
     void fields(FieldVisitor& v) {
         v("targets", targets);

@@ -58,7 +58,7 @@ class AdvertScript : public engine::Behaviour {
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     std::unique_ptr<engine::ads::BannerView> bannerView;
     engine::TemplateRef RateUsPanel;
-    engine::SceneObject* RateUsPanelInstance = nullptr;
+    engine::ObjectRef RateUsPanelInstance;
 
   private:
     void createRateUsPanel();

@@ -43,9 +43,9 @@ class LevelsButtons : public engine::Behaviour {
     // "levels" section of the --report line.
     static nlohmann::json describe(const engine::Scene* scene);
 
-    engine::AnimationPlayer* Anim = nullptr;  // the locked shake, on the button's own object
-    engine::AudioSource* LockedAS = nullptr;  // the locked sound, on child 1
-    AdvertScript* advertScript = nullptr;
+    engine::Ref<engine::AnimationPlayer> Anim;  // the locked shake, on the button's own object
+    engine::Ref<engine::AudioSource> LockedAS;  // the locked sound, on child 1
+    engine::Ref<AdvertScript> advertScript;
 
   private:
     // The world's level-reached value when the name's world letter is `world`; -1 otherwise.

@@ -25,7 +25,7 @@
 namespace game {
 
 namespace {
-void show(engine::SceneObject* o, bool on) {
+void show(const engine::ObjectRef& o, bool on) {
     if (o) o->setActive(on);
 }
 }  // namespace
@@ -96,8 +96,8 @@ void MainMenuCanvas::start() {
     show(LvlsPanel, false);
     engine::Audio::setPaused(false);
     show(StatisticsPanel, false);
-    for (engine::SceneObject* world : {ForestPanel, CavePanel, DesertPanel, IcePanel})
-        show(world, false);
+    for (const engine::ObjectRef* world : {&ForestPanel, &CavePanel, &DesertPanel, &IcePanel})
+        show(*world, false);
     invokeRepeating("CheckReward", 0, CheckRewardInterval);
     engine::Store* store = engine::Store::current();
     if (store && RateUsButtonAnim && store->getInt(keys::LearnedToPlay) != 0 &&
@@ -120,7 +120,7 @@ void MainMenuCanvas::update() {
 void MainMenuCanvas::Play() {
     clickSound();
     const auto& status =
-        Moto_Select ? Moto_Select->PlayButton_Status : std::vector<engine::SceneObject*>{};
+        Moto_Select ? Moto_Select->PlayButton_Status : std::vector<engine::ObjectRef>{};
     if (status.size() > 1 && status[1] && status[1]->activeSelf()) {
         show(MotoSelectPanel, false);
         show(LvlsPanel, true);
@@ -149,12 +149,12 @@ void MainMenuCanvas::BackToMainMEnu() {
 
 void MainMenuCanvas::BackToLVLPanel() {
     clickSound();
-    for (engine::SceneObject* world : {IcePanel, ForestPanel, CavePanel, DesertPanel})
-        show(world, false);
+    for (const engine::ObjectRef* world : {&IcePanel, &ForestPanel, &CavePanel, &DesertPanel})
+        show(*world, false);
     show(LvlsPanel, true);
 }
 
-void MainMenuCanvas::openWorld(engine::SceneObject* panel) {
+void MainMenuCanvas::openWorld(const engine::ObjectRef& panel) {
     clickSound();
     show(LvlsPanel, false);
     show(panel, true);
@@ -274,7 +274,7 @@ void MainMenuCanvas::PercantageBar() {
     if (!store) return;
     struct World {
         char letter;
-        engine::Text* label;
+        const engine::Ref<engine::Text>& label;
     };
     for (World w : {World{'F', ForestCompletePercantage}, World{'C', CaveCompletePercantage},
                     World{'I', IceCompletePercantage}, World{'D', DesertCompletePercantage}}) {

@@ -75,36 +75,36 @@ class MainMenuCanvas : public engine::Behaviour {
     // The offer's text back after the no-advert message.
     void ChangeText();
 
-    engine::SceneObject* MainMenu = nullptr;
-    engine::SceneObject* LvlsPanel = nullptr;
-    engine::SceneObject* IcePanel = nullptr;
-    engine::SceneObject* DesertPanel = nullptr;
-    engine::SceneObject* CavePanel = nullptr;
-    engine::SceneObject* ForestPanel = nullptr;
-    engine::SceneObject* StatisticsPanel = nullptr;
-    engine::SceneObject* UnMutedSe = nullptr;     // shown while sound effects are on
-    engine::SceneObject* UnMutedMusic = nullptr;  // shown while music is muted
-    engine::SceneObject* MotoSelectPanel = nullptr;
-    engine::AudioSource* Button_SE_AS = nullptr;
-    AdvertScript* advertScript = nullptr;
-    engine::AudioSource* MainMenuMusic = nullptr;
-    engine::Text* ForestCompletePercantage = nullptr;
-    engine::Text* CaveCompletePercantage = nullptr;
-    engine::Text* IceCompletePercantage = nullptr;
-    engine::Text* DesertCompletePercantage = nullptr;
-    engine::Text* CurrentGold = nullptr;
-    MotoSelect* Moto_Select = nullptr;
+    engine::ObjectRef MainMenu;
+    engine::ObjectRef LvlsPanel;
+    engine::ObjectRef IcePanel;
+    engine::ObjectRef DesertPanel;
+    engine::ObjectRef CavePanel;
+    engine::ObjectRef ForestPanel;
+    engine::ObjectRef StatisticsPanel;
+    engine::ObjectRef UnMutedSe;     // shown while sound effects are on
+    engine::ObjectRef UnMutedMusic;  // shown while music is muted
+    engine::ObjectRef MotoSelectPanel;
+    engine::Ref<engine::AudioSource> Button_SE_AS;
+    engine::Ref<AdvertScript> advertScript;
+    engine::Ref<engine::AudioSource> MainMenuMusic;
+    engine::Ref<engine::Text> ForestCompletePercantage;
+    engine::Ref<engine::Text> CaveCompletePercantage;
+    engine::Ref<engine::Text> IceCompletePercantage;
+    engine::Ref<engine::Text> DesertCompletePercantage;
+    engine::Ref<engine::Text> CurrentGold;
+    engine::Ref<MotoSelect> Moto_Select;
     // Carries the offer's fill image and attention animation; its child 0 the offer's label.
-    engine::Button* WatchRewardButton = nullptr;
-    engine::AnimationPlayer* RateUsButtonAnim = nullptr;
-    engine::SceneObject* ShareLock = nullptr;
+    engine::Ref<engine::Button> WatchRewardButton;
+    engine::Ref<engine::AnimationPlayer> RateUsButtonAnim;
+    engine::ObjectRef ShareLock;
 
   private:
     void clickSound();
     void loadFirstLevel(const std::string& scene);
     // False (with a log line) for a scene the game does not have yet, so nothing is spent on it.
     bool loadFromMenu(const std::string& scene);
-    void openWorld(engine::SceneObject* panel);
+    void openWorld(const engine::ObjectRef& panel);
     void showGarage();
     void setRewardButton(bool available, float fill);
     void setRewardText(const std::string& text);

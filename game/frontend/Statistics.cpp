@@ -10,7 +10,7 @@
 namespace game {
 
 namespace {
-void set(engine::Text* label, const std::string& text) {
+void set(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
 }  // namespace

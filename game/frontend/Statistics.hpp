@@ -17,11 +17,11 @@ class Statistics : public engine::Behaviour {
     void fields(engine::FieldVisitor& v) override;
     void start() override;
 
-    engine::Text* TimeSpent = nullptr;        // "12 mins"
-    engine::Text* FrontFlipsCount = nullptr;  // "3"
-    engine::Text* BackFlipsCount = nullptr;
-    engine::Text* MaxSpeedReached = nullptr;  // "57 Km/H": stored units per second, unconverted
-    engine::Text* Attempts = nullptr;
+    engine::Ref<engine::Text> TimeSpent;        // "12 mins"
+    engine::Ref<engine::Text> FrontFlipsCount;  // "3"
+    engine::Ref<engine::Text> BackFlipsCount;
+    engine::Ref<engine::Text> MaxSpeedReached;  // "57 Km/H": stored units per second, unconverted
+    engine::Ref<engine::Text> Attempts;
 };
 
 }  // namespace game

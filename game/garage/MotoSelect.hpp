@@ -19,7 +19,7 @@ class MotoSelect : public engine::Behaviour {
   public:
     // The garage's per-vehicle particle effects, handed to the upgrade panel at the
     // garage's start.
-    static inline std::vector<engine::Component*> Ps_static;
+    static inline std::vector<engine::Ref<engine::Component>> Ps_static;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
@@ -27,10 +27,10 @@ class MotoSelect : public engine::Behaviour {
     // Puts the garage into the state of the stored selection.
     void SetGarage();
 
-    engine::Button* UpgradeButton = nullptr;
+    engine::Ref<engine::Button> UpgradeButton;
     // Element 0 shown while the selected vehicle is locked (Play starts a test drive), element 1
     // while it is bought (Play opens level select).
-    std::vector<engine::SceneObject*> PlayButton_Status;
+    std::vector<engine::ObjectRef> PlayButton_Status;
 };
 
 }  // namespace game

@@ -17,11 +17,11 @@ class LearnToPlay_Lesson : public engine::Behaviour {
     void start() override;
 
     std::string CurrentScene;  // the active scene at start
-    engine::SceneObject* LearnRoationPanel = nullptr;
-    engine::SceneObject* Blocker = nullptr;  // shown while a lesson panel is up
-    engine::SceneObject* LearnFlip = nullptr;
-    engine::SceneObject* JumperArrow = nullptr;
-    engine::SceneObject* BoostArrow = nullptr;
+    engine::ObjectRef LearnRoationPanel;
+    engine::ObjectRef Blocker;  // shown while a lesson panel is up
+    engine::ObjectRef LearnFlip;
+    engine::ObjectRef JumperArrow;
+    engine::ObjectRef BoostArrow;
 };
 
 }  // namespace game

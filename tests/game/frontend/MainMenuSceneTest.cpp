@@ -138,7 +138,7 @@ TEST_F(MenuTest, PlayWithALockedVehicleStartsTheTestDrive) {
 
 TEST_F(MenuTest, SoundTogglesKeepFlagAndIndicatorTogether) {
     start();
-    engine::SceneObject* unmutedSe = menu->UnMutedSe;
+    engine::SceneObject* unmutedSe = menu->UnMutedSe.get();
     menu->SE();
     EXPECT_TRUE(game::GameCanvas::Mute_SE);
     EXPECT_FALSE(unmutedSe->activeSelf());
