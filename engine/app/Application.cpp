@@ -26,6 +26,7 @@ namespace {
 
 struct GameOption {
     std::function<void(Engine&, const std::string&)> apply;
+    bool takesValue = true;
 };
 std::map<std::string, GameOption>& gameOptions() {
     static std::map<std::string, GameOption> o;
@@ -39,8 +40,14 @@ std::vector<std::function<bool()>>& moreHeadlessStops() {
     static std::vector<std::function<bool()>> f;
     return f;
 }
+std::vector<std::function<bool()>>& headlessHolds() {
+    static std::vector<std::function<bool()>> f;
+    return f;
+}
 bool headlessRunDone() {
     if (headlessStop() && headlessStop()()) return true;
+    for (auto& hold : headlessHolds())
+        if (hold()) return false;
     for (auto& done : moreHeadlessStops())
         if (done()) return true;
     return false;
@@ -100,12 +107,21 @@ void addGameOption(const std::string& name,
     gameOptions()[name] = {std::move(apply)};
 }
 
+void addGameFlag(const std::string& name, std::function<void(Engine&)> apply) {
+    gameOptions()[name] = {[apply = std::move(apply)](Engine& e, const std::string&) { apply(e); },
+                           false};
+}
+
 void setHeadlessStop(std::function<bool()> done) {
     headlessStop() = std::move(done);
 }
 
 void addHeadlessStop(std::function<bool()> done) {
     moreHeadlessStops().push_back(std::move(done));
+}
+
+void holdHeadlessRun(std::function<bool()> hold) {
+    headlessHolds().push_back(std::move(hold));
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -148,7 +164,7 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!parseSize(v, o.width, o.height))
                 return refuse(a, v, "WIDTHxHEIGHT, each from 64 to 8192");
         } else if (gameOptions().count(a)) {
-            if (!value(i, a, v)) return false;
+            if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
             o.extra.emplace(a, v);
         } else {
             error = "unknown option '" + a + "'";

@@ -28,10 +28,15 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 
 // The game declares its own options (e.g. "--hold") and acts on them once the engine exists.
 void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply);
+// An option of the game that takes no value (e.g. "--autopilot").
+void addGameFlag(const std::string& name, std::function<void(Engine&)> apply);
 // Headless runs with no --frames stop when this says the run is over (the game knows when).
 void setHeadlessStop(std::function<bool()> done);
 // A further reason for such a run to stop (e.g. scripted clicks that are done); any one is enough.
 void addHeadlessStop(std::function<bool()> done);
+// While this says so, only the game's own stop (the run is over) ends such a run, not the further
+// reasons (a driver that plays on after the scripted clicks are done).
+void holdHeadlessRun(std::function<bool()> hold);
 
 int runApplication(int argc, char** argv);
 

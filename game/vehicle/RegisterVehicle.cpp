@@ -1,6 +1,7 @@
 #include "vehicle/RegisterVehicle.hpp"
 
 #include "core/Registry.hpp"
+#include "vehicle/Autopilot.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/FrontWheel.hpp"
 #include "vehicle/FrontWheelRaycaster.hpp"
@@ -24,6 +25,7 @@ void registerVehicleBehaviours() {
     registry.add<Rb_Performance>();
     VehicleReport::addToReport();
     addHoldPedalsOption();
+    addAutopilotOption();
 }
 
 }  // namespace game

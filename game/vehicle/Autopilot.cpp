@@ -1,0 +1,131 @@
+#include "vehicle/Autopilot.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "app/Application.hpp"
+#include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "core/SceneObject.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "physics/RigidBody.hpp"
+#include "ui/Image.hpp"
+#include "ui/UIInputSystem.hpp"
+#include "vehicle/BackWheel.hpp"
+#include "vehicle/BoostPedal.hpp"
+#include "vehicle/FrontWheel.hpp"
+#include "vehicle/GasOnTouch.hpp"
+#include "vehicle/HoldPedals.hpp"
+#include "vehicle/JumpPedal.hpp"
+#include "vehicle/VehicleReport.hpp"
+#include "vehicle/reverseTouch.hpp"
+
+namespace game {
+
+namespace {
+
+bool driving = false;
+
+// The ground is looked for from this far above the vehicle.
+constexpr float LookFromAbove = 200;
+constexpr unsigned GroundLayers = 1u << 0;  // "Default"
+
+// The fill of the meter a pedal sits on (its parent's image), as a player reads it.
+float meterOf(engine::SceneObject* pedal) {
+    engine::SceneObject* parent = pedal ? pedal->parent() : nullptr;
+    auto* image = parent ? parent->get<engine::Image>() : nullptr;
+    return image ? image->fillAmount : 0.0f;
+}
+
+}  // namespace
+
+bool Autopilot::active() {
+    return driving;
+}
+
+void Autopilot::sceneLoaded(engine::Scene& scene) {
+    HeldPedals all{true, true, true, true};
+    std::vector<engine::SceneObject*> found = HoldPedals::pedalsOf(scene, all);
+    // pedalsOf leaves out a pedal the scene lacks, so match each by its script.
+    for (auto& p : pedals_) p = nullptr;
+    for (engine::SceneObject* o : found) {
+        if (o->get<GasOnTouch>()) pedals_[Gas] = o;
+        if (o->get<reverseTouch>()) pedals_[Reverse] = o;
+        if (o->get<BoostPedal>()) pedals_[Boost] = o;
+        if (o->get<JumpPedal>()) pedals_[Jump] = o;
+    }
+    for (bool& h : held_) h = false;
+    memory_ = {};
+    ground_.clear();
+}
+
+float Autopilot::groundAt(engine::Scene& scene, float x) {
+    int key = static_cast<int>(std::lround(x * 2));
+    auto it = ground_.find(key);
+    if (it != ground_.end()) return it->second;
+    auto& world = scene.service<engine::PhysicsWorld>();
+    engine::Vec2 from{key * 0.5f, LookFromAbove};
+    if (engine::SceneObject* body = VehicleReport::findVehicle(scene)) from.y += body->position().y;
+    engine::RaycastHit hit = world.raycast(from, {0, -1}, 4 * LookFromAbove, GroundLayers,
+                                           engine::PhysicsWorld::Triggers::Ignored);
+    float y = hit ? hit.point.y : -1e4f;
+    ground_[key] = y;
+    return y;
+}
+
+bool Autopilot::see(engine::Scene& scene, autopilot::View& view) {
+    engine::SceneObject* body = VehicleReport::findVehicle(scene);
+    auto* rb = body ? body->get<engine::RigidBody>() : nullptr;
+    if (!rb || !scene.findWithTag("BackWheel")) return false;
+    view.position = body->position().xy();
+    view.velocity = rb->velocity();
+    view.angle = std::remainder(body->eulerZ(), 360.0f);
+    view.angularVelocity = rb->angularVelocity();
+    view.grounded = BackWheel::BWIsCollided || FrontWheel::FWIsCollided;
+    view.gravity = -scene.service<engine::PhysicsWorld>().gravity().y;
+    view.boostOn = BoostPedal::BoostValue != 0;
+    view.boostMeter = meterOf(pedals_[Boost].get());
+    view.jumpReady = meterOf(pedals_[Jump].get()) > 0.3f;
+    view.groundAt = [this, &scene](float x) { return groundAt(scene, x); };
+    return true;
+}
+
+void Autopilot::endFrame(engine::Scene& scene) {
+    autopilot::View view;
+    if (!see(scene, view)) {
+        for (int s = 0; s < Slots; ++s) hold(PedalSlot(s), false);
+        return;
+    }
+    autopilot::Pedals p = autopilot::decide(view, memory_);
+    hold(Gas, p.gas);
+    hold(Reverse, p.reverse);
+    hold(Jump, p.jump);
+    if (p.boost) tap(Boost);
+}
+
+void Autopilot::hold(PedalSlot slot, bool down) {
+    engine::UIInputSystem* input = engine::UIInputSystem::current();
+    engine::SceneObject* pedal = pedals_[slot].get();
+    if (!input || held_[slot] == down || (down && !pedal)) return;
+    if (down)
+        input->press(*pedal, FirstPointer - slot);
+    else
+        input->release(FirstPointer - slot);
+    held_[slot] = down;
+}
+
+void Autopilot::tap(PedalSlot slot) {
+    hold(slot, true);
+    hold(slot, false);
+}
+
+void addAutopilotOption() {
+    engine::addGameFlag("--autopilot", [](engine::Engine& engine) {
+        driving = true;
+        engine.addSystem(std::make_unique<Autopilot>());
+        // Scripted clicks confirm lesson panels on the way; the run still ends at its finish.
+        engine::holdHeadlessRun([] { return true; });
+    });
+}
+
+}  // namespace game
