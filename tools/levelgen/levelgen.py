@@ -179,14 +179,18 @@ def forest_backdrop():
 
 # --- The scene ---------------------------------------------------------------------------------
 
-def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), camera_overrides=None):
-    """A race level: level manager (spawn point), camera rig with its backdrop, track, trees,
-    coins, finish flag, game canvas."""
+def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), camera_overrides=None,
+                music=None):
+    """A race level: level manager (spawn point, level music), camera rig with its backdrop,
+    track, scenery, coins, finish flag, game canvas."""
     rig = {"template": "world/CameraRig", "position": [18, 8, -10],
            "overrides": {"": {"children+": backdrop}}}
     if camera_overrides:
         rig["overrides"][""].update(camera_overrides)
-    objs = [{"template": "level/LevelManager", "position": [0, SPAWN_HEIGHT, 0]}, rig, ground(track, look)]
+    manager = {"template": "level/LevelManager", "position": [0, SPAWN_HEIGHT, 0]}
+    if music:
+        manager["overrides"] = {"": {"AudioSource": {"clip": music}}}
+    objs = [manager, rig, ground(track, look)]
     objs += list(extra)
     objs.append({"name": "Coins", "children": coin_objects(coins)})
     objs.append({"template": "level/FinishFlag", "position": [round(finish_x, 2), round(track.height_at(finish_x), 2), 0],
