@@ -54,7 +54,7 @@ bool headlessRunDone() {
 }
 
 // Headless runs without --frames still end: after the game says the run is over, or after ten
-// minutes of game time, whichever comes first.
+// minutes of game time or of frames (a frozen game's time stands still), whichever comes first.
 constexpr double HeadlessTimeLimit = 600;
 
 // A --fixed-frame-time shorter than this would make a headless run's ten minutes of game time take
@@ -208,6 +208,7 @@ int loop(Engine& engine, const AppOptions& o) {
     float fixed = o.fixedFrameTime > 0 ? o.fixedFrameTime : (o.headless ? Time::fixedDeltaTime : 0);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
     for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (engine.quitRequested()) break;
         float dt = fixed;
@@ -218,9 +219,10 @@ int loop(Engine& engine, const AppOptions& o) {
             if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) is not game time
         }
         engine.frame(dt);
+        ran += dt;
         if (!engine.scene()) return 1;
-        if (o.headless && o.frames < 0 && (headlessRunDone() || Time::time > HeadlessTimeLimit))
-            break;
+        bool overTime = Time::time > HeadlessTimeLimit || ran > HeadlessTimeLimit;
+        if (o.headless && o.frames < 0 && (headlessRunDone() || overTime)) break;
     }
     return 0;
 }

@@ -56,6 +56,7 @@ void FlipsEffect::onTriggerEnter(const engine::Collision& c) {
     if (!rb) return;
     float spin = rb->angularVelocity();
     if (spin == 0 || GameManeger::Flip) return;
+    flipCounting();
     countFlip(spin < 0);
 }
 

@@ -22,6 +22,10 @@ class FlipsEffect : public engine::Behaviour {
     engine::TemplateRef BackFlipEffect;
     engine::Vec3 lOCATION;
 
+  protected:
+    // Runs for a flip that counts, before it is counted (the tutorial's flip lesson).
+    virtual void flipCounting() {}
+
   private:
     void followBackWheel();
     void clearLatchWhenLevel();

@@ -5,8 +5,8 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "level/GameCanvas.hpp"
+#include "level/WheelDust.hpp"
 #include "level/lose.hpp"
-#include "physics/CircleCollider.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
@@ -90,19 +90,8 @@ const engine::TemplateRef& GameManeger::dustFor(const std::string& sceneName) co
 }
 
 void GameManeger::CheckTerain() {
-    engine::SceneObject* backWheel = scene().findWithTag("BackWheel");
-    if (!backWheel) return;
-    auto* circle = backWheel->get<engine::CircleCollider>();
-    float r = circle ? circle->radius() : 0;
-    const engine::TemplateRef& dust = dustFor(scene().name());
-    if (dust.empty()) return;
-    engine::SceneObject* effect = scene().instantiate(dust.name, backWheel->position());
-    if (!effect) return;
-    effect->setParent(backWheel, true);
-    effect->setLocalPosition({0, -r, 0});
-    engine::SceneObject* body = backWheel->parent();
-    effect->setParent(body, true);
-    if (body) effect->setSiblingIndex(static_cast<int>(body->childCount()) - 1);
+    if (!scene().findWithTag("BackWheel")) return;
+    attachWheelDust(scene(), dustFor(scene().name()).name);
 }
 
 }  // namespace game

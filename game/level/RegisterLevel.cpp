@@ -12,7 +12,9 @@
 #include "level/GameCanvas.hpp"
 #include "level/GameManeger.hpp"
 #include "level/GoldCoin.hpp"
+#include "level/LearnFlip.hpp"
 #include "level/WinFlag.hpp"
+#include "level/enableArrows.hpp"
 #include "level/lose.hpp"
 #include "ui/Text.hpp"
 
@@ -51,6 +53,8 @@ void registerLevel() {
     r.add<FlipsEffect>();
     r.add<FlipsLogic>();
     r.add<GoldCoin>();
+    r.add<LearnFlip>();
+    r.add<enableArrows>();
     engine::Report::add("run", runJson);
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
     // One more frame after that, so the last frame drawn shows the panel as a player sees it.

@@ -97,6 +97,10 @@ void Autopilot::endFrame(engine::Scene& scene) {
         return;
     }
     autopilot::Pedals p = autopilot::decide(view, memory_);
+    // A pedal whose flag was cleared under a held press (a lesson panel's confirm click) is
+    // lifted and pressed again, as a finger would.
+    if (held_[Gas] && !GasOnTouch::GasOn) hold(Gas, false);
+    if (held_[Reverse] && !reverseTouch::Reverse) hold(Reverse, false);
     hold(Gas, p.gas);
     hold(Reverse, p.reverse);
     hold(Jump, p.jump);
@@ -106,6 +110,8 @@ void Autopilot::endFrame(engine::Scene& scene) {
 void Autopilot::hold(PedalSlot slot, bool down) {
     engine::UIInputSystem* input = engine::UIInputSystem::current();
     engine::SceneObject* pedal = pedals_[slot].get();
+    // The input system may have let go of a press (a lesson panel's overlay coming and going).
+    if (input) held_[slot] = input->isHeld(FirstPointer - slot);
     if (!input || held_[slot] == down || (down && !pedal)) return;
     if (down)
         input->press(*pedal, FirstPointer - slot);

@@ -64,7 +64,7 @@ void maybeStartFlip(const View& v, Memory& m) {
     float landingX = 0;
     float t = timeToLand(v, landingX);
     float settle = std::abs(wrap(v.angle - slopeAngle(v, landingX))) / AirTurnRate;
-    m.flipping = t > 360 / AirTurnRate + settle + 0.7f && v.angle > -30 && v.angle < 45;
+    m.flipping = t > 360 / AirTurnRate + settle + 0.45f && v.angle > -30 && v.angle < 70;
     m.turned = 0;
 }
 

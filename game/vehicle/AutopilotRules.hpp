@@ -42,7 +42,7 @@ struct Memory {
 };
 
 // Ahead of the vehicle the track is seen this far (a screen and a half at the zoomed-out camera).
-constexpr float SightAhead = 80;
+constexpr float SightAhead = 110;
 // The vehicle turns about this fast in the air while a pedal is held.
 constexpr float AirTurnRate = 200;
 
