@@ -24,6 +24,11 @@ class Content {
     const std::set<std::string>& sceneNames() const { return scenes_; }
     // Adds a scene name and file (tests with fixture scenes).
     void addScene(const std::string& name, const std::string& file);
+    // Drops a scene name (tests of a game that lacks that scene).
+    void removeScene(const std::string& name) {
+        scenes_.erase(name);
+        sceneFiles_.erase(name);
+    }
 
     // Parsed files; throw ContentError naming the file on a missing or broken file.
     const nlohmann::json& sceneJson(const std::string& name);

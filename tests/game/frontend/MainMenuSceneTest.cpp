@@ -272,8 +272,9 @@ TEST_F(MenuTest, AttentionAnimationsAskForTheTutorialFirstAndTheRatingAfter) {
 }
 
 TEST_F(MenuTest, FirstLevelsAndTheTutorialLoadOnlyScenesTheGameHas) {
+    h.content().removeScene("LearnToPlay");
     start();
-    menu->LearnToPlay();  // no tutorial scene yet: nothing is spent on it
+    menu->LearnToPlay();  // no tutorial scene: nothing is spent on it
     h.frame();
     EXPECT_EQ(h.engine().activeSceneName(), "MainMenu");
     EXPECT_EQ(h.store().getInt("H_LearnedTOPLay?"), 0);
@@ -353,7 +354,8 @@ TEST_F(LevelButtonsTest, WithSoundEffectsMutedALockedPressShakesSilently) {
 }
 
 TEST_F(LevelButtonsTest, AnOpenLevelWithoutASceneStaysLockedLookingAndSaysWhy) {
-    h.store().setInt("CaveLVLReached", 3);  // no cave scenes in the catalogue
+    h.store().setInt("CaveLVLReached", 3);
+    h.content().removeScene("C2");  // a catalogue without that level
     start();
     openCave();
     EXPECT_FALSE(looksOpen("C2"));
