@@ -1,0 +1,19 @@
+#include "garage/RegisterGarage.hpp"
+
+#include "core/Registry.hpp"
+#include "garage/GarageStage.hpp"
+#include "garage/MotoSelect.hpp"
+#include "garage/Shop.hpp"
+#include "garage/Upgrades.hpp"
+
+namespace game {
+
+void registerGarage() {
+    auto& r = engine::Registry::instance();
+    r.add<MotoSelect>();
+    r.add<Shop>();
+    r.add<Upgrades>();
+    r.add<GarageStage>();
+}
+
+}  // namespace game
