@@ -102,7 +102,11 @@ void Upgrades::Update_Lvls() {
     }
 }
 
+// Only an open panel switches an exhaust off, so none stays off once it closes: a selector closes
+// the panel through the tapped card, which need not be the card that opened it.
 void Upgrades::CLose_UPgPanel() {
+    for (engine::ParticleEffect* p : MotoSelect::Ps_static)
+        if (p) p->emitting = true;
     setExhaust(true);
     if (Upg_panel) Upg_panel->setActive(false);
 }
