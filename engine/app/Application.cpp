@@ -32,6 +32,16 @@ std::function<bool()>& headlessStop() {
     static std::function<bool()> f;
     return f;
 }
+std::vector<std::function<bool()>>& moreHeadlessStops() {
+    static std::vector<std::function<bool()>> f;
+    return f;
+}
+bool headlessRunDone() {
+    if (headlessStop() && headlessStop()()) return true;
+    for (auto& done : moreHeadlessStops())
+        if (done()) return true;
+    return false;
+}
 
 // Headless runs without --frames still end: after the game says the run is over, or after ten
 // minutes of game time, whichever comes first.
@@ -60,6 +70,10 @@ void addGameOption(const std::string& name,
 
 void setHeadlessStop(std::function<bool()> done) {
     headlessStop() = std::move(done);
+}
+
+void addHeadlessStop(std::function<bool()> done) {
+    moreHeadlessStops().push_back(std::move(done));
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -103,7 +117,7 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.height = h;
         } else if (gameOptions().count(a)) {
             if (!value(i, a, v)) return false;
-            o.extra[a] = v;
+            o.extra.emplace(a, v);
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -149,7 +163,7 @@ int loop(Engine& engine, const AppOptions& o) {
         engine.frame(dt);
         if (!engine.scene()) return 1;
         if (o.headless && o.frames < 0 &&
-            ((headlessStop() && headlessStop()()) || Time::time > HeadlessTimeLimit))
+            (headlessRunDone() || Time::time > HeadlessTimeLimit))
             break;
     }
     return 0;

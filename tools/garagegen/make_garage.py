@@ -370,7 +370,6 @@ def panel():
 
 def main():
     card_picture()
-    lock_picture()
     write_json("templates/ui/GaragePanel.json", panel())
 
 

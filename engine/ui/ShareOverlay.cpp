@@ -1,0 +1,70 @@
+#include "ui/ShareOverlay.hpp"
+
+#include <algorithm>
+
+#include "platform/Platform.hpp"
+#include "render/Screen.hpp"
+#include "ui/OverlayPaint.hpp"
+
+namespace engine {
+
+ShareOverlay::Layout ShareOverlay::Layout::of(int width, int height) {
+    float w = float(width), h = float(height);
+    Layout l;
+    float cardWidth = std::min(w * 0.62f, h * 0.62f * 1.9f);
+    float cardHeight = cardWidth / 1.9f;
+    l.card = {(w - cardWidth) / 2, (h - cardHeight) / 2, cardWidth, cardHeight};
+    float size = std::max(56.0f, cardHeight * 0.19f);
+    l.close = {l.card.x + cardWidth - size * 0.75f, l.card.y - size * 0.25f, size, size};
+    return l;
+}
+
+bool ShareOverlay::pressAt(Vec2 screen, int width, int height) {
+    if (!platform::shareSheet().open) return false;
+    if (!overlay::inside(overlay::withSlack(Layout::of(width, height).close, 0.2f), screen))
+        return false;
+    platform::closeShareSheet();
+    return true;
+}
+
+bool ShareOverlay::handleEvent(const SDL_Event& e) {
+    if (!platform::shareSheet().open) return false;
+    float k = Screen::pixelsPerPoint;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pressAt({e.button.x * k, e.button.y * k}, Screen::width, Screen::height);
+            return true;
+        case SDL_FINGERDOWN:
+            pressAt({e.tfinger.x * Screen::width, e.tfinger.y * Screen::height}, Screen::width,
+                    Screen::height);
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) platform::closeShareSheet();
+            return true;
+        default:
+            return false;  // releases and moves go on, so held controls let go
+    }
+}
+
+void ShareOverlay::draw(RenderContext& ctx, int width, int height) {
+    const platform::ShareSheet& sheet = platform::shareSheet();
+    if (!sheet.open) return;
+    Layout l = Layout::of(width, height);
+    const SDL_FRect& c = l.card;
+    overlay::dimScreen(ctx, 200);
+    overlay::drawPicture(ctx, "ui/share_card", c);
+    // The card's header band is its top quarter.
+    overlay::drawText(ctx, &titleSlot_, sheet.title, c.h * 0.12f, {255, 255, 255, 255},
+                      {c.x + c.w / 2, c.y + c.h * 0.13f});
+    // The address field spans 700 of the card's 800 design pixels; a long address gets smaller.
+    float fits = c.w * 0.8f * 1.7f / std::max(1.0f, float(sheet.text.size()));
+    overlay::drawText(ctx, &textSlot_, sheet.text, std::min(c.h * 0.07f, fits), {39, 50, 59, 255},
+                      {c.x + c.w / 2, c.y + c.h * 0.51f});
+    if (sheet.copied)
+        overlay::drawText(ctx, &hintSlot_, "Copied to the clipboard", c.h * 0.05f,
+                          {90, 104, 116, 255}, {c.x + c.w / 2, c.y + c.h * 0.66f});
+    overlay::drawPicture(ctx, "ui/ad/close", l.close);
+}
+
+}  // namespace engine
