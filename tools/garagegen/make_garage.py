@@ -25,7 +25,7 @@ VEHICLES = [
     ("Train", "TrainSelected", "TRAIN", 28000, None, 0.8),
 ]
 
-CARD_W, CARD_H, CARD_GAP, PAD = 440, 520, 40, 280
+CARD_W, CARD_H, CARD_GAP, PAD = 440, 500, 40, 280
 CONTENT_W = PAD * 2 + len(VEHICLES) * CARD_W + (len(VEHICLES) - 1) * CARD_GAP
 UNITS = 34.0 / 1080.0  # world units per canvas unit: the menu camera shows 34 units of height
 FLOOR_Y = -5.0          # the display floor's top, world units below the card's centre
@@ -73,6 +73,14 @@ def ui(name, *components, children=None):
 def button(targets, operations):
     return {"type": "Button", "onClick": {"targets": [{"ref": t} for t in targets],
                                           "operations": operations}}
+
+
+def pressable(targets, operations):
+    # Shrinks while held, like the menu's buttons. Never on a card: its display vehicle is a
+    # child in the world and would shrink with it.
+    b = button(targets, operations)
+    b["pressedScale"] = 0.94
+    return b
 
 
 def label(name, s, size, anchor_min=(0, 0), anchor_max=(1, 1), pos=(0, 0), delta=(0, 0), **kw):
@@ -215,15 +223,16 @@ def lock_overlay(key, price):
            image("ui/coin", raycast=False, preserveAspect=True)),
         ui(key + "Buy", at([0.5, 0], [0, 70 if key != "Trucktor" else 112], [300, 110],
                            [0.5, 0.5]),
-           image("ui/button_green"), button(["Viewport/Content/" + key], ["Shop.Unlock"]),
+           image("ui/button_green"), pressable(["Viewport/Content/" + key], ["Shop.Unlock"]),
            children=[label("Label", "BUY", 54)]),
     ]
     if key == "Trucktor":
         children.append(ui("TrucktorShare", at([0.5, 0], [0, 36], [360, 64], [0.5, 0.5]),
                            image("ui/button_blue"),
-                           button(["Viewport/Content/" + key], ["Shop.ShareGameAndUnlockTrucktor"]),
+                           pressable(["Viewport/Content/" + key], ["Shop.ShareGameAndUnlockTrucktor"]),
                            children=[label("Label", "SHARE TO UNLOCK", 34)]))
-    return ui("LockOverlay", fill(), image("", color="#0a162299", raycast=False),
+    return ui("LockOverlay", rect([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, -8]),
+              image("ui/garage_lock", raycast=False),
               children=children)
 
 
@@ -265,7 +274,7 @@ def card(index, key, name, price, colours, wheel_scale):
 
 def upgrade_button(field, title, icon_colour):
     return ui(field, at([0, 0.5], [0, 0], [200, 230], [0.5, 0.5]), image("ui/button_blue"),
-              {"type": "Button"},
+              {"type": "Button", "pressedScale": 0.94},
               children=[
                   ui("Price", rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-24, 56]),
                      text("0", 40, color="#ffd23f")),
@@ -282,14 +291,14 @@ def upgrade_panel():
     buttons = []
     for n, (field, title, colour) in enumerate(kinds):
         b = upgrade_button(field, title, colour)
-        b["components"][0]["anchoredPosition"] = [130 + n * 210, -6]
+        b["components"][0]["anchoredPosition"] = [128 + n * 208, -4]
         buttons.append(b)
-    buttons.append(ui("Close", at([1, 1], [14, 14], [76, 76], [0.5, 0.5]), image("ui/button_grey"),
-                      button(["Viewport/Content/" + v[0] for v in VEHICLES],
-                             ["Upgrades.Upgrade"] * len(VEHICLES)),
+    buttons.append(ui("Close", at([1, 1], [-46, -46], [72, 72], [0.5, 0.5]), image("ui/button_grey"),
+                      pressable(["Viewport/Content/" + v[0] for v in VEHICLES],
+                                ["Upgrades.Upgrade"] * len(VEHICLES)),
                       children=[label("X", "X", 44)]))
-    return ui("UpgradePanel", at([0, 0.5], [0, -400], [900, 280], [0.5, 0.5]),
-              image("ui/panel"), children=buttons)
+    return ui("UpgradePanel", at([0, 0.5], [0, -400], [940, 280], [0.5, 0.5]),
+              image("ui/garage_panel"), children=buttons)
 
 
 # --- The panel --------------------------------------------------------------------------------
@@ -319,7 +328,7 @@ def panel():
         "RB": [{"ref": "Viewport/Content/" + v[0] + "/Body", "component": "RigidBody"}
                for v in VEHICLES],
         "UpgradeButton": {"ref": "UpgradeButton", "component": "Button"},
-        "PlayButton_Status": [{"ref": "PlayButton/TestDrive"}, {"ref": "PlayButton/Play"}],
+        "PlayButton_Status": [{"ref": "PlayButton/TestDrive"}, {"ref": "PlayButton/Ready"}],
         "A_sources": [{"ref": "Viewport/Content/" + v[0] + "/Body", "component": "AudioSource"}
                       for v in VEHICLES],
         "i": 0,
@@ -338,37 +347,59 @@ def panel():
     stats = ui("Stats", at([0, 0], [36, 36], [820, 250], [0, 0]), image("ui/panel", raycast=False),
                children=[stat_row("TopSpeed", "TOP SPEED", -22), stat_row("Stability", "STABILITY", -96),
                          stat_row("Suspension", "SUSPENSION", -170)])
-    play = ui("PlayButton", at([1, 0], [-36, 52], [420, 160], [1, 0]), image("ui/button_green"),
-              button(["/Main Camera"], ["MainMenuCanvas.Play"]), children=[
-                  ui("TestDrive", fill(), children=[
-                      ui("Icon", at([0, 0.5], [56, 0], [64, 64]), image("ui/icon_play", raycast=False, preserveAspect=True)),
-                      label("Label", "TEST DRIVE", 54, pos=(44, 0), delta=(-120, 0))]),
-                  ui("Play", fill(), children=[
-                      ui("Icon", at([0, 0.5], [70, 0], [76, 76]), image("ui/icon_play", raycast=False, preserveAspect=True)),
-                      label("Label", "PLAY", 72, pos=(50, 0), delta=(-130, 0))])])
-    upgrade = ui("UpgradeButton", at([1, 0], [-486, 52], [380, 160], [1, 0]), image("ui/button_orange"),
-                 button(card_paths, ["Upgrades.Upgrade"] * len(VEHICLES)),
-                 children=[label("Label", "UPGRADE", 60)])
-    back = ui("BackButton", at([0, 1], [36, -30], [150, 120], [0, 1]), image("ui/button_blue"),
-              button(["/Main Camera"], ["MainMenuCanvas.BackToLunchMenu"]), children=[
-                  ui("Icon", at([0.5, 0.5], [0, 0], [80, 80]), image("ui/icon_home", raycast=False, preserveAspect=True))])
-    title = ui("Title", at([0.5, 1], [0, -36], [900, 130], [0.5, 1]),
-               text("GARAGE", 104, color="#ffd23f", outline=8))
-    scrollbar = ui("ScrollBar", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, -228], [-480, 34]),
+    play = ui("PlayButton", at([1, 0], [-310, 145], [500, 170], [0.5, 0.5]), image("ui/button_green"),
+              pressable(["/Main Camera"], ["MainMenuCanvas.Play"]), children=[
+                  ui("Icon", at([0.5, 0.5], [-170, 0], [100, 100]),
+                     image("ui/icon_play", raycast=False, preserveAspect=True)),
+                  dict(label("TestDrive", "TEST DRIVE", 62, pos=(50, 0), delta=(-130, 0)), active=False),
+                  label("Ready", "PLAY", 80, pos=(50, 0), delta=(-130, 0))])
+    upgrade = ui("UpgradeButton", at([1, 0], [-800, 145], [420, 170], [0.5, 0.5]), image("ui/button_orange"),
+                 pressable(card_paths, ["Upgrades.Upgrade"] * len(VEHICLES)),
+                 children=[label("Label", "UPGRADE", 64)])
+    back = ui("BackButton", at([0, 1], [113, -105], [130, 130], [0.5, 0.5]), image("ui/button_orange"),
+              pressable(["/Main Camera"], ["MainMenuCanvas.BackToLunchMenu"]), children=[
+                  ui("Icon", at([0.5, 0.5], [0, 0], [80, 80]),
+                     image("ui/icon_back", raycast=False, preserveAspect=True))])
+    title = ui("Title", at([0, 1], [570, -105], [720, 130], [0.5, 0.5]),
+               text("GARAGE", 84, color="#ffd23f", outline=7, align="MiddleLeft"))
+    scrollbar = ui("ScrollBar", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, -236], [-480, 30]),
                    image("ui/bar_track"),
                    {"type": "ScrollBar", "direction": "horizontal", "handle": {"ref": "ScrollBar/Handle"},
                     "content": {"ref": "Viewport/Content"}},
                    children=[ui("Handle", fill(), image("ui/bar_fill_h", color="#ffc62e", raycast=False))])
     content = ui("Content", rect([0, 0], [0, 1], [0, 0.5], [0, 0], [CONTENT_W, 0]),
                  {"type": "GarageStage"}, children=cards + [upgrade_panel()])
-    viewport = ui("Viewport", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 84], [0, CARD_H + 20]),
+    viewport = ui("Viewport", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 56], [0, CARD_H + 20]),
                   children=[content])
     return {"name": "MotoSelectPanel", "layer": "UI",
-            "components": [fill(), motoselect],
+            # Eases in by rising only: a scale would scale the display vehicles in the world too.
+            "components": [fill(), {"type": "UIPanel", "offset": [0, -70], "startScale": 1},
+                           motoselect],
             "children": [sounds, title, back, stats, upgrade, play, scrollbar, viewport]}
 
 
+def panel_picture():
+    # The upgrade panel: opaque, so the bars and buttons under it do not show through.
+    write_json("art/ui/garage_panel.json", {
+        "size": [96, 96], "border": [34, 34, 34, 34],
+        "shapes": [
+            {"type": "rect", "rect": [2, 6, 92, 88], "radius": 30, "fill": "#00000066"},
+            {"type": "rect", "rect": [0, 0, 96, 90], "radius": 30,
+             "fill": {"linear": {"from": [0, 0], "to": [0, 90],
+                                 "stops": [[0, "#2f5d8a"], [1, "#142a44"]]}},
+             "outline": {"color": "#ffc62e", "width": 4}}]})
+
+
+def lock_overlay_picture():
+    # Dims a locked card; rounded like the card's backdrop so no corner shows past it.
+    write_json("art/ui/garage_lock.json", {
+        "size": [96, 96], "border": [34, 34, 34, 34],
+        "shapes": [{"type": "rect", "rect": [0, 0, 96, 96], "radius": 34, "fill": "#0a16229e"}]})
+
+
 def main():
+    lock_overlay_picture()
+    panel_picture()
     card_picture()
     write_json("templates/ui/GaragePanel.json", panel())
 
