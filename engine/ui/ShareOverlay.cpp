@@ -11,8 +11,9 @@ namespace engine {
 ShareOverlay::Layout ShareOverlay::Layout::of(int width, int height) {
     float w = float(width), h = float(height);
     Layout l;
-    float cardWidth = std::min(w * 0.62f, h * 0.62f * 1.9f);
-    float cardHeight = cardWidth / 1.9f;
+    // The card's picture is 800 x 500.
+    float cardWidth = std::min(w * 0.62f, h * 0.7f * 1.6f);
+    float cardHeight = cardWidth / 1.6f;
     l.card = {(w - cardWidth) / 2, (h - cardHeight) / 2, cardWidth, cardHeight};
     float size = std::max(56.0f, cardHeight * 0.19f);
     l.close = {l.card.x + cardWidth - size * 0.75f, l.card.y - size * 0.25f, size, size};
@@ -62,8 +63,8 @@ void ShareOverlay::draw(RenderContext& ctx, int width, int height) {
     overlay::drawText(ctx, &textSlot_, sheet.text, std::min(c.h * 0.07f, fits), {39, 50, 59, 255},
                       {c.x + c.w / 2, c.y + c.h * 0.51f});
     if (sheet.copied)
-        overlay::drawText(ctx, &hintSlot_, "Copied to the clipboard", c.h * 0.05f,
-                          {90, 104, 116, 255}, {c.x + c.w / 2, c.y + c.h * 0.66f});
+        overlay::drawText(ctx, &hintSlot_, "Copied to the clipboard", c.h * 0.055f,
+                          {90, 104, 116, 255}, {c.x + c.w / 2, c.y + c.h * 0.78f});
     overlay::drawPicture(ctx, "ui/ad/close", l.close);
 }
 

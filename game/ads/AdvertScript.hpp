@@ -62,6 +62,8 @@ class AdvertScript : public engine::Behaviour {
 
   private:
     void createRateUsPanel();
+
+    std::unique_ptr<engine::ads::RewardedAd> showingRewardedAd_;
 };
 
 }  // namespace game

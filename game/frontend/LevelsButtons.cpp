@@ -54,14 +54,29 @@ int LevelsButtons::index() const {
     return ec == std::errc() && end == name.data() + name.size() && i >= 0 ? i : -1;
 }
 
-bool LevelsButtons::sceneExists() const {
+bool LevelsButtons::hasScene() const {
     engine::Content* content = scene().content();
     return !content || content->isKnownScene(object().name);
 }
 
+bool LevelsButtons::isOpen() const {
+    const std::string& name = object().name;
+    int reached = name.empty() ? -1 : reachedIn(name[0]);
+    return index() >= 0 && reached >= index();
+}
+
+nlohmann::json LevelsButtons::describe(const engine::Scene* scene) {
+    nlohmann::json out = nlohmann::json::object();
+    if (!scene) return out;
+    for (engine::Component* c : scene->liveComponents())
+        if (auto* b = dynamic_cast<LevelsButtons*>(c))
+            out[b->object().name] = {{"open", b->isOpen()}, {"scene", b->hasScene()}};
+    return out;
+}
+
 void LevelsButtons::CheckLocks() {
     int i = index();
-    if (i < 0 || !sceneExists()) return;  // stays as the scene made it: locked
+    if (i < 0 || !hasScene()) return;  // stays as the scene made it: locked
     for (char world : {'F', 'C', 'I', 'D'}) {
         int reached = reachedIn(world);
         if (reached < 0 || reached < i) continue;
@@ -81,7 +96,7 @@ void LevelsButtons::CheckStatus() {
         int reached = reachedIn(world);
         if (reached < 0) continue;
         // A level without a scene yet answers like a locked one, as it looks.
-        if (reached < i || i < 0 || !sceneExists()) {
+        if (reached < i || i < 0 || !hasScene()) {
             if (Anim) Anim->play();
             if (LockedAS) LockedAS->play();
         }
@@ -96,7 +111,7 @@ void LevelsButtons::LoadLVL() {
     for (char world : {'F', 'C', 'I', 'D'}) {
         int reached = reachedIn(world);
         if (reached < 0 || i < 0 || reached < i) continue;
-        if (!sceneExists()) {
+        if (!hasScene()) {
             engine::log("LevelsButtons: " + object().name + " has no scene yet");
             continue;
         }

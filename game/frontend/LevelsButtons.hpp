@@ -7,6 +7,8 @@
 // loads nothing.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
 
@@ -34,6 +36,13 @@ class LevelsButtons : public engine::Behaviour {
     void CheckStatus();
     void LoadLVL();
 
+    // Whether the level is open by the store, and whether the game has its scene yet.
+    bool isOpen() const;
+    bool hasScene() const;
+    // {"C0": {"open": true, "scene": false}, ...} for the level buttons of a scene: the
+    // "levels" section of the --report line.
+    static nlohmann::json describe(const engine::Scene* scene);
+
     engine::AnimationPlayer* Anim = nullptr;  // the locked shake, on the button's own object
     engine::AudioSource* LockedAS = nullptr;  // the locked sound, on child 1
     AdvertScript* advertScript = nullptr;
@@ -42,7 +51,6 @@ class LevelsButtons : public engine::Behaviour {
     // The world's level-reached value when the name's world letter is `world`; -1 otherwise.
     int reachedIn(char world) const;
     int index() const;
-    bool sceneExists() const;
 };
 
 }  // namespace game

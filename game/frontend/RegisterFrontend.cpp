@@ -1,6 +1,8 @@
 #include "frontend/RegisterFrontend.hpp"
 
+#include "core/Engine.hpp"
 #include "core/Registry.hpp"
+#include "core/Report.hpp"
 #include "frontend/FrontendOptions.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
@@ -17,6 +19,10 @@ void registerFrontend() {
     r.add<Statistics>();
     r.add<MotoSelect>();
     r.add<LearnToPlay_Lesson>();
+    engine::Report::add("levels", [] {
+        engine::Engine* e = engine::Engine::current();
+        return LevelsButtons::describe(e ? e->scene() : nullptr);
+    });
     addStoreOption();
     addClickOption();
 }
