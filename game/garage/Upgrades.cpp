@@ -143,30 +143,26 @@ int Upgrades::code() const {
     return store ? store->getInt(object().name) : 0;
 }
 
+// Each kind's price field and button, in the order of the kinds.
+struct Upgrades::Slot {
+    int Upgrades::*price;
+    engine::SceneObject* Upgrades::*button;
+};
+
+const Upgrades::Slot& Upgrades::slot(const garage::UpgradeKind& kind) {
+    static const Slot slots[] = {{&Upgrades::BoostUpg_Price, &Upgrades::BoostUpg},
+                                 {&Upgrades::SuspensionUpg_Price, &Upgrades::SuspensionUpg},
+                                 {&Upgrades::MotorUpg_Price, &Upgrades::MotorUpg},
+                                 {&Upgrades::Jump_Price, &Upgrades::GripUpg}};
+    return slots[kind.position - garage::Boost.position];
+}
+
 int& Upgrades::priceField(const garage::UpgradeKind& kind) {
-    switch (kind.position) {
-        case garage::Boost.position:
-            return BoostUpg_Price;
-        case garage::Suspension.position:
-            return SuspensionUpg_Price;
-        case garage::Motor.position:
-            return MotorUpg_Price;
-        default:
-            return Jump_Price;
-    }
+    return this->*slot(kind).price;
 }
 
 engine::SceneObject* Upgrades::button(const garage::UpgradeKind& kind) const {
-    switch (kind.position) {
-        case garage::Boost.position:
-            return BoostUpg;
-        case garage::Suspension.position:
-            return SuspensionUpg;
-        case garage::Motor.position:
-            return MotorUpg;
-        default:
-            return GripUpg;
-    }
+    return this->*slot(kind).button;
 }
 
 void Upgrades::setExhaust(bool on) const {

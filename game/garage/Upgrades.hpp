@@ -52,6 +52,8 @@ class Upgrades : public engine::Behaviour {
     engine::AudioSource* LevelUp_AS = nullptr;
 
   private:
+    struct Slot;
+    static const Slot& slot(const garage::UpgradeKind& kind);
     void buy(const garage::UpgradeKind& kind);
     // This card's vehicle is the selected one and is bought.
     bool ownsPanel() const;

@@ -1,14 +1,10 @@
 // Purchases on a real store file: the balance check, what each purchase writes, and that a
 // process killed during purchases never keeps gold without the code or the code without gold.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "game/app/GameProcess.hpp"
+#include "game/app/KilledChild.hpp"
 #include "garage/GarageRules.hpp"
 #include "garage/Purchase.hpp"
 #include "platform/Store.hpp"
@@ -142,23 +138,9 @@ TEST_F(PurchaseTest, ProcessKilledDuringPurchasesKeepsGoldAndCodesTogether) {
         SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
         gametest::TempDir dir;
         engine::Store::open(dir.str())->setInt("GoldCount", StartGold);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            purchaseUntilKilled(dir.str(), ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the buyer never got going";
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(gametest::killDuring(
+            [&dir](int readyFd) { purchaseUntilKilled(dir.str(), readyFd); }, delayMs))
+            << "the buyer never got going or outlived the kill";
 
         auto after = engine::Store::open(dir.str());
         const int spent = StartGold - after->getInt("GoldCount");
