@@ -1,6 +1,7 @@
 #include "garage/RegisterGarage.hpp"
 
 #include "core/Registry.hpp"
+#include "garage/CardHighlight.hpp"
 #include "garage/GarageStage.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Shop.hpp"
@@ -14,6 +15,7 @@ void registerGarage() {
     r.add<Shop>();
     r.add<Upgrades>();
     r.add<GarageStage>();
+    r.add<CardHighlight>();
 }
 
 }  // namespace game

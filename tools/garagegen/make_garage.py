@@ -272,6 +272,12 @@ def card(index, key, name, price, colours, wheel_scale):
         ]}
 
 
+def highlight():
+    # Over the selected card, under the upgrade panel; never in the way of a tap.
+    return ui("SelectedFrame", at([0, 0.5], [0, 0], [CARD_W, CARD_H], [0.5, 0.5]),
+              image("ui/garage_selected", raycast=False), {"type": "CardHighlight"})
+
+
 def upgrade_button(field, title, icon_colour):
     return ui(field, at([0, 0.5], [0, 0], [200, 230], [0.5, 0.5]), image("ui/button_blue"),
               {"type": "Button", "pressedScale": 0.94},
@@ -303,14 +309,14 @@ def upgrade_panel():
 
 # --- The panel --------------------------------------------------------------------------------
 
-def stat_row(name, title, y):
+def stat_row(name, title, y, colour):
     return ui(name + "Row", at([0, 1], [30, y], [760, 56], [0, 1]), children=[
         ui("Title", rect([0, 0], [0, 1], [0, 0.5], [0, 0], [250, 0]),
            text(title, 36, align="MiddleLeft")),
         ui("Track", rect([0, 0.5], [1, 0.5], [0, 0.5], [260, 0], [-260, 40]),
            image("ui/bar_track", raycast=False), children=[
                ui(name + "Bar", rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-8, -8]),
-                  image("ui/bar_fill_h", raycast=False, color="#ffc62e", fillMethod="horizontal",
+                  image("ui/bar_fill_h", raycast=False, color=colour, fillMethod="horizontal",
                         fillAmount=0.5))])])
 
 
@@ -345,8 +351,9 @@ def panel():
         {"name": "LevelUp", "components": [{"type": "AudioSource", "clip": "coin", "playOnAwake": False}]},
     ])
     stats = ui("Stats", at([0, 0], [36, 36], [820, 250], [0, 0]), image("ui/panel", raycast=False),
-               children=[stat_row("TopSpeed", "TOP SPEED", -22), stat_row("Stability", "STABILITY", -96),
-                         stat_row("Suspension", "SUSPENSION", -170)])
+               children=[stat_row("TopSpeed", "TOP SPEED", -22, "#ff8a3d"),
+                         stat_row("Stability", "STABILITY", -96, "#7ed957"),
+                         stat_row("Suspension", "SUSPENSION", -170, "#5ab8ff")])
     play = ui("PlayButton", at([1, 0], [-310, 145], [500, 170], [0.5, 0.5]), image("ui/button_green"),
               pressable(["/Main Camera"], ["MainMenuCanvas.Play"]), children=[
                   ui("Icon", at([0.5, 0.5], [-170, 0], [100, 100]),
@@ -368,7 +375,7 @@ def panel():
                     "content": {"ref": "Viewport/Content"}},
                    children=[ui("Handle", fill(), image("ui/bar_fill_h", color="#ffc62e", raycast=False))])
     content = ui("Content", rect([0, 0], [0, 1], [0, 0.5], [0, 0], [CONTENT_W, 0]),
-                 {"type": "GarageStage"}, children=cards + [upgrade_panel()])
+                 {"type": "GarageStage"}, children=cards + [highlight(), upgrade_panel()])
     viewport = ui("Viewport", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 56], [0, CARD_H + 20]),
                   children=[content])
     return {"name": "MotoSelectPanel", "layer": "UI",
@@ -417,7 +424,18 @@ def vehicle_templates():
         write_json("templates/vehicles/" + key + ".json", t)
 
 
+def selected_picture():
+    write_json("art/ui/garage_selected.json", {
+        "size": [120, 120], "border": [48, 48, 48, 48],
+        "shapes": [
+            {"type": "rect", "rect": [3, 3, 114, 114], "radius": 46, "fill": "#00000000",
+             "outline": {"color": "#ffc62e55", "width": 10}},
+            {"type": "rect", "rect": [9, 9, 102, 102], "radius": 40, "fill": "#00000000",
+             "outline": {"color": "#ffd23f", "width": 6}}]})
+
+
 def main():
+    selected_picture()
     vehicle_templates()
     lock_overlay_picture()
     panel_picture()
