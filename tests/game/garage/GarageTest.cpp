@@ -327,3 +327,60 @@ TEST_F(Garage, APurchaseLeavesTheBarsUntilTheVehicleIsSelectedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using Garage = garagetest::GarageHarness;
+
+// --- The stage and bad data
+
+// Each display vehicle stands on its own card, and follows it when the cards scroll.
+TEST_F(Garage, DisplayVehiclesRestOnTheirCardsAndScrollWithThem) {
+    open();
+    auto onItsCard = [this](std::size_t k) {
+        const engine::Vec3 c = card(game::keys::VehicleKeys[k])->position();
+        const engine::Vec2 b = garage->RB[k]->position();
+        return std::abs(b.x - c.x) < 3 && b.y < c.y && b.y > c.y - 6 &&
+               std::abs(garage->RB[k]->velocity().y) < 0.5f;
+    };
+    h.frames(90);
+    for (std::size_t k = 0; k < 10; ++k) EXPECT_TRUE(onItsCard(k)) << game::keys::VehicleKeys[k];
+    const float before = card("Train")->position().x;
+    garage->SelectMotoBar->setValue(1);
+    h.frames(60);
+    EXPECT_LT(card("Train")->position().x, before - 10);
+    for (std::size_t k = 0; k < 10; ++k) EXPECT_TRUE(onItsCard(k)) << game::keys::VehicleKeys[k];
+}
+
+TEST_F(Garage, AStoredVehicleOutsideTheTenSelectsNothingAndBreaksNothing) {
+    open({{"vehicle", 42}});
+    EXPECT_TRUE(exhausts().empty());
+    upgradeButton();
+    EXPECT_FALSE(upgradePanel()->activeSelf());
+    tapCard("Buggy");
+    EXPECT_EQ(stored("vehicle"), 3);
+    EXPECT_EQ(exhausts(), std::vector<int>{3});
+}
+
+TEST_F(Garage, AGarageWithoutItsListsLogsWhatIsMissingAndStillRuns) {
+    open();
+    engine::SceneObject* bare = h.scene().createObject("BareGarage");
+    auto* empty =
+        static_cast<game::MotoSelect*>(bare->addComponent(std::make_unique<game::MotoSelect>()));
+    log.clear();
+    h.frames(2);
+    for (const char* field : {"RB", "A_sources", "Ps", "PlayButton_Status"}) {
+        bool named = false;
+        for (const auto& line : log)
+            named |= line.find(field) != std::string::npos &&
+                     line.find("BareGarage") != std::string::npos;
+        EXPECT_TRUE(named) << field;
+    }
+    for (int k = 0; k < 10; ++k) empty->select(k);
+    empty->SetGarage();
+    empty->CheckBars();
+    h.frames(2);
+    EXPECT_EQ(stored("vehicle"), 9);
+}
+
+}  // namespace
