@@ -162,8 +162,7 @@ int loop(Engine& engine, const AppOptions& o) {
         }
         engine.frame(dt);
         if (!engine.scene()) return 1;
-        if (o.headless && o.frames < 0 &&
-            (headlessRunDone() || Time::time > HeadlessTimeLimit))
+        if (o.headless && o.frames < 0 && (headlessRunDone() || Time::time > HeadlessTimeLimit))
             break;
     }
     return 0;

@@ -44,8 +44,9 @@ class PictureLibrary {
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
-    // Sized copies are still waited for or being made (benchmarks wait for them).
-    bool busy() const { return !jobs_.empty() || !wanted_.empty(); }
+    // Sized copies or large pictures are still waited for or being made (benchmarks wait for
+    // them).
+    bool busy() const { return !jobs_.empty() || !wanted_.empty() || !stepJobs_.empty(); }
 
     // The resolution step used for a wanted scale: the smallest step that is not smaller.
     static float resolutionStep(float scale);
@@ -60,6 +61,9 @@ class PictureLibrary {
     static constexpr int SmallPerFrame = 16;         // small pictures made in one frame
     static constexpr std::size_t MaxJobs = 2;        // larger pictures rasterised at once
     static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
+    // Texture pixels above which a picture is made on a worker thread, a coarser copy standing
+    // in meanwhile.
+    static constexpr int StandInArea = 1024 * 1024;
     static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
     static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
 
@@ -83,8 +87,12 @@ class PictureLibrary {
     }
 
     using Job = std::future<SDL_Surface*>;
+    using StepKey = std::pair<std::string, float>;
 
     Picture* load(const std::string& name, float step);
+    Picture* keep(const std::string& name, float step, Picture pic, SDL_Surface* surface);
+    const Picture* largeStep(const std::string& name, const Picture& info, float step);
+    static double stepArea(const Picture& info, float step);
     bool settled(const SizedKey& key);
     void start(const SizedKey& key, float scale);
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
@@ -98,6 +106,7 @@ class PictureLibrary {
     std::map<SizedKey, Sized> sized_;
     std::map<SizedKey, Wanted> wanted_;
     std::map<SizedKey, Job> jobs_;
+    std::map<StepKey, Job> stepJobs_;
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
 };

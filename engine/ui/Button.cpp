@@ -50,8 +50,8 @@ void Button::applyPressScale() {
     if (isPressed()) {
         if (pressedScale == 1) return;
         restScale_ = object().localScale();
-        object().setLocalScale({restScale_.x * pressedScale, restScale_.y * pressedScale,
-                                restScale_.z});
+        object().setLocalScale(
+            {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
     } else {
         object().setLocalScale(restScale_);
     }

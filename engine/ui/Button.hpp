@@ -2,7 +2,8 @@
 // A clickable control. A click is a press and a release of the same pointer over the button while
 // it is interactable. It tints the graphics of its object and children: pressed while held, dimmed
 // when not interactable. Scene fields: "interactable" (= true), "normalColor", "pressedColor",
-// "disabledColor", "pressedScale" (= 1: the button shrinks to this while held), and "onClick": {"targets": [{"ref": "Path"}, ...], "operations":
+// "disabledColor", "pressedScale" (= 1: the button shrinks to this while held), and "onClick":
+// {"targets": [{"ref": "Path"}, ...], "operations":
 // ["RestartLevel", ...]} - the i-th operation is called on the i-th target (the last target serves
 // the remaining operations). An operation is the name a component of the target registered, or
 // "Type.Operation" to pick the component by type.

@@ -73,8 +73,8 @@ void addClickOption() {
     engine::addGameOption("--click", [](engine::Engine& engine, const std::string& value) {
         std::vector<std::string> names;
         if (!engine::parseClickNames(value, names))
-            throw engine::ContentError("--click takes comma-separated button names, not '" +
-                                       value + "'");
+            throw engine::ContentError("--click takes comma-separated button names, not '" + value +
+                                       "'");
         auto driver = std::make_unique<engine::ClickDriver>(std::move(names));
         engine::ClickDriver* clicks = driver.get();
         engine.addSystem(std::move(driver));

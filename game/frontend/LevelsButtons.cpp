@@ -29,8 +29,10 @@ void LevelsButtons::start() {
     engine::SceneObject* lock = object().child(1);
     LockedAS = lock ? lock->get<engine::AudioSource>() : nullptr;
     if (index() < 0 || reachedIn(object().name.empty() ? '?' : object().name[0]) < 0)
-        engine::log(object().path() + ": a level button is named like its scene (F0..F9, C0..C8, "
-                                      "I0..I8, D0..D8), not '" + object().name + "'");
+        engine::log(object().path() +
+                    ": a level button is named like its scene (F0..F9, C0..C8, "
+                    "I0..I8, D0..D8), not '" +
+                    object().name + "'");
     CheckLocks();
 }
 

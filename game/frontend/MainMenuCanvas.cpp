@@ -119,8 +119,8 @@ void MainMenuCanvas::update() {
 
 void MainMenuCanvas::Play() {
     clickSound();
-    const auto& status = Moto_Select ? Moto_Select->PlayButton_Status
-                                     : std::vector<engine::SceneObject*>{};
+    const auto& status =
+        Moto_Select ? Moto_Select->PlayButton_Status : std::vector<engine::SceneObject*>{};
     if (status.size() > 1 && status[1] && status[1]->activeSelf()) {
         show(MotoSelectPanel, false);
         show(LvlsPanel, true);
@@ -315,8 +315,7 @@ void MainMenuCanvas::CheckReward() {
     engine::Store* store = engine::Store::current();
     if (store) {
         RewardState s = rewardState(store->getString(keys::Date), store->getFloat(keys::Hours),
-                                    engine::platform::shortDate(),
-                                    engine::platform::hoursOfDay());
+                                    engine::platform::shortDate(), engine::platform::hoursOfDay());
         setRewardButton(s.available, s.fill);
     }
     if (advertScript && !rewardedAdLoaded()) advertScript->CreateAndLoadRewardedAd();
@@ -329,8 +328,8 @@ void MainMenuCanvas::WatchReward() {
         store->setFloat(keys::Hours, engine::platform::hoursOfDay());
         setRewardButton(false, 1);
         advertScript->ShowRewardedAd();
-        if (auto* image = WatchRewardButton ? WatchRewardButton->object().get<engine::Image>()
-                                            : nullptr)
+        if (auto* image =
+                WatchRewardButton ? WatchRewardButton->object().get<engine::Image>() : nullptr)
             image->fillAmount = 0;
         // Granted as the advert shows, not on a completed view.
         store->setInt(keys::GoldCount, store->getInt(keys::GoldCount) + RewardGold);

@@ -129,14 +129,6 @@ def main_menu():
         [icon("Icon", "ui/icon_cap", (-160, 0), (96, 96)),
          label("Label", "HOW TO PLAY", 48, fill((-130, 0), (50, 0)))],
         extra=[{"type": "LearnToPlay_Lesson"}, attention()])
-    sound = menu_button("SoundButton", rect((0, 1), (48 + 65, -40 - 65), (130, 130)),
-                        "ui/button_round", "SE",
-                        [icon("Icon", "ui/icon_speaker", size=(84, 84)),
-                         icon("UnMutedSe", "ui/icon_waves", size=(84, 84))])
-    music = menu_button("MusicButton", rect((0, 1), (48 + 65 + 160, -40 - 65), (130, 130)),
-                        "ui/button_round", "Music",
-                        [icon("Icon", "ui/icon_note", size=(84, 84)),
-                         dict(icon("UnMutedMusic", "ui/icon_slash", size=(90, 90)), active=False)])
     share_lock = obj("ShareLock", [rect((1, 1), (-8, -8), (64, 64)),
                                    image("ui/icon_lock", raycastTarget=False, preserveAspect=True)])
     row = [
@@ -145,6 +137,10 @@ def main_menu():
                      extra=[attention()]),
         round_button("ShareButton", 460, "ShareGame", "ui/icon_share", "SHARE", [share_lock]),
         round_button("PrivacyButton", 630, "PrivacyPolicy", "ui/icon_shield", "PRIVACY"),
+        round_button("SoundButton", 800, "SE", "ui/icon_speaker", "SOUND",
+                     [icon("UnMutedSe", "ui/icon_waves", size=(84, 84))]),
+        round_button("MusicButton", 970, "Music", "ui/icon_note", "MUSIC",
+                     [dict(icon("UnMutedMusic", "ui/icon_slash", size=(90, 90)), active=False)]),
     ]
     offer = obj("RewardOffer", [rect((1, 0), (-60 - 340, 150), (680, 150))], [
         obj("Track", [fill(), image("ui/button_grey", color="#9aa6b0")]),
@@ -159,7 +155,7 @@ def main_menu():
             icon("Icon", "ui/icon_video", (-250, 0), (110, 110)),
         ]),
     ])
-    return panel("MainMenu", [title, subtitle, play, tutorial, sound, music] + row + [offer],
+    return panel("MainMenu", [title, subtitle, play, tutorial] + row + [offer],
                  active=True, offset=(0, -40))
 
 
@@ -263,7 +259,7 @@ def statistics():
     ribbon = obj("Ribbon", [rect((0.5, 1), (0, 0), (600, 150)), image("ui/ribbon")], [
         label("Title", "STATISTICS", 62, fill((-160, -30), (0, 8))),
     ])
-    card = obj("Card", [rect(pos=(0, -20), size=(900, 720)), image("ui/panel")],
+    card = obj("Card", [rect(pos=(0, -10), size=(900, 660)), image("ui/panel")],
                [ribbon] + rows + [close])
     p = panel("StatisticsPanel", [card], dim=True, offset=(0, -50))
     refs = {f: {"ref": f"/MenuCanvas/StatisticsPanel/Card/{f}Row/{f}", "component": "Text"}

@@ -17,12 +17,12 @@ TEST(FrontendOptionsTest, StoreValuesTakeTheKindTheyRead) {
         const char* key;
         int kind;  // 0 int, 1 float, 2 string
     };
-    for (Case c : {Case{"CaveLVLReached=3", "CaveLVLReached", 0}, Case{"GoldCount=-40", "GoldCount", 0},
-                   Case{"TimeSpent=12.5", "TimeSpent", 1}, Case{"MaxSpeed=.5", "MaxSpeed", 1},
-                   Case{"hours=1e-3", "hours", 1}, Case{"Date=12/23/2026", "Date", 2},
-                   Case{"Date=", "Date", 2}, Case{"Name=3 apples", "Name", 2},
-                   Case{"H_LearnedTOPLay?=1", "H_LearnedTOPLay?", 0},
-                   Case{"Odd=a=b", "Odd", 2}}) {
+    for (Case c :
+         {Case{"CaveLVLReached=3", "CaveLVLReached", 0}, Case{"GoldCount=-40", "GoldCount", 0},
+          Case{"TimeSpent=12.5", "TimeSpent", 1}, Case{"MaxSpeed=.5", "MaxSpeed", 1},
+          Case{"hours=1e-3", "hours", 1}, Case{"Date=12/23/2026", "Date", 2},
+          Case{"Date=", "Date", 2}, Case{"Name=3 apples", "Name", 2},
+          Case{"H_LearnedTOPLay?=1", "H_LearnedTOPLay?", 0}, Case{"Odd=a=b", "Odd", 2}}) {
         StoreAssignment a;
         std::string error;
         ASSERT_TRUE(parseStoreAssignment(c.text, a, error)) << c.text << ": " << error;

@@ -63,9 +63,7 @@ class MenuTest : public ::testing::Test {
     }
     engine::Button& rewardButton() { return *menu->WatchRewardButton; }
     float rewardFill() { return rewardButton().object().get<engine::Image>()->fillAmount; }
-    std::string rewardText() {
-        return rewardButton().object().child(0)->get<engine::Text>()->text;
-    }
+    std::string rewardText() { return rewardButton().object().child(0)->get<engine::Text>()->text; }
     bool logged(const std::string& line) const {
         for (auto& l : lines)
             if (l == line) return true;
@@ -247,7 +245,8 @@ TEST_F(MenuTest, SharingUnlocksALockedTrucktorAndKeepsAnOwnedOnesUpgrades) {
 TEST_F(MenuTest, RatingAndPrivacyOpenOnlyTheAddressesTheSettingsHold) {
     start();
     menu->RateUs();
-    EXPECT_EQ(engine::platform::lastOpenedAddress(), "market://details?id=com.example.torquetrails");
+    EXPECT_EQ(engine::platform::lastOpenedAddress(),
+              "market://details?id=com.example.torquetrails");
     EXPECT_EQ(h.store().getInt("Rateus"), 1);
     menu->PrivacyPolicy();
     EXPECT_EQ(engine::platform::lastOpenedAddress(), "https://example.com/privacy");

@@ -31,8 +31,8 @@ TEST(MenuFiguresTest, WholeNumbersTakeExactHalvesToTheEvenNeighbour) {
         float value;
         long shown;
     };
-    for (Case c : {Case{12.5f, 12}, Case{13.5f, 14}, Case{0.4f, 0}, Case{57.49f, 57},
-                   Case{2.5f, 2}, Case{3.5f, 4}, Case{0.5f, 0}, Case{99.51f, 100}, Case{0, 0}})
+    for (Case c : {Case{12.5f, 12}, Case{13.5f, 14}, Case{0.4f, 0}, Case{57.49f, 57}, Case{2.5f, 2},
+                   Case{3.5f, 4}, Case{0.5f, 0}, Case{99.51f, 100}, Case{0, 0}})
         EXPECT_EQ(wholeNumber(c.value), c.shown) << c.value;
 }
 
