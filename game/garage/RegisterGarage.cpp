@@ -5,6 +5,7 @@
 #include "garage/GarageStage.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Shop.hpp"
+#include "garage/UpgradeDescription.hpp"
 #include "garage/Upgrades.hpp"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerGarage() {
     r.add<MotoSelect>();
     r.add<Shop>();
     r.add<Upgrades>();
+    r.add<UpgradeDescription>();
     r.add<GarageStage>();
     r.add<CardHighlight>();
 }

@@ -44,9 +44,11 @@ def fill():
     return rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
 
 
-def text(s, size, color="#ffffff", font="bold", align="MiddleCenter", outline=4):
+def text(s, size, color="#ffffff", font="bold", align="MiddleCenter", outline=4, wrap=False):
     t = {"type": "Text", "text": s, "fontSize": size, "font": font, "color": color,
          "alignment": align}
+    if wrap:
+        t["wrap"] = True
     if outline:
         t["outlineWidth"] = outline
         t["outlineColor"] = "#0a1622e0"
@@ -291,20 +293,67 @@ def upgrade_button(field, title, icon_colour):
               ])
 
 
+DESCRIPTIONS = [("Boost", "BoostDescription", "Stronger boost"),
+                ("Suspension", "SusPensionDescription", "Softer landings"),
+                ("Motor", "MotorDescription", "More torque"),
+                ("Jump", "JumpDescription", "Higher jumps")]
+DESCRIPTION_Y = -124
+
+
+def descriptions():
+    # Cards 0..3 turn over to their text; 4..7 are their captions; the texts lie over the cards
+    # but are not their children, so a turned card never shows them mirrored.
+    here = "Viewport/Content/UpgradePanel/Descriptions/"
+    cards, captions, texts = [], [], []
+    for n, (name, action, words) in enumerate(DESCRIPTIONS):
+        x = 128 + n * 208
+        cards.append(ui(name + "Card", at([0, 0.5], [x, DESCRIPTION_Y], [196, 70], [0.5, 0.5]),
+                        image("ui/button_grey"),
+                        {"type": "AnimationPlayer", "clip": "CardFlip", "playOnAwake": False,
+                         "loop": False},
+                        button(["Viewport/Content/UpgradePanel/Descriptions"],
+                               ["UpgradeDescription." + action]),
+                        children=[ui("Face", at([0, 0.5], [34, 0], [40, 40], [0.5, 0.5]),
+                                     text("?", 36, color="#ffd23f"))]))
+        captions.append(ui(name + "Caption", at([0, 0.5], [x + 18, DESCRIPTION_Y], [150, 64],
+                                                [0.5, 0.5]),
+                           text("WHAT IS IT?", 24)))
+        texts.append(ui(name + "Text", at([0, 0.5], [x, DESCRIPTION_Y], [188, 62], [0.5, 0.5]),
+                        text(words, 24, wrap=True, outline=3)))
+    return ui("Descriptions", fill(),
+              {"type": "UpgradeDescription",
+               "BoostText": {"ref": here + "BoostText", "component": "Text"},
+               "SuspensionText": {"ref": here + "SuspensionText", "component": "Text"},
+               "MotorText": {"ref": here + "MotorText", "component": "Text"},
+               "JumpText": {"ref": here + "JumpText", "component": "Text"},
+               "TextFlip": "TextFlip", "CardFlip": "CardFlip"},
+              children=cards + captions + texts)
+
+
 def upgrade_panel():
     kinds = [("BoostUpg", "BOOST", "#ffb020"), ("SuspensionUpg", "SUSPENSION", "#7ed957"),
              ("MotorUpg", "MOTOR", "#ff6a4d"), ("GripUpg", "JUMP", "#9fd8f6")]
     buttons = []
     for n, (field, title, colour) in enumerate(kinds):
         b = upgrade_button(field, title, colour)
-        b["components"][0]["anchoredPosition"] = [128 + n * 208, -4]
+        b["components"][0]["anchoredPosition"] = [128 + n * 208, 34]
+        b["components"][0]["sizeDelta"] = [200, 216]
         buttons.append(b)
     buttons.append(ui("Close", at([1, 1], [-46, -46], [72, 72], [0.5, 0.5]), image("ui/button_grey"),
                       pressable(["Viewport/Content/" + v[0] for v in VEHICLES],
                                 ["Upgrades.Upgrade"] * len(VEHICLES)),
                       children=[label("X", "X", 44)]))
-    return ui("UpgradePanel", at([0, 0.5], [0, -400], [940, 280], [0.5, 0.5]),
+    buttons.append(descriptions())
+    return ui("UpgradePanel", at([0, 0.5], [0, -400], [940, 350], [0.5, 0.5]),
               image("ui/garage_panel"), children=buttons)
+
+
+def flip_clips():
+    for name, turn in (("CardFlip", [0, 180]), ("TextFlip", [180, 0])):
+        write_json("animations/" + name + ".json", {
+            "length": 0.3,
+            "tracks": [{"path": "", "property": "turnY",
+                        "keys": [[0, turn[0]], [0.3, turn[1]]]}]})
 
 
 # --- The panel --------------------------------------------------------------------------------
@@ -435,6 +484,7 @@ def selected_picture():
 
 
 def main():
+    flip_clips()
     selected_picture()
     vehicle_templates()
     lock_overlay_picture()

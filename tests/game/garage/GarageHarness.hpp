@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/AudioSource.hpp"
+#include "fx/AnimationPlayer.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "game/level/LevelHarness.hpp"
 #include "garage/MotoSelect.hpp"

@@ -384,3 +384,44 @@ TEST_F(Garage, AGarageWithoutItsListsLogsWhatIsMissingAndStillRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+using Garage = garagetest::GarageHarness;
+
+// --- Description cards
+
+TEST_F(Garage, ADescriptionCardTurnsToItsTextAndBackAndLeavesTheOthers) {
+    open();
+    upgradeButton();
+    h.frame();  // the cards' start, the first time the panel shows
+    engine::SceneObject* d = upgradePanel()->find("Descriptions");
+    ASSERT_NE(d, nullptr);
+    auto textShown = [d](const char* name) {
+        return d->find(name)->get<engine::Text>()->enabled();
+    };
+    for (const char* t : {"BoostText", "SuspensionText", "MotorText", "JumpText"})
+        EXPECT_FALSE(textShown(t)) << t;
+    engine::SceneObject* card = d->child(2);  // motor
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        press(card);
+        EXPECT_TRUE(textShown("MotorText"));
+        EXPECT_FALSE(d->child(6)->activeSelf());  // the motor card's caption
+        EXPECT_FALSE(card->child(0)->activeSelf());
+        EXPECT_EQ(card->get<engine::AnimationPlayer>()->clip, "CardFlip");
+        h.frames(30);
+        EXPECT_NE(card->localRotation().y, 0);
+        press(card);
+        EXPECT_FALSE(textShown("MotorText"));
+        EXPECT_TRUE(d->child(6)->activeSelf());
+        EXPECT_TRUE(card->child(0)->activeSelf());
+        EXPECT_EQ(card->get<engine::AnimationPlayer>()->clip, "TextFlip");
+        h.frames(30);
+        EXPECT_EQ(card->localRotation().y, 0);
+    }
+    EXPECT_FALSE(textShown("BoostText"));
+    EXPECT_TRUE(d->child(4)->activeSelf());
+}
+
+}  // namespace
