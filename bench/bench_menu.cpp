@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameModule.hpp"
+#include "HeadlessGame.hpp"
 #include "app/Application.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
@@ -37,29 +38,17 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Menu {
-    std::string dir;
-    std::unique_ptr<engine::Store> store;
-    engine::Content content{engine::Content::defaultRoot()};
-    engine::Engine engine{content};
+engine::AppOptions offscreen(int width, int height) {
+    engine::AppOptions options;
+    options.width = width;
+    options.height = height;
+    // Off-screen software drawing, as headless runs with a screenshot do.
+    options.screenshot = "/tmp/bench_menu_" + std::to_string(width) + ".png";
+    return options;
+}
 
-    Menu(int width, int height) {
-        char tmpl[] = "/tmp/tt-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        store = engine::Store::open(dir);
-        engine::Store::setCurrent(store.get());
-        engine::AppOptions options;
-        options.headless = true;
-        options.width = width;
-        options.height = height;
-        // Off-screen software drawing, as headless runs with a screenshot do.
-        options.screenshot = "/tmp/bench_menu_" + std::to_string(width) + ".png";
-        engine::installModules(engine, options);
-    }
-    ~Menu() {
-        engine::Store::setCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+struct Menu : HeadlessGame {
+    Menu(int width, int height) : HeadlessGame(offscreen(width, height)) {}
     // Load to the end of the first frame, which draws.
     double startToFirstFrame() {
         auto t = Clock::now();

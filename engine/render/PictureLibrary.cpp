@@ -113,13 +113,13 @@ const Picture* PictureLibrary::describe(const std::string& name) {
     return entry ? &*entry : nullptr;
 }
 
-const Picture* PictureLibrary::get(const std::string& name, float scale) {
+const Picture* PictureLibrary::get(const std::string& name, float scale, bool standIn) {
     if (name.empty() || !renderer_) return nullptr;
     float step = resolutionStep(scale);
     auto it = cache_.find({name, step});
     if (it != cache_.end()) return &it->second;
     if (failed_.count(name)) return nullptr;
-    const Picture* info = describe(name);
+    const Picture* info = standIn ? describe(name) : nullptr;
     if (info && step > Steps[0] && stepArea(*info, step) > StandInArea)
         return largeStep(name, *info, step);
     Picture* p = load(name, step);

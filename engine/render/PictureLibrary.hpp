@@ -22,8 +22,14 @@ class PictureLibrary {
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
     // The picture drawn at about `scale` screen pixels per design pixel; nullptr (and one log line
-    // per name) for an unknown or broken picture.
-    const Picture* get(const std::string& name, float scale = 1);
+    // per name) for an unknown or broken picture. `standIn`: a landscape-sized picture (above
+    // StandInArea texture pixels) is made on a worker thread and a coarser copy made at once is
+    // returned until it is there; only for draws that say so in their cache key (hasStep).
+    const Picture* get(const std::string& name, float scale = 1, bool standIn = false);
+    // Whether the picture at `scale`'s own step is made (not a coarser copy standing in).
+    bool hasStep(const std::string& name, float scale) const {
+        return cache_.count({name, resolutionStep(scale)}) > 0;
+    }
     // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
     // renderer copies it 1:1 instead of scaling it on every draw; nullptr when there is none yet.
     // Small pictures (particles) are made at once, a few per frame. A larger one is started only
@@ -63,7 +69,7 @@ class PictureLibrary {
     static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
     // Texture pixels above which a picture is made on a worker thread, a coarser copy standing
     // in meanwhile.
-    static constexpr int StandInArea = 1024 * 1024;
+    static constexpr int StandInArea = 512 * 512;
     static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
     static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
 

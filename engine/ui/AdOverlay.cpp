@@ -43,23 +43,9 @@ bool AdOverlay::pressAt(Vec2 screen, int width, int height) {
 
 bool AdOverlay::handleEvent(const SDL_Event& e) {
     if (!ads::AdService::instance().covering()) return false;
-    float k = Screen::pixelsPerPoint;
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pressAt({e.button.x * k, e.button.y * k}, Screen::width, Screen::height);
-            return true;
-        case SDL_FINGERDOWN:
-            pressAt({e.tfinger.x * Screen::width, e.tfinger.y * Screen::height}, Screen::width,
-                    Screen::height);
-            return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-                ads::AdService::instance().closeCovering();
-            return true;
-        default:
-            return false;  // releases and moves go on, so held controls let go
-    }
+    return overlay::takeCoveringEvent(
+        e, [](Vec2 p) { pressAt(p, Screen::width, Screen::height); },
+        [] { ads::AdService::instance().closeCovering(); });
 }
 
 void AdOverlay::draw(RenderContext& ctx, int width, int height) {

@@ -5,6 +5,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/Screen.hpp"
 #include "ui/TextCache.hpp"
 
 namespace engine::overlay {
@@ -54,6 +55,25 @@ void dimScreen(RenderContext& ctx, Uint8 alpha) {
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ctx.renderer, 4, 10, 16, alpha);
     SDL_RenderFillRect(ctx.renderer, nullptr);
+}
+
+bool takeCoveringEvent(const SDL_Event& e, const std::function<void(Vec2)>& pressAt,
+                       const std::function<void()>& close) {
+    float k = Screen::pixelsPerPoint;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pressAt({e.button.x * k, e.button.y * k});
+            return true;
+        case SDL_FINGERDOWN:
+            pressAt({e.tfinger.x * Screen::width, e.tfinger.y * Screen::height});
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) close();
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace engine::overlay
