@@ -36,8 +36,9 @@ Purchase buyLevel(engine::Store& store, const std::string& key, int position, in
 }
 
 bool giveVehicle(engine::Store& store, const std::string& key) {
-    if (isUnlocked(store.getInt(key))) return false;
-    store.setInt(key, BoughtCode);
+    const int code = store.getInt(key);
+    if (codeAfterShare(code) == code) return false;
+    store.setInt(key, codeAfterShare(code));
     return true;
 }
 

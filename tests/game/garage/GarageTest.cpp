@@ -81,6 +81,11 @@ TEST_F(Garage, SharingGivesALockedTrucktorAndKeepsAnOwnedOnesUpgrades) {
     press(overlay("Trucktor")->find("TrucktorShare"));
     EXPECT_EQ(stored("Trucktor"), 10000);
     EXPECT_FALSE(overlay("Trucktor")->activeSelf());
+    EXPECT_TRUE(engine::platform::shareSheet().open);
+    EXPECT_EQ(engine::platform::shareSheet().title, "Share Via");
+    EXPECT_NE(engine::platform::shareSheet().text.find("/store/apps/details?id="),
+              std::string::npos);
+    engine::platform::closeShareSheet();
     h.store().setInt("Trucktor", 13572);
     press(overlay("Trucktor")->find("TrucktorShare"));
     EXPECT_EQ(stored("Trucktor"), 13572);
