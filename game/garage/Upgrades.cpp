@@ -107,7 +107,6 @@ void Upgrades::Update_Lvls() {
 void Upgrades::CLose_UPgPanel() {
     for (engine::ParticleEffect* p : MotoSelect::Ps_static)
         if (p) p->emitting = true;
-    setExhaust(true);
     if (Upg_panel) Upg_panel->setActive(false);
 }
 
