@@ -176,7 +176,8 @@ def display_vehicle(key, picture, wheel_scale):
     y = FLOOR_Y + r - axle + 0.15
     suspension = {"dampingRatio": 0.6, "frequency": 3.5, "angle": 90}
     exhaust = {
-        "name": "Exhaust", "position": [-4.5 if key != "Train" else -5.6, 0.2 if key != "Train" else 2.2, 0],
+        # The Jeep-based bodies' tailpipe, or the Train's chimney.
+        "name": "Exhaust", "position": [-4.5, 0.2, 0] if key != "Train" else [3.6, 2.5, 0],
         "components": [{
             "type": "ParticleEffect", "sortingLayer": "Effects", "orderInLayer": 0,
             "playOnAwake": True, "looping": True, "rateOverTime": 9,
@@ -184,7 +185,8 @@ def display_vehicle(key, picture, wheel_scale):
             "startColor": "#d8dde2b0",
             "colorOverLife": {"times": [0, 0.5, 1], "colors": ["#ffffffc0", "#c0c6ccb0", "#ffffff00"]},
             "sizeOverLife": [0.6, 1.3, 2.0], "gravity": [0, 1.5], "drag": 1.2,
-            "shape": {"type": "cone", "angle": 18, "radius": 0.15, "rotation": 100},
+            "shape": {"type": "cone", "angle": 18, "radius": 0.15,
+                      "rotation": 100 if key != "Train" else 15},
             "simulationSpace": "local", "maxParticles": 40, "picture": "world/smoke"}]}
     return {
         "name": "Body", "layer": "Vehicle", "position": [0, y, -1],
