@@ -28,7 +28,7 @@ VEHICLES = [
 CARD_W, CARD_H, CARD_GAP, PAD = 440, 500, 40, 280
 CONTENT_W = PAD * 2 + len(VEHICLES) * CARD_W + (len(VEHICLES) - 1) * CARD_GAP
 UNITS = 34.0 / 1080.0  # world units per canvas unit: the menu camera shows 34 units of height
-FLOOR_Y = -5.0          # the display floor's top, world units below the card's centre
+FLOOR_Y = -3.3          # the display floor's top, world units below the card's centre
 
 
 def rect(anchor_min, anchor_max, pivot, pos, size):
@@ -218,23 +218,28 @@ def floor():
 # --- A card -----------------------------------------------------------------------------------
 
 def lock_overlay(key, price):
+    # The lock and the price above the dimmed vehicle, the buy button under its floor.
+    trucktor = key == "Trucktor"
     children = [
-        ui("Lock", at([0.5, 0.5], [0, 60], [130, 130]), image("ui/icon_lock", raycast=False,
-                                                             preserveAspect=True)),
-        ui("Price", rect([0.5, 0], [0.5, 0], [0.5, 0.5], [40, 196], [240, 70]),
+        ui("Lock", at([0.5, 0.5], [-130, 100], [76, 76], [0.5, 0.5]),
+           image("ui/icon_lock", raycast=False, preserveAspect=True)),
+        ui("Price", at([0.5, 0.5], [76, 100], [200, 70], [0.5, 0.5]),
            text(str(price), 58, color="#ffd23f", align="MiddleLeft")),
-        ui("Coin", rect([0.5, 0], [0.5, 0], [0.5, 0.5], [-118, 196], [64, 64]),
+        ui("Coin", at([0.5, 0.5], [-54, 100], [56, 56], [0.5, 0.5]),
            image("ui/coin", raycast=False, preserveAspect=True)),
-        ui(key + "Buy", at([0.5, 0], [0, 70 if key != "Trucktor" else 112], [300, 110],
-                           [0.5, 0.5]),
+        ui(key + "Buy", at([0.5, 0.5], [-98 if trucktor else 0, -182],
+                           [194 if trucktor else 260, 92], [0.5, 0.5]),
            image("ui/button_green"), pressable(["Viewport/Content/" + key], ["Shop.Unlock"]),
-           children=[label("Label", "BUY", 54)]),
+           children=[label("Label", "BUY", 50)]),
     ]
-    if key == "Trucktor":
-        children.append(ui("TrucktorShare", at([0.5, 0], [0, 36], [360, 64], [0.5, 0.5]),
+    if trucktor:
+        children.append(ui("TrucktorShare", at([0.5, 0.5], [98, -182], [194, 92], [0.5, 0.5]),
                            image("ui/button_blue"),
                            pressable(["Viewport/Content/" + key], ["Shop.ShareGameAndUnlockTrucktor"]),
-                           children=[label("Label", "SHARE TO UNLOCK", 34)]))
+                           children=[
+                               ui("Icon", at([0, 0.5], [38, 0], [44, 44], [0.5, 0.5]),
+                                  image("ui/icon_share", raycast=False, preserveAspect=True)),
+                               label("Label", "SHARE", 38, pos=(22, 0), delta=(-56, 0))]))
     return ui("LockOverlay", rect([0, 0], [1, 1], [0.5, 0.5], [0, 4], [0, -8]),
               image("ui/garage_lock", raycast=False),
               children=children)
@@ -268,8 +273,13 @@ def card(index, key, name, price, colours, wheel_scale):
              "LevelUp_AS": {"ref": "Sounds/LevelUp", "component": "AudioSource"}},
         ],
         "children": [
-            ui("Name", at([0.5, 1], [0, -16], [400, 84], [0.5, 1]), image("ui/ribbon", raycast=False),
-               children=[label("Text", name, 44, pos=(0, 6), delta=(-70, -16))]),
+            # Under the lock overlay (child 1), which dims it while the vehicle is locked.
+            ui("Face", fill(), children=[
+                ui("Name", at([0.5, 1], [0, -16], [400, 84], [0.5, 1]),
+                   image("ui/ribbon", raycast=False),
+                   children=[label("Text", name, 44, pos=(0, 6), delta=(-70, -16))]),
+                ui("Owned", at([0.5, 0.5], [0, -182], [300, 70], [0.5, 0.5]),
+                   text("OWNED", 46, color="#7fe05a"))]),
             lock_overlay(key, price),
             display_vehicle(key, picture, wheel_scale),
             floor(),
