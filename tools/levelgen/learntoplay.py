@@ -14,18 +14,18 @@ import sys
 import levelgen as lg
 import worlds
 
-P = dict(startLen=100.0, startDrop=40.0, kickRise=16.0, timeAllowed=3.0)
+P = dict(landDrop=14.0, startLen=100.0, startDrop=40.0, kickRise=20.0, timeAllowed=3.0)
 
 
 def build(p):
     t = lg.Track()
-    t.flat(5)
+    t.flat(62)                                   # the spawn point at x 0 stands on the level
     t.ease(p['startLen'], -p['startDrop'])       # speed for the ramp
     t.flat(15)
     t.mark('kicker')
     t.kicker(46, p['kickRise'])
     t.mark('lip')
-    t.drop(90, -8)
+    t.drop(90, -p['landDrop'])
     t.ease(160, -24, step=3.0)                   # long landing slope
     t.flat(80)
     t.mark('boost')
