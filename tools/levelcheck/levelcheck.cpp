@@ -68,7 +68,7 @@ std::vector<std::string> allLevels() {
     std::vector<std::string> out;
     for (const World& w : Worlds)
         for (int i = 0; i < w.levels; ++i)
-            out.push_back(std::string(1, w.letter) + std::to_string(i));
+            out.push_back({w.letter, static_cast<char>('0' + i)});  // every index is one digit
     return out;
 }
 
@@ -213,11 +213,12 @@ Outcome check(const Job& job, const Options& o) {
                           .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::string command = "'" + o.game + "' --scene " + job.level +
-                          " --autopilot --headless --report --data-dir '" + dir +
-                          "' --store vehicle=" + std::to_string(vehicleIndex(job.vehicle)) +
-                          " --store " + job.vehicle + "=1" + job.upgrades + " 2>/dev/null";
-    Outcome out = readOutcome(reportIn(runAndRead(command)));
+    std::ostringstream command;
+    command << "'" << o.game << "' --scene " << job.level
+            << " --autopilot --headless --report --data-dir '" << dir
+            << "' --store vehicle=" << vehicleIndex(job.vehicle) << " --store " << job.vehicle
+            << "=1" << job.upgrades << " 2>/dev/null";
+    Outcome out = readOutcome(reportIn(runAndRead(command.str())));
     std::filesystem::remove_all(dir);
     return out;
 }
