@@ -91,10 +91,10 @@ def arrow(name, text, pos):
             "components": [rect((1, 0), pos, (220, 230)), {"type": "AnimationPlayer", "clip": "ButtonBounce",
                                                            "playOnAwake": True, "loop": True}],
             "children": [
-                {"name": "Arrow", "layer": "UI", "rotation": -90, "components": [
+                {"name": "Arrow", "layer": "UI", "components": [
                     {"type": "UIRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-                     "anchoredPosition": [0, 50], "sizeDelta": [110, 110]},
-                    {"type": "Image", "picture": "ui/icon_next", "raycastTarget": False, "color": "#ffd84a"}]},
+                     "anchoredPosition": [0, 70], "sizeDelta": [100, 117]},
+                    {"type": "Image", "picture": "ui/hint_arrow", "raycastTarget": False}]},
                 {"name": "Word", "layer": "UI", "components": [
                     {"type": "UIRect", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
                      "anchoredPosition": [0, 0], "sizeDelta": [260, 80]},
