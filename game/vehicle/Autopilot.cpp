@@ -24,8 +24,6 @@ namespace game {
 
 namespace {
 
-bool driving = false;
-
 // The ground is looked for from this far above the vehicle.
 constexpr float LookFromAbove = 200;
 constexpr unsigned GroundLayers = 1u << 0;  // "Default"
@@ -38,10 +36,6 @@ float meterOf(engine::SceneObject* pedal) {
 }
 
 }  // namespace
-
-bool Autopilot::active() {
-    return driving;
-}
 
 void Autopilot::sceneLoaded(engine::Scene& scene) {
     HeldPedals all{true, true, true, true};
@@ -97,10 +91,6 @@ void Autopilot::endFrame(engine::Scene& scene) {
         return;
     }
     autopilot::Pedals p = autopilot::decide(view, memory_);
-    // A pedal whose flag was cleared under a held press (a lesson panel's confirm click) is
-    // lifted and pressed again, as a finger would.
-    if (held_[Gas] && !GasOnTouch::GasOn) hold(Gas, false);
-    if (held_[Reverse] && !reverseTouch::Reverse) hold(Reverse, false);
     hold(Gas, p.gas);
     hold(Reverse, p.reverse);
     hold(Jump, p.jump);
@@ -127,7 +117,6 @@ void Autopilot::tap(PedalSlot slot) {
 
 void addAutopilotOption() {
     engine::addGameFlag("--autopilot", [](engine::Engine& engine) {
-        driving = true;
         engine.addSystem(std::make_unique<Autopilot>());
         // Scripted clicks confirm lesson panels on the way; the run still ends at its finish.
         engine::holdHeadlessRun([] { return true; });

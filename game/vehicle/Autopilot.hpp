@@ -21,9 +21,6 @@ class Autopilot : public engine::System {
     // After the frame's start hooks and updates, like a finger between two frames.
     void endFrame(engine::Scene& scene) override;
 
-    // Whether an autopilot drives this run.
-    static bool active();
-
   private:
     enum PedalSlot { Gas, Reverse, Boost, Jump, Slots };
     bool see(engine::Scene& scene, autopilot::View& view);
