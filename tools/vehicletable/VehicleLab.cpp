@@ -16,6 +16,9 @@
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/lose.hpp"
+#include <box2d/box2d.h>
+
+#include "physics/CircleCollider.hpp"
 #include "physics/PhysicsModule.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
@@ -84,7 +87,7 @@ VehicleLab::~VehicleLab() {
 }
 
 bool VehicleLab::start(const std::string& key, int code, const nlohmann::json& ground, float x,
-                       float y) {
+                       float y, float degrees) {
     impl_->engine.reset();
     engine::Time::reset();
     game::resetRaceSignals();
@@ -96,7 +99,8 @@ bool VehicleLab::start(const std::string& key, int code, const nlohmann::json& g
     impl_->content = std::make_unique<engine::Content>(std::string(TT_SOURCE_DIR) + "/content");
     nlohmann::json scene = {
         {"objects",
-         {groundObject(ground), {{"template", "vehicles/" + key}, {"position", {x, y, 0}}}}}};
+         {groundObject(ground),
+          {{"template", "vehicles/" + key}, {"position", {x, y, 0}}, {"rotation", degrees}}}}};
     const std::string name = "Lab" + std::to_string(impl_->scenes++);
     const std::filesystem::path file = impl_->dir / (name + ".json");
     std::ofstream(file) << scene.dump();
@@ -155,15 +159,52 @@ bool VehicleLab::flipsOffLedge(const std::string& key, int code, float height) {
                height + SpawnHeight))
         return false;
     for (int i = 0; i < 10; ++i) frame(false);  // settle on the wheels
-    engine::SceneObject& root = chassis()->object();
-    for (auto* rb : root.getAll<engine::RigidBody>()) rb->setVelocity({LedgeSpeed, 0});
-    for (engine::SceneObject* c : root.children())
-        if (auto* rb = c->get<engine::RigidBody>()) rb->setVelocity({LedgeSpeed, 0});
+    rollAt(LedgeSpeed);
     for (int i = 0; i < 300; ++i) {
         frame(false);
         if (game::lose::Lose) return true;
     }
     return std::cos(chassis()->rotation() * engine::Deg2Rad) < 0;
+}
+
+float VehicleLab::tipAngle(const std::string& key, int code) {
+    if (!start(key, code, line({{-200, 0}, {400, 0}}), 0, SpawnHeight)) return 0;
+    for (int i = 0; i < 60; ++i) frame(false);  // settled on its suspension
+    // The centre of mass of every body of the vehicle (chassis, wheels, the driver's parts that
+    // carry mass), against the points where its end wheels meet the ground.
+    engine::SceneObject& root = chassis()->object();
+    b2Vec2 moment(0, 0);
+    float mass = 0;
+    auto add = [&](engine::SceneObject& o, auto& self) -> void {
+        if (auto* rb = o.get<engine::RigidBody>())
+            if (b2Body* b = rb->body()) {
+                moment += b->GetMass() * b->GetWorldCenter();
+                mass += b->GetMass();
+            }
+        for (engine::SceneObject* c : o.children()) self(*c, self);
+    };
+    add(root, add);
+    const b2Vec2 com = (1 / mass) * moment;
+    auto contactX = [&](const char* tag) {
+        engine::SceneObject* wheel = impl_->engine->scene()->findWithTag(tag);
+        return wheel->position().x;
+    };
+    const float back = std::atan2(com.x - contactX("BackWheel"), com.y) * engine::Rad2Deg;
+    const float front = std::atan2(contactX("FrontWheel") - com.x, com.y) * engine::Rad2Deg;
+    return std::min(back, front);
+}
+
+void VehicleLab::rollAt(float speed) {
+    engine::SceneObject& root = chassis()->object();
+    root.get<engine::RigidBody>()->setVelocity({speed, 0});
+    for (engine::SceneObject* c : root.children()) {
+        auto* rb = c->get<engine::RigidBody>();
+        if (!rb) continue;
+        rb->setVelocity({speed, 0});
+        // Wheels roll along, as they would have come there on their own.
+        if (auto* circle = c->get<engine::CircleCollider>())
+            rb->setAngularVelocity(-speed / circle->radius() * engine::Rad2Deg);
+    }
 }
 
 float VehicleLab::airRotation(const std::string& key, int code) {
@@ -195,10 +236,13 @@ Figures VehicleLab::measure(const std::string& key, int code, const Plan& plan) 
     if (plan.climb)
         f.steepestClimb = boundary(2, 50, 7, [&](float deg) { return climbs(key, code, deg); });
     if (plan.drop) {
-        if (flipsOffLedge(key, code, TallestDrop))
-            f.lowestFlippingDrop = boundary(TallestDrop, 0.5f, 7,
-                                            [&](float h) { return flipsOffLedge(key, code, h); });
+        // Not bisected: whether a ledge flips a vehicle need not grow with its height (a taller
+        // one can give it the time to turn right round), so the first one that does counts.
+        for (float h = 1; h <= TallestDrop && f.lowestFlippingDrop == 0; h += 1)
+            if (flipsOffLedge(key, code, h)) f.lowestFlippingDrop = h;
     }
+    if (plan.tip)
+        f.tipAngle = tipAngle(key, code);
     if (plan.air) f.airRotation = airRotation(key, code);
     if (start(key, code, line({{-200, 0}, {400, 0}}), 0, SpawnHeight)) {
         frame(false);

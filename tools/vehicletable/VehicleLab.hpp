@@ -23,6 +23,10 @@ struct Figures {
     float secondsTo30 = -1;         // from standstill to 30 units/s; -1 when never
     float steepestClimb = 0;        // degrees, from standstill
     float lowestFlippingDrop = 0;   // ledge height that flips it; 0 when none up to the tallest
+    // Resistance to tipping over: how far (degrees) it can lean back on its back wheel, or forward
+    // on its front wheel, before its centre of mass passes over that wheel, the smaller of the
+    // two. Taken standing on flat ground, settled on its suspension.
+    float tipAngle = 0;
     float airRotation = 0;          // deg/s nose up with gas held in the air
     float suspensionFrequency = 0;  // the back wheel's after the upgrade, Hz
 };
@@ -33,6 +37,7 @@ struct Plan {
     bool acceleration = true;
     bool climb = true;
     bool drop = true;
+    bool tip = true;
     bool air = true;
     int flatSteps = 3000;  // a minute of game time
 };
@@ -51,14 +56,18 @@ class VehicleLab {
     float flatTopSpeed(const std::string& key, int code, int steps, float* secondsTo30);
     bool climbs(const std::string& key, int code, float slopeDegrees);
     bool flipsOffLedge(const std::string& key, int code, float height);
+    float tipAngle(const std::string& key, int code);
     float airRotation(const std::string& key, int code);
 
-    static constexpr float TallestDrop = 24;
+    static constexpr float TallestDrop = 30;
     static constexpr float LedgeSpeed = 10;  // units/s the vehicle rolls off a ledge with
 
   private:
-    bool start(const std::string& key, int code, const nlohmann::json& ground, float x, float y);
+    bool start(const std::string& key, int code, const nlohmann::json& ground, float x, float y,
+               float degrees = 0);
     void frame(bool gas);
+    // The whole vehicle moving forward at `speed`, its wheels rolling with it.
+    void rollAt(float speed);
     engine::RigidBody* chassis() const;
 
     struct Impl;

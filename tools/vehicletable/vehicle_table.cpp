@@ -19,8 +19,9 @@ void row(const char* key, const char* level, const vehiclelab::Figures& f) {
         std::snprintf(drop, sizeof drop, "> %.0f", vehiclelab::VehicleLab::TallestDrop);
     else
         std::snprintf(drop, sizeof drop, "%.1f", f.lowestFlippingDrop);
-    std::printf("| %-12s | %-4s | %6.1f | %7s | %6.1f | %6s | %6.0f | %5.2f |\n", key, level,
-                f.topSpeed, to30, f.steepestClimb, drop, f.airRotation, f.suspensionFrequency);
+    std::printf("| %-12s | %-4s | %6.1f | %7s | %6.1f | %6s | %5.1f | %6.0f | %5.2f |\n", key,
+                level, f.topSpeed, to30, f.steepestClimb, drop, f.tipAngle, f.airRotation,
+                f.suspensionFrequency);
     std::fflush(stdout);
 }
 }  // namespace
@@ -29,9 +30,9 @@ int main(int argc, char** argv) {
     engine::setLogSink([](const std::string&) {});
     vehiclelab::VehicleLab lab;
     std::printf(
-        "| vehicle      | upg. | top speed | 0 to 30 | climb (deg) | flipping drop | air rotation "
-        "(deg/s) | suspension (Hz) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+        "| vehicle      | upg. | top speed | 0 to 30 | climb (deg) | flipping drop | tip angle "
+        "(deg) | air rotation (deg/s) | suspension (Hz) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     // Named templates only (any under content/templates/vehicles), or all ten.
     std::vector<std::string> keys(argv + 1, argv + argc);
     if (keys.empty()) keys.assign(game::keys::VehicleKeys.begin(), game::keys::VehicleKeys.end());
