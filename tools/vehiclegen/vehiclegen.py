@@ -34,8 +34,8 @@ def vehicles():
     return [
         dict(key='Trucktor', sound=dict(base=42, fire=14, rough=0.35, wave='square'), pitch=0.75,
              ballastX=1.0, ballastY=-0.15, ballastDensity=100, top=36, dragFit=1.05, climb=30, chassisMass=9, angularDrag=2.2, freq=3.25, damping=0.75,
-             rotation=150, back=dict(x=-2.35, r=1.55, mass=1.8), front=dict(x=3.3, r=0.85, mass=1.0),
-             driver=[-1.75, 1.15], shirt='#d9a21b', helmet='#2f8f2f', exhaust=[1.7, 2.7, 90],
+             rotation=300, back=dict(x=-2.35, r=1.55, mass=1.8), front=dict(x=3.3, r=0.85, mass=1.0),
+             driver=[-1.3, 1.5], shirt='#d9a21b', helmet='#2f8f2f', exhaust=[1.7, 2.7, 90],
              stack=True, body=trucktor_body, collider=[[-3.4, -0.35], [-3.4, 0.6], [-0.7, 0.6],
                                                       [-0.3, 1.25], [3.7, 1.25], [3.85, -0.35]],
              wheel=dict(tyre='#262626', rim='#f2c21b', lugs=True)),
@@ -55,14 +55,14 @@ def vehicles():
              wheel=dict(tyre='#1e1e1e', rim='#ff7a00', lugs=True)),
         dict(key='RedCar', sound=dict(base=85, fire=44, rough=0.15, wave='saw'), pitch=0.95,
              ballastX=-3.5, ballastY=0.2, ballastDensity=25, top=57, dragFit=1.1, climb=30, chassisMass=7.5, angularDrag=0.4, freq=2.75, damping=0.7,
-             rotation=230, back=dict(x=-3.0, r=0.98, mass=1.3), front=dict(x=3.0, r=0.98, mass=1.3),
+             rotation=300, back=dict(x=-3.0, r=0.98, mass=1.3), front=dict(x=3.0, r=0.98, mass=1.3),
              driver=[-0.45, 0.55], shirt='#ffffff', helmet='#ffd21f', exhaust=[-4.75, -0.35, 180],
              body=redcar_body, collider=[[-4.8, -0.5], [-4.8, 0.45], [-3.4, 0.7], [3.6, 0.55],
                                          [4.9, 0.1], [4.8, -0.5]],
              wheel=dict(tyre='#151515', rim='#d8d8d8', lugs=False)),
         dict(key='SuperJeep', sound=dict(base=62, fire=30, rough=0.3, wave='square'), pitch=0.85,
              ballastX=-0.1, ballastY=0.2, ballastDensity=150, top=60, dragFit=1.095, climb=33, chassisMass=8.5, angularDrag=0.5, freq=2.5, damping=0.7,
-             rotation=230, back=dict(x=-2.9, r=1.3, mass=2.0), front=dict(x=2.9, r=1.3, mass=2.0),
+             rotation=200, back=dict(x=-2.9, r=1.3, mass=2.0), front=dict(x=2.9, r=1.3, mass=2.0),
              driver=[0.2, 1.35], shirt='#2b2b2b', helmet='#19b4e6', exhaust=[-4.35, 0.2, 190],
              body=superjeep_body, collider=[[-4.4, 0.0], [-4.3, 1.45], [4.3, 1.45], [4.6, 0.4],
                                             [4.3, 0.0]],
@@ -216,8 +216,8 @@ def trucktor_body(v):
               [3.85, -0.35]], shade('#5cc25c', green, 1.25, -0.35), dark),
         rect(0.4, 0.15, 3.1, 0.12, '#2c7a2c'), rect(0.4, 0.55, 3.1, 0.12, '#2c7a2c'),
         rect(3.55, -0.25, 0.3, 1.35, '#c8c8c8', 0.08, INK),  # grille
-        line([[-3.1, 0.6], [-3.1, 3.4], [-0.6, 3.4], [-0.6, 0.6]], '#2b2b2b', 0.16),  # cab posts
-        rect(-3.35, 3.3, 3.0, 0.3, green, 0.1, dark),  # roof
+        line([[-3.1, 0.6], [-3.1, 3.85], [-0.3, 3.85], [-0.3, 1.25]], '#2b2b2b', 0.16),  # cab posts
+        rect(-3.35, 3.75, 3.3, 0.3, green, 0.1, dark),  # roof
         rect(-0.2, 1.25, 0.5, 0.25, '#f2c21b', 0.05),
         lamp(3.6, 1.1), tail(-3.3, 0.3),
     ]

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <box2d/box2d.h>
 #include "GameModule.hpp"
 #include "audio/AudioDevice.hpp"
 #include "audio/AudioModule.hpp"
@@ -16,7 +17,6 @@
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/lose.hpp"
-#include <box2d/box2d.h>
 
 #include "physics/CircleCollider.hpp"
 #include "physics/PhysicsModule.hpp"
@@ -241,8 +241,7 @@ Figures VehicleLab::measure(const std::string& key, int code, const Plan& plan) 
         for (float h = 1; h <= TallestDrop && f.lowestFlippingDrop == 0; h += 1)
             if (flipsOffLedge(key, code, h)) f.lowestFlippingDrop = h;
     }
-    if (plan.tip)
-        f.tipAngle = tipAngle(key, code);
+    if (plan.tip) f.tipAngle = tipAngle(key, code);
     if (plan.air) f.airRotation = airRotation(key, code);
     if (start(key, code, line({{-200, 0}, {400, 0}}), 0, SpawnHeight)) {
         frame(false);

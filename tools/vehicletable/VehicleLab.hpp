@@ -19,10 +19,10 @@ class RigidBody;
 namespace vehiclelab {
 
 struct Figures {
-    float topSpeed = 0;             // units/s on the flat after a minute of gas
-    float secondsTo30 = -1;         // from standstill to 30 units/s; -1 when never
-    float steepestClimb = 0;        // degrees, from standstill
-    float lowestFlippingDrop = 0;   // ledge height that flips it; 0 when none up to the tallest
+    float topSpeed = 0;            // units/s on the flat after a minute of gas
+    float secondsTo30 = -1;        // from standstill to 30 units/s; -1 when never
+    float steepestClimb = 0;       // degrees, from standstill
+    float lowestFlippingDrop = 0;  // ledge height that flips it; 0 when none up to the tallest
     // Resistance to tipping over: how far (degrees) it can lean back on its back wheel, or forward
     // on its front wheel, before its centre of mass passes over that wheel, the smaller of the
     // two. Taken standing on flat ground, settled on its suspension.
