@@ -4,7 +4,6 @@ pictures: ten cards in vehicle index order, each with its lock overlay, price la
 button, a display vehicle (body, two wheels, engine sound, exhaust), the stat bars, the play
 control, the upgrade button and the shared upgrade panel. Run from the repository's folder; edit
 the tables below and run again rather than editing the JSON."""
-import copy
 import json
 import os
 
