@@ -71,7 +71,7 @@ def vehicles():
              top=63, dragFit=1.1154, climb=31, chassisMass=6, angularDrag=0.05, freq=2.0, damping=0.6,
              rotation=180, back=dict(x=-2.4, r=1.1, mass=1.4), front=dict(x=2.4, r=1.1, mass=1.4),
              driver=[-0.1, 1.55], shirt='#ffffff', helmet='#20d0b0', exhaust=None,
-             body=electric_body, collider=[[-3.7, -0.3], [-3.8, 0.9], [-1.4, 3.9], [1.6, 3.9],
+             body=electric_body, canopy=electric_canopy, collider=[[-3.7, -0.3], [-3.8, 0.9], [-1.4, 3.9], [1.6, 3.9],
                                            [4.1, 0.2], [3.8, -0.3]],
              wheel=dict(tyre='#202428', rim='#20d0b0', lugs=False)),
         dict(key='SuperCharger', sound=dict(base=48, fire=22, rough=0.45, wave='saw'), pitch=0.8,
@@ -296,18 +296,25 @@ def superjeep_body(v):
 
 
 def electric_body(v):
-    white, teal = '#f4f7f8', '#20d0b0'
+    teal = '#20d0b0'
     return [
         shadow(-3.8, 4.1, -1.25),
-        poly([[-3.7, -0.3], [-3.8, 0.9], [-2.4, 1.3], [-1.4, 3.9], [1.6, 3.9], [3.2, 1.0],
-              [4.1, 0.2], [3.8, -0.3]], shade('#ffffff', '#c9d4d8', 3.9, -0.3), '#4a5a60'),
-        dict(poly([[-1.1, 1.35], [-0.95, 3.6], [1.35, 3.6], [2.6, 1.35]], glass(3.6, 1.35),
-                  '#4a5a60', 2), opacity=0.55),
+        poly([[-3.7, -0.3], [-3.8, 0.9], [-2.4, 1.3], [3.2, 1.0], [4.1, 0.2], [3.8, -0.3]],
+             shade('#ffffff', '#c9d4d8', 1.3, -0.3), '#4a5a60'),
         rect(-3.6, 0.35, 7.5, 0.18, teal),
         {'type': 'polygon', 'fill': '#ffd21f', 'outline': {'color': INK, 'width': 2},
          'points': [[-2.6, 1.05], [-2.0, 1.05], [-2.35, 0.7], [-1.85, 0.7], [-2.75, -0.1],
                     [-2.45, 0.5], [-2.9, 0.5]]},
         circle([3.75, 0.45], 0.22, '#bff8ff', INK, 2), tail(-3.65, 0.6),
+    ]
+
+
+def electric_canopy(v):
+    """The glass bubble, drawn over its driver so he shows through it."""
+    return [
+        dict(poly([[-2.4, 1.2], [-1.4, 3.9], [1.6, 3.9], [3.2, 1.0]], glass(3.9, 1.0), '#4a5a60',
+                  3), opacity=0.45),
+        line([[-1.4, 3.9], [1.6, 3.9]], '#f4f7f8', 0.12),
     ]
 
 
@@ -506,6 +513,10 @@ def template(v, body_size):
             'Body': {'SpriteRenderer': {'picture': 'vehicles/' + low + '_driver_body'}},
             'Head': {'SpriteRenderer': {'picture': 'vehicles/' + low + '_driver_head'}}}},
     ]
+    if v.get('canopy'):
+        children.append({'name': 'Canopy', 'layer': 'Body', 'components': [
+            {'type': 'SpriteRenderer', 'picture': 'vehicles/' + low + '_canopy',
+             'size': picture(v['canopy'](v))[1], 'sortingLayer': 'Vehicle', 'orderInLayer': 2}]})
     if v.get('stack'):
         children.append(smoke_stack(v))
     elif v['exhaust']:
@@ -594,6 +605,8 @@ def main(argv):
         low = v['key'].lower()
         body, size = picture(v['body'](v))
         write('art/vehicles/' + low + '_body.json', body)
+        if v.get('canopy'):
+            write('art/vehicles/' + low + '_canopy.json', picture(v['canopy'](v))[0])
         for name, w in (('backwheel', v['back']), ('frontwheel', v['front'])):
             write('art/vehicles/' + low + '_' + name + '.json', wheel_art(w['r'], v['wheel'])[0])
         write('art/vehicles/' + low + '_driver_body.json',
