@@ -47,13 +47,7 @@ void registerOnce() {
     done = true;
 }
 
-nlohmann::json line(std::initializer_list<std::pair<float, float>> pts) {
-    nlohmann::json j = nlohmann::json::array();
-    for (auto [x, y] : pts) j.push_back({x, y});
-    return j;
-}
-}  // namespace
-
+// A ground line of points (left to right) as a scene's "Ground" object.
 nlohmann::json groundObject(const nlohmann::json& points) {
     return {
         {"name", "Ground"},
@@ -61,6 +55,13 @@ nlohmann::json groundObject(const nlohmann::json& points) {
         {"layer", "Default"},
         {"components", {{{"type", "EdgeCollider"}, {"material", "Ground"}, {"points", points}}}}};
 }
+
+nlohmann::json line(std::initializer_list<std::pair<float, float>> pts) {
+    nlohmann::json j = nlohmann::json::array();
+    for (auto [x, y] : pts) j.push_back({x, y});
+    return j;
+}
+}  // namespace
 
 struct VehicleLab::Impl {
     std::filesystem::path dir;
@@ -87,7 +88,7 @@ VehicleLab::~VehicleLab() {
 }
 
 bool VehicleLab::start(const std::string& key, int code, const nlohmann::json& ground, float x,
-                       float y, float degrees) {
+                       float y) {
     impl_->engine.reset();
     engine::Time::reset();
     game::resetRaceSignals();
@@ -99,8 +100,7 @@ bool VehicleLab::start(const std::string& key, int code, const nlohmann::json& g
     impl_->content = std::make_unique<engine::Content>(std::string(TT_SOURCE_DIR) + "/content");
     nlohmann::json scene = {
         {"objects",
-         {groundObject(ground),
-          {{"template", "vehicles/" + key}, {"position", {x, y, 0}}, {"rotation", degrees}}}}};
+         {groundObject(ground), {{"template", "vehicles/" + key}, {"position", {x, y, 0}}}}}};
     const std::string name = "Lab" + std::to_string(impl_->scenes++);
     const std::filesystem::path file = impl_->dir / (name + ".json");
     std::ofstream(file) << scene.dump();

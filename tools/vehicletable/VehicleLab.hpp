@@ -2,19 +2,17 @@
 // Drives one vehicle template headless through the real engine, physics and vehicle scripts on
 // small made-up tracks (flat ground, a ramp of a given slope, a ledge of a given height, open air)
 // and measures what a player feels: top speed, acceleration, the steepest slope it climbs from a
-// standstill, the lowest ledge that flips it, its air rotation. Used by the vehicle table program
-// and by the test that holds the vehicles to the garage's ranking.
+// standstill, the lowest ledge that flips it, how far it leans before it tips over, its air
+// rotation. Used by the vehicle table program and by the test that holds the vehicles to the
+// garage's ranking.
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
-class Content;
-class Engine;
-class Store;
 class RigidBody;
-}  // namespace engine
+}
 
 namespace vehiclelab {
 
@@ -63,8 +61,9 @@ class VehicleLab {
     static constexpr float LedgeSpeed = 10;  // units/s the vehicle rolls off a ledge with
 
   private:
-    bool start(const std::string& key, int code, const nlohmann::json& ground, float x, float y,
-               float degrees = 0);
+    // A fresh scene of `ground` and the vehicle at (x, y), its code stored; false when the
+    // template does not load.
+    bool start(const std::string& key, int code, const nlohmann::json& ground, float x, float y);
     void frame(bool gas);
     // The whole vehicle moving forward at `speed`, its wheels rolling with it.
     void rollAt(float speed);
@@ -73,8 +72,5 @@ class VehicleLab {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// A ground line of points (left to right) as a scene's "Ground" object.
-nlohmann::json groundObject(const nlohmann::json& points);
 
 }  // namespace vehiclelab
