@@ -453,14 +453,18 @@ def joint(w, t):
 
 def exhaust(v):
     x, y, direction = v['exhaust']
+    shape = {'type': 'cone', 'angle': 18, 'radius': 0.05, 'rotation': direction}
+    if os.path.exists(os.path.join(CONTENT, 'templates', 'effects', 'Exhaust.json')):
+        # The world's exhaust, which follows the pedals, blowing this vehicle's way.
+        return {'template': 'effects/Exhaust', 'position': [x, y, 0],
+                'overrides': {'': {'ParticleEffect': {'shape': shape}}}}
     return {'name': 'Exhaust', 'position': [x, y, 0], 'components': [{
         'type': 'ParticleEffect', 'sortingLayer': 'Vehicle', 'orderInLayer': -1,
         'picture': 'world/smoke', 'rateOverTime': 14, 'startLifetime': [0.7, 1.2],
         'startSpeed': [0.8, 1.4], 'startSize': [0.3, 0.45], 'startColor': '#e8e8e8',
         'colorOverLife': {'times': [0, 0.15, 1], 'colors': ['#ffffff00', '#ffffffb0', '#ffffff00']},
         'sizeOverLife': [0.6, 2.4], 'gravity': [0, 0.6], 'drag': 0.8,
-        'shape': {'type': 'cone', 'angle': 18, 'radius': 0.05, 'rotation': direction},
-        'randomSeed': 5}]}
+        'shape': shape, 'randomSeed': 5}]}
 
 
 def stack_art():
