@@ -13,8 +13,16 @@ Each vehicle's drive is given as what a player feels, and turned into editor val
 - `top`: its top speed on the flat, set by the spin drag of the driven wheel, which balances the
   motor's torque at that speed (`dragFit` corrects the plain formula by what the table measured).
 - `MotorcycleTopSpeed` is the same top speed, so the motor stops gaining a little above it.
+- `ballastX`, `ballastY`, `ballastDensity`: a dense block inside the body that moves the centre of
+  mass, which sets how far the vehicle leans before it tips over (the garage's stability bar).
+- `rotation`: the air rotation under gas (`RotationFactor`); `airGap`: how much higher than at rest
+  the rear probe must read before the gas turns the vehicle in the air.
+- `freq`: the suspension's frequency, a quarter of the garage's suspension constant C (the Jeep's
+  12 gives its 3 Hz), so a softer bar is a softer spring.
 
-Numbers can be tried from the shell: python3 tools/vehiclegen/vehiclegen.py Buggy.top=55
+It also writes the scenes FlatTrack (a long flat run for top speeds) and VehicleLineup (all ten
+side by side). Numbers can be tried from the shell, then measured with the vehicle table
+(tools/vehicletable): python3 tools/vehiclegen/vehiclegen.py Buggy.top=55 Trucktor.back.mass=2
 """
 import json
 import math
@@ -372,7 +380,8 @@ def wheel_art(radius, w):
     return doc, size
 
 
-def driver_art(name, color, base, replace):
+def driver_art(base, replace):
+    """The driver's picture `base` with its colours replaced."""
     doc = json.load(open(os.path.join(CONTENT, 'art', 'world', base + '.json')))
     text = json.dumps(doc)
     for old, new in replace.items():
@@ -414,12 +423,9 @@ def total_mass(v):
 
 
 def torque(v):
-    """The torque that holds the vehicle on its `climb` slope, times `brake`: a stronger motor
-    with a spin drag to match keeps the same top speed but holds the back wheel back harder when
-    the gas is off, which keeps the nose up off a ledge (more stable)."""
+    """The torque that holds the vehicle on its `climb` slope."""
     r = v['back']['r']
-    hold = total_mass(v) * GRAVITY * r * math.sin(math.radians(v['climb']))
-    return round(hold * v.get('brake', 1.0), 1)
+    return round(total_mass(v) * GRAVITY * r * math.sin(math.radians(v['climb'])), 1)
 
 
 def wheel_drag(v):
@@ -614,9 +620,9 @@ def main(argv):
         for name, w in (('backwheel', v['back']), ('frontwheel', v['front'])):
             write('art/vehicles/' + low + '_' + name + '.json', wheel_art(w['r'], v['wheel'])[0])
         write('art/vehicles/' + low + '_driver_body.json',
-              driver_art(low, v['shirt'], 'driver_body', {'#2f6fd6': v['shirt']}))
+              driver_art('driver_body', {'#2f6fd6': v['shirt']}))
         write('art/vehicles/' + low + '_driver_head.json',
-              driver_art(low, v['helmet'], 'driver_head', {'#e23b3b': v['helmet']}))
+              driver_art('driver_head', {'#e23b3b': v['helmet']}))
         write('audio/engine_' + low + '.json', engine_sound(v))
         write('templates/vehicles/' + v['key'] + '.json', template(v, size))
     write('art/vehicles/trucktor_stack.json', stack_art()[0])
