@@ -136,14 +136,14 @@ float VehicleLab::flatTopSpeed(const std::string& key, int code, int steps, floa
 }
 
 bool VehicleLab::climbs(const std::string& key, int code, float slopeDegrees) {
-    // Flat, then a straight ramp 24 units high, then flat on top.
-    const float rise = 24, foot = 14;
+    // Flat, then a straight ramp 12 units high (more than any vehicle's length up), then flat.
+    const float rise = 12, foot = 6;
     const float run = rise / std::tan(slopeDegrees * engine::Deg2Rad);
     const float top = foot + run;
     if (!start(key, code, line({{-200, 0}, {foot, 0}, {top, rise}, {top + 400, rise}}), 0,
                SpawnHeight))
         return false;
-    const int steps = static_cast<int>(600 + run * 4);
+    const int steps = static_cast<int>(400 + run * 4);
     for (int i = 0; i < steps; ++i) {
         frame(true);
         if (game::lose::Lose) return false;

@@ -88,10 +88,15 @@ TEST(VehicleRankingTest, FullMotorUpgradesClimbASlopeThatLevelZeroCannot) {
     VehicleLab lab;
     for (const char* key : VehicleKeys) {
         SCOPED_TRACE(key);
-        const float steepest = lab.measure(key, LevelZero, only(&Plan::climb)).steepestClimb;
-        const float steeper = steepest + 1.5f;
-        EXPECT_FALSE(lab.climbs(key, LevelZero, steeper));
-        EXPECT_TRUE(lab.climbs(key, FullUpgrades, steeper));
+        // The steepest slope level 0 climbs, to within a degree and a half: it climbs `lo`, not
+        // `hi`.
+        float lo = 2, hi = 50;
+        for (int i = 0; i < 5; ++i) {
+            const float mid = (lo + hi) / 2;
+            (lab.climbs(key, LevelZero, mid) ? lo : hi) = mid;
+        }
+        ASSERT_LT(hi, 50) << "level 0 climbs every slope tried";
+        EXPECT_TRUE(lab.climbs(key, FullUpgrades, hi)) << hi << " degrees";
     }
 }
 
