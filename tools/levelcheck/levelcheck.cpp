@@ -38,7 +38,7 @@ struct World {
 const std::array<World, 4> Worlds = {{{'F', 10}, {'C', 9}, {'I', 9}, {'D', 9}}};
 
 // The vehicle of the later levels when none is named: bought and upgraded half way.
-constexpr const char* MidGameVehicle = "Jeep";
+constexpr const char* MidGameVehicle = "Buggy";
 constexpr const char* MidGameUpgrades = "4444";
 constexpr int FirstLevelsOnTheJeep = 3;
 
