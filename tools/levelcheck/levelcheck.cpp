@@ -6,7 +6,8 @@
 //              [--game PATH] [--times FILE]
 //
 // Without --vehicle each level gets the vehicle a player is likely to have by then: the Jeep at
-// upgrade level 0 for the first three levels of each world, a mid-game vehicle for the rest.
+// upgrade level 0 for the first three levels of each world, a mid-game vehicle (the Buggy at
+// upgrade level 4) for the rest.
 #include <algorithm>
 #include <array>
 #include <atomic>
