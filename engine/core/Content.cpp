@@ -81,7 +81,8 @@ const nlohmann::json& Content::load(const std::string& file) {
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
         return cache_.emplace(file, std::move(doc)).first->second;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double (1e999) is an out_of_range error.
         throw ContentError(file + ": not valid JSON: " + e.what());
     }
 }
