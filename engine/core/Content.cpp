@@ -10,6 +10,14 @@ namespace engine {
 
 namespace {
 Content* currentContent = nullptr;
+std::string& chosenRoot() {
+    static std::string root;
+    return root;
+}
+}  // namespace
+
+void Content::setDefaultRoot(std::string root) {
+    chosenRoot() = std::move(root);
 }
 
 Content::Content(std::string root) : root_(std::move(root)) {
@@ -31,6 +39,7 @@ Content::~Content() {
 }
 
 std::string Content::defaultRoot() {
+    if (!chosenRoot().empty()) return chosenRoot();
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -78,8 +87,17 @@ const nlohmann::json& Content::load(const std::string& file) {
     if (it != cache_.end()) return it->second;
     std::ifstream in(file);
     if (!in) throw ContentError(file + ": cannot open file");
+    // Real files nest a dozen levels; readers, copies and error messages walk a document
+    // recursively, so one nested a hundred thousand levels would overflow the stack.
+    constexpr int MaxDepth = 1024;
+    auto shallow = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > MaxDepth)
+            throw ContentError(file + ": nested more than " + std::to_string(MaxDepth) +
+                               " levels deep");
+        return true;
+    };
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json doc = nlohmann::json::parse(in, shallow);
         return cache_.emplace(file, std::move(doc)).first->second;
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax: a number too large for a double (1e999) is an out_of_range error.

@@ -24,6 +24,9 @@ constexpr int MaxTemplateDepth = 16;
 // broad phase and every per-frame list would choke on it long before it could be played.
 constexpr std::size_t MaxObjectsPerBuild = 10000;
 constexpr std::size_t MaxComponentsPerBuild = 20000;
+// A vehicle's busiest part carries nine; thousands on one object (each a script that may spawn a
+// vehicle) stall the first frame for minutes.
+constexpr std::size_t MaxComponentsPerObject = 64;
 
 struct Build {
     Scene& scene;
@@ -263,6 +266,9 @@ class Builder {
         if (entry.contains("components")) {
             if (!entry["components"].is_array())
                 throw ContentError(where + ": \"components\" must be a list");
+            if (entry["components"].size() > MaxComponentsPerObject)
+                throw ContentError(where + ": more than " + std::to_string(MaxComponentsPerObject) +
+                                   " components on one object");
             for (auto& c : entry["components"]) component(*o, c, scope, where);
         }
         if (entry.contains("children")) {

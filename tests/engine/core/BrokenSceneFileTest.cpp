@@ -159,6 +159,11 @@ const Case kCases[] = {
      particles(R"("maxParticles": 2147483647)"),
      {},
      {"Probe.json", "object 'Fx'", "ParticleEffect.maxParticles", "2147483647"}},
+    {"a value nested a hundred thousand deep",
+     R"({"objects": [{"name": "A", "position": )" + std::string(100000, '[') + "0" +
+         std::string(100000, ']') + "}]}",
+     {},
+     {"Probe.json", "nested more than 1024 levels deep"}},
     // Terrain the renderer cannot fill.
     {"terrain x out of order",
      terrain("[[0, 0], [5, 1], [4, 1], [10, 0]]"),
@@ -177,10 +182,16 @@ const Case kCases[] = {
      many("children", R"({"name": "C"})", 10000),
      {},
      {"Probe.json", "Many/C", "more than 10000 objects"}},
-    {"too many components in one file",
-     many("components", R"({"type": "Recorder"})", 20001),
+    {"too many components on one object",
+     many("components", R"({"type": "Recorder"})", 65),
      {},
-     {"Probe.json", "object 'Many'", "more than 20000 components"}},
+     {"Probe.json", "object 'Many'", "more than 64 components on one object"}},
+    {"too many components in one file",
+     many("children",
+          R"({"components": [{"type": "Recorder"}, {"type": "Recorder"}, {"type": "Recorder"}]})",
+          6667),
+     {},
+     {"Probe.json", "more than 20000 components"}},
 };
 
 class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
