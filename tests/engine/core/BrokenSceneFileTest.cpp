@@ -14,6 +14,9 @@
 #include "engine/ScratchContent.hpp"
 #include "engine/core/Recorder.hpp"
 #include "fx/ParticleEffect.hpp"
+#include "physics/FixedJoint.hpp"
+#include "physics/HingeJoint.hpp"
+#include "physics/WheelJoint.hpp"
 #include "platform/Log.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "ui/Image.hpp"
@@ -177,6 +180,23 @@ const Case kCases[] = {
      terrain("[[0, 0], [1e9, 0]]"),
      {},
      {"Probe.json", "object 'Ground'", "TerrainRenderer.points", "point 1"}},
+    // Joint numbers that stall Box2D's solver or turn its bodies to NaN.
+    {"a wheel axis past a float",
+     R"({"objects": [{"name": "Car", "components": [{"type": "WheelJoint", "suspension": {"angle": -1e39}}]}]})",
+     {},
+     {"Probe.json", "object 'Car'", "WheelJoint.suspension.angle"}},
+    {"an anchor 1e19 units away",
+     R"({"objects": [{"name": "Arm", "components": [{"type": "HingeJoint", "anchor": [0, 1.8e19]}]}]})",
+     {},
+     {"Probe.json", "object 'Arm'", "HingeJoint.anchor"}},
+    {"a motor torque of 2^31",
+     R"({"objects": [{"name": "Car", "components": [{"type": "WheelJoint", "motor": {"maxMotorTorque": 2147483648}}]}]})",
+     {},
+     {"Probe.json", "object 'Car'", "WheelJoint.motor.maxMotorTorque"}},
+    {"a spring of negative damping",
+     R"({"objects": [{"name": "Link", "components": [{"type": "FixedJoint", "dampingRatio": -5}]}]})",
+     {},
+     {"Probe.json", "object 'Link'", "FixedJoint.dampingRatio"}},
     // Counts that would swamp the physics broad phase and every per-frame list.
     {"too many objects in one file",
      many("children", R"({"name": "C"})", 10000),
@@ -201,6 +221,9 @@ class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
         Registry::instance().add<Image>();
         Registry::instance().add<ParticleEffect>();
         Registry::instance().add<TerrainRenderer>();
+        Registry::instance().add<WheelJoint>();
+        Registry::instance().add<HingeJoint>();
+        Registry::instance().add<FixedJoint>();
         Time::reset();
         previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
     }
