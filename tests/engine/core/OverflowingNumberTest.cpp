@@ -9,6 +9,7 @@
 #include "audio/ClipLibrary.hpp"
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/AnimationClip.hpp"
 #include "physics/PhysicsMaterial.hpp"
@@ -23,7 +24,7 @@ using namespace engine;
 namespace {
 
 struct Reader {
-    const char* what;
+    const char* name;
     const char* file;  // content-relative
     const char* text;
     // Reads the file through the game's own reader; true when the fallback was taken.
@@ -83,18 +84,13 @@ TEST_P(OverflowingNumber, IsRefusedWithALogLineAndTheFallback) {
     Content content(folder.root());
     Content::setCurrent(&content);
     bool fellBack = false;
-    ASSERT_NO_THROW(fellBack = r.read(content)) << r.what;
-    EXPECT_TRUE(fellBack) << r.what;
-    ASSERT_FALSE(lines.empty()) << r.what;
+    ASSERT_NO_THROW(fellBack = r.read(content)) << r.name;
+    EXPECT_TRUE(fellBack) << r.name;
+    ASSERT_FALSE(lines.empty()) << r.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OverflowingNumber, ::testing::ValuesIn(kReaders),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* ch = info.param.what; *ch; ++ch)
-                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
-                             return name;
-                         });
+                         enginetest::CaseName());
 
 TEST(OverflowingNumberFile, ThrowsContentErrorNamingTheFile) {
     enginetest::ScratchContent folder(std::map<std::string, std::string>{

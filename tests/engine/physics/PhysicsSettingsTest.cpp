@@ -8,6 +8,7 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Log.hpp"
@@ -61,12 +62,8 @@ TEST_P(PhysicsSettings, ABadNumberKeepsEveryDefault) {
     EXPECT_NE(lines.back().find(c.mustMention), std::string::npos) << lines.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PhysicsSettings, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name;
-    for (const char* ch = info.param.name; *ch; ++ch)
-        name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, PhysicsSettings, ::testing::ValuesIn(kCases),
+                         enginetest::CaseName());
 
 TEST(PhysicsSettingsFile, GoodValuesAreUsed) {
     enginetest::ScratchContent folder(std::map<std::string, std::string>{
