@@ -87,6 +87,14 @@ const nlohmann::json& Content::load(const std::string& file) {
     if (it != cache_.end()) return it->second;
     std::ifstream in(file);
     if (!in) throw ContentError(file + ": cannot open file");
+    // The largest level is under 100 KB. A file of megabytes is broken (a list repeated tens of
+    // thousands of times), and every copy a placement makes of it would stall the frame.
+    constexpr std::uintmax_t MaxBytes = 2 * 1024 * 1024;
+    std::error_code ec;
+    if (std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MaxBytes)
+        throw ContentError(file + ": " + std::to_string(size) +
+                           " bytes; content files are at most " + std::to_string(MaxBytes) +
+                           " bytes");
     // Real files nest a dozen levels; readers, copies and error messages walk a document
     // recursively, so one nested a hundred thousand levels would overflow the stack.
     constexpr int MaxDepth = 1024;

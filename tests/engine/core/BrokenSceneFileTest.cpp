@@ -168,6 +168,10 @@ const Case kCases[] = {
          std::string(100000, ']') + "}]}",
      {},
      {"Probe.json", "nested more than 1024 levels deep"}},
+    {"a file of more than 2 MB",
+     R"({"objects": [{"name": "A", "comment": ")" + std::string(2100000, 'x') + "\"}]}",
+     {},
+     {"Probe.json", "2100", "at most 2097152 bytes"}},
     // Terrain the renderer cannot fill.
     {"terrain x out of order",
      terrain("[[0, 0], [5, 1], [4, 1], [10, 0]]"),
