@@ -10,6 +10,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "engine/CaseName.hpp"
+#include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/AnimationClip.hpp"
 #include "physics/PhysicsMaterial.hpp"
@@ -65,17 +66,11 @@ const Reader kReaders[] = {
 
 class OverflowingNumber : public ::testing::TestWithParam<Reader> {
   protected:
-    void SetUp() override {
-        before = Content::current();
-        previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    void TearDown() override {
-        setLogSink(previous);
-        Content::setCurrent(before);
-    }
+    void SetUp() override { before = Content::current(); }
+    void TearDown() override { Content::setCurrent(before); }
     Content* before = nullptr;
-    LogSink previous;
-    std::vector<std::string> lines;
+    enginetest::LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_P(OverflowingNumber, IsRefusedWithALogLineAndTheFallback) {

@@ -9,6 +9,7 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/CaseName.hpp"
+#include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Log.hpp"
@@ -38,12 +39,8 @@ const Case kCases[] = {
 
 class PhysicsSettings : public ::testing::TestWithParam<Case> {
   protected:
-    void SetUp() override {
-        previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    void TearDown() override { setLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
+    enginetest::LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_P(PhysicsSettings, ABadNumberKeepsEveryDefault) {

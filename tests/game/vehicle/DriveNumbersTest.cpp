@@ -10,6 +10,7 @@
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "engine/CaseName.hpp"
+#include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "platform/Log.hpp"
 
@@ -38,11 +39,9 @@ class DriveNumbers : public ::testing::TestWithParam<Case> {
         static bool registered = false;
         if (!registered) game::registerGame();
         registered = true;
-        previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
     }
-    void TearDown() override { setLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
+    enginetest::LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_P(DriveNumbers, AreRefusedAtLoad) {
