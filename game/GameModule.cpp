@@ -6,6 +6,7 @@
 #include "state/RaceSignals.hpp"
 #include "vehicle/RegisterControls.hpp"
 #include "vehicle/RegisterVehicle.hpp"
+#include "world/RegisterWorld.hpp"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void registerGame() {
     registerVehicleBehaviours();
     registerControls();
     registerFrontend();
+    registerWorld();
 }
 
 }  // namespace game

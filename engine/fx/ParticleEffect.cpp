@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "render/ColorUtil.hpp"
@@ -98,7 +99,10 @@ void ParticleEffect::stop(bool clearParticles) {
 }
 
 void ParticleEffect::emit(int count) {
+    std::size_t before = particles_.size();
     for (int i = 0; i < count; ++i) emitOne();
+    if (particles_.size() > before)
+        SceneEvents::of(scene()).add("particles", long(particles_.size() - before));
 }
 
 void ParticleEffect::emitOne() {

@@ -1,0 +1,114 @@
+"""HazardTrack: a development fixture with every track hazard in a row, drivable by the Jeep with
+gas held: a mud pool, a water pool, an ice stretch down a slope, a trampoline and a pusher, then
+the finish.
+
+    python3 tools/levelgen/hazardtrack.py [name=value ...]
+"""
+import sys
+
+import levelgen as lg
+
+P = dict(poolWidth=24.0, poolDepth=3.2, poolWall=5.0, surfaceDrop=0.4, climb=12.0, iceLen=80.0,
+         trampForce=6000.0, pushFactor=2500.0, timeAllowed=1.5)
+
+ICE_LOOK = {"width": 0.45, "color": "#e8f8ffee"}
+
+
+def pit(t, p):
+    """A pool's bed: walls down and up, a flat floor. Returns (left x, floor y, right x)."""
+    x0, y0 = t.x, t.y
+    wall, depth = p['poolWall'], p['poolDepth']
+    t.ease(wall, -depth, step=1.25)
+    t.flat(p['poolWidth'] - 2 * wall, step=3.5)
+    t.ease(wall, depth, step=1.25)
+    return x0, y0 - depth, t.x, y0
+
+
+def pool(template, name, left, floor, right, top, p):
+    width, depth = right - left, top - floor
+    return {"template": template, "name": name, "position": [round(left, 2), round(top, 2), 0],
+            "overrides": {"Bot": {"position": [round(width, 2), round(-depth, 2), 0]},
+                          "FluidZone": {"position": [round(width / 2, 2), round(-depth / 2, 2), 0],
+                                        "BoxCollider": {"size": [round(width, 2), round(depth + 0.8, 2)]}}}}
+
+
+def chain(name, pts, extra=()):
+    """A piece of drivable ground's collider (the drawing stays one strip)."""
+    pts = [[round(x, 2), round(y, 3)] for x, y in pts]
+    comps = [{"type": "EdgeCollider", "material": "Ground", "points": pts}] + list(extra)
+    return {"name": name, "tag": "Ground", "layer": "Default", "components": comps}
+
+
+def build(p):
+    t = lg.Track()
+    t.flat(90)
+    mud = pit(t, p)
+    t.flat(40)
+    water = pit(t, p)
+    t.flat(40)
+    t.ease(60, p['climb'])
+    t.flat(24)
+    t.mark('iceTop')
+    t.ease(p['iceLen'], -p['climb'], step=4.0)
+    t.mark('iceFoot')
+    t.flat(46)
+    t.mark('trampoline')
+    t.flat(50)
+    t.mark('pusher')
+    t.flat(70)
+    t.mark('finish')
+    t.flat(200)
+    t.end_wall()
+    return t, mud, water
+
+
+def split_at(pts, x_from, x_to):
+    """The track points before, on and after [x_from, x_to] (shared end points)."""
+    before = [q for q in pts if q[0] <= x_from]
+    on = [q for q in pts if x_from <= q[0] <= x_to]
+    after = [q for q in pts if q[0] >= x_to]
+    return before, on, after
+
+
+def hazards(t, mud, water, p):
+    top = -p['surfaceDrop']
+    objs = [pool("world/MudPool", "MudPool", mud[0], mud[1], mud[2], top, p),
+            pool("world/WaterPool", "WaterPool", water[0], water[1], water[2], top, p)]
+    tx = t.marks['trampoline'][0]
+    objs.append({"template": "level/Trampoline", "position": [round(tx, 2), -0.15, 0],
+                 "overrides": {"": {"Trampoline": {"FroceFactor": int(p['trampForce'])}}}})
+    px = t.marks['pusher'][0]
+    objs.append({"template": "level/Pusher", "position": [round(px, 2), 0, 0],
+                 "overrides": {"": {"Push": {"PushFactor": int(p['pushFactor'])}}}})
+    return objs
+
+
+def main(argv):
+    p = lg.parse_overrides(argv, dict(P))
+    t, mud, water = build(p)
+    x_from, x_to = t.marks['iceTop'][0], t.marks['iceFoot'][0]
+    before, on, after = split_at(t.pts, x_from, x_to)
+    ice_line = {"type": "LineRenderer", "points": [[round(x, 2), round(y + 0.12, 3)] for x, y in on],
+                "width": ICE_LOOK["width"], "color": ICE_LOOK["color"], "sortingLayer": "Terrain",
+                "orderInLayer": 1}
+    ice = chain("Ice", on, [{"type": "SliperyIce", "ZeroFriction": "ZeroFriction",
+                             "NormailFrictipon": "NormailFrictipon"}, ice_line])
+    extra = hazards(t, mud, water, p) + [ice, chain("TrackAfterIce", after)]
+    coins = lg.coin_row(t, 60, 4, 8) + lg.coin_row(t, 140, 4, 8) + lg.coin_row(t, t.marks['trampoline'][0] + 10, 3, 8, lift=8)
+    finish_x = t.marks['finish'][0]
+    doc = lg.level_scene(t, coins, finish_x, p['timeAllowed'], lg.forest_backdrop(), lg.FOREST_GROUND,
+                         extra=extra)
+    # The track object keeps the whole drawing but only the ground before the ice as its collider.
+    for o in doc["objects"]:
+        if o.get("name") == "Track":
+            for c in o["components"]:
+                if c["type"] == "EdgeCollider":
+                    c["points"] = [[round(x, 2), round(y, 3)] for x, y in before]
+    path = lg.write_scene('HazardTrack', doc)
+    print("%s: mud %.0f..%.0f, water %.0f..%.0f, ice %.0f..%.0f, trampoline %.0f, pusher %.0f, finish %.0f" %
+          (path, mud[0], mud[2], water[0], water[2], x_from, x_to, t.marks['trampoline'][0],
+           t.marks['pusher'][0], finish_x))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
