@@ -26,7 +26,8 @@ void FluidColumns::build(float l, float width, float top, float b) {
 
 void FluidColumns::integrate() {
     for (std::size_t i = 0; i < ypositions.size(); ++i) {
-        accelerations[i] = -(damping * velocities[i] + springconstant * (ypositions[i] - baseheight));
+        accelerations[i] =
+            -(damping * velocities[i] + springconstant * (ypositions[i] - baseheight));
         ypositions[i] += velocities[i];
         velocities[i] += accelerations[i];
     }

@@ -93,8 +93,7 @@ void FluidSurface::makeCell(int i) {
         meshobjects[i] = cell;
     }
     engine::SceneObject* trigger = scene().createObject("Trigger", &object());
-    trigger->setPosition(
-        {(i + 0.5f) * cellWidth + columns_.left, columns_.baseheight - 0.5f, 0});
+    trigger->setPosition({(i + 0.5f) * cellWidth + columns_.left, columns_.baseheight - 0.5f, 0});
     trigger->setLocalScale({cellWidth, 1, 1});
     trigger->add<engine::BoxCollider>()->setTrigger(true);
     addDetector(*trigger);
@@ -103,7 +102,8 @@ void FluidSurface::makeCell(int i) {
 
 void FluidSurface::fixedUpdate() {
     if (lose::Lose && !triggersOff_) {
-        // Loose parts of a crashed vehicle fall in without a splash; nothing switches them on again.
+        // Loose parts of a crashed vehicle fall in without a splash; nothing switches them on
+        // again.
         for (auto* c : colliders)
             if (c)
                 if (auto* box = c->get<engine::BoxCollider>()) box->setEnabled(false);
