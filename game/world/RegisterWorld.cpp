@@ -4,6 +4,9 @@
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
 #include "core/SceneEvents.hpp"
+#include "world/ExhaustePs.hpp"
+#include "world/GroundDust.hpp"
+#include "world/GroundMudPS.hpp"
 #include "world/Mud.hpp"
 #include "world/MudDetector.hpp"
 #include "world/Water.hpp"
@@ -35,6 +38,9 @@ void registerWorld() {
     r.add<MudDetector>();
     r.add<Water>();
     r.add<WaterDetector>();
+    r.add<GroundDust>();
+    r.add<GroundMudPS>();
+    r.add<ExhaustePs>();
     engine::Report::add("events", eventsJson);
 }
 

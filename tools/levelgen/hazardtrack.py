@@ -35,7 +35,7 @@ def pool(template, name, left, floor, right, top, p):
 def chain(name, pts, extra=()):
     """A piece of drivable ground's collider (the drawing stays one strip)."""
     pts = [[round(x, 2), round(y, 3)] for x, y in pts]
-    comps = [{"type": "EdgeCollider", "material": "Ground", "points": pts}] + list(extra)
+    comps = [{"type": "EdgeCollider", "material": "Ground", "points": pts}, dict(lg.GROUND_DUST)] + list(extra)
     return {"name": name, "tag": "Ground", "layer": "Default", "components": comps}
 
 
