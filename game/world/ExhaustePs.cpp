@@ -30,8 +30,7 @@ void ExhaustePs::update() {
         rate = 0;
     // Otherwise (both pedals after a crash on dry ground, or none in a fluid) it keeps its rate.
     engine::SceneObject* holder = object().parent();
-    if (Trucktor && Trucktor->name == "Trucktor" &&
-        !(holder && holder->get<engine::FixedJoint>()))
+    if (Trucktor && Trucktor->name == "Trucktor" && !(holder && holder->get<engine::FixedJoint>()))
         em_rate = 0;
 }
 

@@ -18,7 +18,7 @@ class ExhaustePs : public engine::Behaviour {
     void update() override;
 
     engine::ParticleEffect* exhaustePs = nullptr;
-    int em_rate = 60;  // particles per second while on; only ever drops to 0
+    int em_rate = 60;                         // particles per second while on; only ever drops to 0
     engine::SceneObject* Trucktor = nullptr;  // the vehicle root, found at start
 };
 

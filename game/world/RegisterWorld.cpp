@@ -7,10 +7,14 @@
 #include "world/ExhaustePs.hpp"
 #include "world/GroundDust.hpp"
 #include "world/GroundMudPS.hpp"
+#include "world/MeshAndLayes.hpp"
 #include "world/Mud.hpp"
 #include "world/MudDetector.hpp"
+#include "world/SE_Volume.hpp"
+#include "world/SunFollow.hpp"
 #include "world/Water.hpp"
 #include "world/WaterDetector.hpp"
+#include "world/parallexview.hpp"
 
 namespace game {
 
@@ -41,6 +45,10 @@ void registerWorld() {
     r.add<GroundDust>();
     r.add<GroundMudPS>();
     r.add<ExhaustePs>();
+    r.add<parallexview>();
+    r.add<SunFollow>();
+    r.add<MeshAndLayes>();
+    r.add<SE_Volume>();
     engine::Report::add("events", eventsJson);
 }
 

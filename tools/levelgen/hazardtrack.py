@@ -83,6 +83,32 @@ def hazards(t, mud, water, p):
     return objs
 
 
+def parallax_backdrop(cam_x=18.0, cam_y=8.0):
+    """Far scenery as scene roots that follow the camera sideways by a fraction (parallexview):
+    the mountains nearly with it, the hills at about two thirds of its speed; copies side by side
+    cover the drift over the track. The sun keeps level with the camera (SunFollow)."""
+    def layer(name, picture, y, size, order, factor, copies):
+        # Every other copy mirrored, so neighbours meet at the same height.
+        kids = [lg.sprite("%s%d" % (name, i), picture, (i * (size[0] - 0.15), 0), size, "Backdrop", order, z=0)
+                for i in copies]
+        for i, k in zip(copies, kids):
+            if i % 2:
+                k["components"][0]["flipX"] = True
+        return {"name": name, "position": [cam_x, cam_y + y, 10], "children": kids,
+                "components": [{"type": "parallexview", "ParallaxFactor": factor}]}
+    sun = {"name": "SunHolder", "position": [cam_x, cam_y + 10, 10],
+           "components": [{"type": "SunFollow"}],
+           "children": [lg.sprite("Sun", "world/sun", (-20, 0), (9, 9), "Background", -1, z=0)]}
+    clouds = {"name": "Clouds", "position": [cam_x, cam_y, 10],
+              "components": [{"type": "parallexview", "ParallaxFactor": 1.05}],
+              "children": [lg.sprite("CloudA", "world/cloud", (-8, 12), (14, 6), "Background", 0, "#ffffffe6", z=0),
+                           lg.sprite("CloudB", "world/cloud", (18, 9), (10, 4.3), "Background", 0, "#ffffffcc", z=0),
+                           lg.sprite("CloudC", "world/cloud", (60, 11), (12, 5), "Background", 0, "#ffffffd8", z=0)]}
+    return [sun, clouds,
+            layer("Mountains", "world/mountains_far", -1, (120, 30), 0, 1.1, range(-1, 3)),
+            layer("Hills", "world/hills_near", -6, (120, 24.6), 1, 1.6, range(-1, 5))]
+
+
 def main(argv):
     p = lg.parse_overrides(argv, dict(P))
     t, mud, water = build(p)
@@ -96,8 +122,8 @@ def main(argv):
     extra = hazards(t, mud, water, p) + [ice, chain("TrackAfterIce", after)]
     coins = lg.coin_row(t, 60, 4, 8) + lg.coin_row(t, 140, 4, 8) + lg.coin_row(t, t.marks['trampoline'][0] + 10, 3, 8, lift=8)
     finish_x = t.marks['finish'][0]
-    doc = lg.level_scene(t, coins, finish_x, p['timeAllowed'], lg.forest_backdrop(), lg.FOREST_GROUND,
-                         extra=extra)
+    doc = lg.level_scene(t, coins, finish_x, p['timeAllowed'], [], lg.FOREST_GROUND,
+                         extra=parallax_backdrop() + extra)
     # The track object keeps the whole drawing but only the ground before the ice as its collider.
     for o in doc["objects"]:
         if o.get("name") == "Track":

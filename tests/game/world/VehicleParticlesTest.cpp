@@ -23,8 +23,7 @@ using leveltest::LevelHarness;
 namespace {
 
 struct Flags {
-    bool gas = false, reverse = false, onGround = true, inFluid = false, clear = true,
-         lost = false;
+    bool gas = false, reverse = false, onGround = true, inFluid = false, clear = true, lost = false;
     void apply() const {
         game::GasOnTouch::GasOn = gas;
         game::reverseTouch::Reverse = reverse;
@@ -155,7 +154,8 @@ struct DustRig {
     }
     // A hit at squared speed v2; the burst's start size, or -1 when none came.
     float hit(float v2) {
-        ball->get<engine::RigidBody>()->setVelocity({std::sqrt(v2 * 0.36f), -std::sqrt(v2 * 0.64f)});
+        ball->get<engine::RigidBody>()->setVelocity(
+            {std::sqrt(v2 * 0.36f), -std::sqrt(v2 * 0.64f)});
         engine::Collision c;
         c.other = ball;
         c.points = {{3, 1}};
@@ -178,9 +178,9 @@ TEST(VehicleParticlesTest, AHitThrowsTheWorldsDebrisSizedByItsSpeedUpToTheWorlds
     struct Case {
         const char* scene;
         float v2, size;
-    } cases[] = {{"F1", 20, -1},      {"F1", 20.5f, 20.5f / 150}, {"F1", 3000, 15},
-                 {"D3", 3000, 20},    {"I2", 3000, 10},           {"C4", 3000, 5},
-                 {"CDemo", 600, 4},   {"LearnToPlay", 3000, -1},  {"MainMenu", 3000, -1}};
+    } cases[] = {{"F1", 20, -1},    {"F1", 20.5f, 20.5f / 150}, {"F1", 3000, 15},
+                 {"D3", 3000, 20},  {"I2", 3000, 10},           {"C4", 3000, 5},
+                 {"CDemo", 600, 4}, {"LearnToPlay", 3000, -1},  {"MainMenu", 3000, -1}};
     for (auto c : cases) {
         DustRig r(c.scene);
         EXPECT_NEAR(r.hit(c.v2), c.size, 1e-3) << c.scene << " at v2 " << c.v2;
