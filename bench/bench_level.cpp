@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameModule.hpp"
+#include "HeadlessGame.hpp"
 #include "app/Application.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
@@ -44,26 +45,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A headless game: the engine with its modules and the game's scripts, a store in a fresh folder.
-struct Game {
-    std::string dir;
-    std::unique_ptr<engine::Store> store;
-    engine::Content content{engine::Content::defaultRoot()};
-    engine::Engine engine{content};
-
-    Game() {
-        char tmpl[] = "/tmp/tt-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        store = engine::Store::open(dir);
-        engine::Store::setCurrent(store.get());
-        engine::AppOptions options;
-        options.headless = true;
-        engine::installModules(engine, options);
-    }
-    ~Game() {
-        engine::Store::setCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+struct Game : HeadlessGame {
     bool load() {
         engine::Time::reset();
         game::resetRaceSignals();

@@ -35,6 +35,16 @@ std::function<bool()>& headlessStop() {
     static std::function<bool()> f;
     return f;
 }
+std::vector<std::function<bool()>>& moreHeadlessStops() {
+    static std::vector<std::function<bool()>> f;
+    return f;
+}
+bool headlessRunDone() {
+    if (headlessStop() && headlessStop()()) return true;
+    for (auto& done : moreHeadlessStops())
+        if (done()) return true;
+    return false;
+}
 
 // Headless runs without --frames still end: after the game says the run is over, or after ten
 // minutes of game time, whichever comes first.
@@ -94,6 +104,10 @@ void setHeadlessStop(std::function<bool()> done) {
     headlessStop() = std::move(done);
 }
 
+void addHeadlessStop(std::function<bool()> done) {
+    moreHeadlessStops().push_back(std::move(done));
+}
+
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     // Every option's value is a word of its own: an empty one means nothing and is refused.
     auto value = [&](int& i, const std::string& name, std::string& out) {
@@ -135,7 +149,7 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 return refuse(a, v, "WIDTHxHEIGHT, each from 64 to 8192");
         } else if (gameOptions().count(a)) {
             if (!value(i, a, v)) return false;
-            o.extra[a] = v;
+            o.extra.emplace(a, v);
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -189,8 +203,7 @@ int loop(Engine& engine, const AppOptions& o) {
         }
         engine.frame(dt);
         if (!engine.scene()) return 1;
-        if (o.headless && o.frames < 0 &&
-            ((headlessStop() && headlessStop()()) || Time::time > HeadlessTimeLimit))
+        if (o.headless && o.frames < 0 && (headlessRunDone() || Time::time > HeadlessTimeLimit))
             break;
     }
     return 0;

@@ -19,7 +19,8 @@ struct AppOptions {
     bool report = false;
     int width = 1280, height = 720;
     std::string screenshot;
-    std::map<std::string, std::string> extra;  // options the game declared
+    // Options the game declared, in command-line order; an option may repeat (--store).
+    std::multimap<std::string, std::string> extra;
 };
 
 // Parses the developer options; returns false with a message for a bad command line.
@@ -29,6 +30,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply);
 // Headless runs with no --frames stop when this says the run is over (the game knows when).
 void setHeadlessStop(std::function<bool()> done);
+// A further reason for such a run to stop (e.g. scripted clicks that are done); any one is enough.
+void addHeadlessStop(std::function<bool()> done);
 
 int runApplication(int argc, char** argv);
 

@@ -7,6 +7,8 @@
 #include "render/GraphicsModule.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/AdOverlay.hpp"
+#include "ui/ShareOverlay.hpp"
+#include "ui/UIReport.hpp"
 
 namespace engine {
 
@@ -26,10 +28,14 @@ void installModules(Engine& engine, const AppOptions& options) {
         auto overlay = std::make_unique<AdOverlay>();
         display->addOverlay(overlay.get());
         engine.addSystem(std::move(overlay));
+        auto share = std::make_unique<ShareOverlay>();
+        display->addOverlay(share.get());
+        engine.addSystem(std::move(share));
     }
     // Headless runs (tests, tools, benchmarks) never make a sound, even on a machine with speakers.
     if (options.headless) AudioDevice::open(AudioDevice::Mode::Silent);
     engine.addSystem(makeAudioSystem());
+    addUIReport();
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/Fields.hpp"
+#include "core/Ref.hpp"
+#include "core/Tracked.hpp"
 
 namespace engine {
 
@@ -14,7 +16,7 @@ class Scene;
 struct Collision;     // physics/Collision.hpp
 struct PointerEvent;  // ui/PointerEvent.hpp
 
-class Component {
+class Component : public Tracked {
   public:
     virtual ~Component() = default;
 

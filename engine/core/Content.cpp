@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/ContentError.hpp"
+#include "core/Nesting.hpp"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ std::string Content::defaultRoot() {
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path())
-            if (fs::exists(dir / "content" / "scenes" / "catalogue.json"))
+            if (fileExists(dir / "content" / "scenes" / "catalogue.json"))
                 return (dir / "content").string();
     }
     return std::string(TT_SOURCE_DIR) + "/content";
@@ -64,6 +65,11 @@ bool Content::isSafeName(const std::string& name) {
     return true;
 }
 
+bool Content::fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 std::string Content::sceneFile(const std::string& name) const {
     auto it = sceneFiles_.find(name);
     return it == sceneFiles_.end() ? std::string() : it->second;
@@ -80,6 +86,7 @@ const nlohmann::json& Content::load(const std::string& file) {
     if (!in) throw ContentError(file + ": cannot open file");
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
+        nesting::checkFile(doc, file);
         return cache_.emplace(file, std::move(doc)).first->second;
     } catch (const nlohmann::json::parse_error& e) {
         throw ContentError(file + ": not valid JSON: " + e.what());

@@ -35,6 +35,11 @@ class Content {
     std::string path(const std::string& relativePath) const { return root_ + "/" + relativePath; }
     // True for a content-relative name made only of safe characters (never leaves the folder).
     static bool isSafeName(const std::string& name);
+    // False, never a throw, for a path the system refuses (a name too long, a folder not readable).
+    static bool fileExists(const std::string& path);
+    bool hasTemplate(const std::string& name) const {
+        return isSafeName(name) && fileExists(templateFile(name));
+    }
 
   private:
     const nlohmann::json& load(const std::string& file);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Math.hpp"
+#include "core/Ref.hpp"
 
 namespace engine {
 
@@ -43,8 +44,8 @@ class FieldVisitor {
     virtual void visit(const char* name, std::vector<Vec2>& v) = 0;
     virtual void visit(const char* name, TemplateRef& v) = 0;
     virtual void visit(const char* name, std::vector<TemplateRef>& v) = 0;
-    virtual void visit(const char* name, SceneObject*& v) = 0;
-    virtual void visit(const char* name, std::vector<SceneObject*>& v) = 0;
+    virtual void visit(const char* name, ObjectRef& v) = 0;
+    virtual void visit(const char* name, std::vector<ObjectRef>& v) = 0;
     virtual void visitComponent(const char* name, ComponentSlot slot, Component* current) = 0;
     // A list of component references: `reset` empties it, each element is appended with `slot`.
     virtual void visitComponentList(const char* name, std::function<void()> reset,
@@ -55,16 +56,17 @@ class FieldVisitor {
 
     template <class T>
     void operator()(const char* name, T& value) {
-        if constexpr (std::is_same_v<T, SceneObject*> ||
-                      std::is_same_v<T, std::vector<SceneObject*>>) {
+        // Scene references are handles: a field outlives the frame that filled it.
+        static_assert(!std::is_pointer_v<T>, "hold scene objects and components by Ref");
+        if constexpr (std::is_same_v<T, ObjectRef> || std::is_same_v<T, std::vector<ObjectRef>>) {
             visit(name, value);
-        } else if constexpr (std::is_pointer_v<T> &&
-                             std::is_base_of_v<Component, std::remove_pointer_t<T>>) {
-            using C = std::remove_pointer_t<T>;
-            visitComponent(name, slotFor<C>([&value](C* c) { value = c; }), value);
-        } else if constexpr (IsComponentVector<T>::value) {
-            using C = std::remove_pointer_t<typename T::value_type>;
-            std::vector<Component*> cur(value.begin(), value.end());
+        } else if constexpr (IsComponentRef<T>::value) {
+            using C = typename IsComponentRef<T>::type;
+            visitComponent(name, slotFor<C>([&value](C* c) { value = c; }), value.get());
+        } else if constexpr (IsComponentRefVector<T>::value) {
+            using C = typename IsComponentRef<typename T::value_type>::type;
+            std::vector<Component*> cur;
+            for (auto& r : value) cur.push_back(r.get());
             visitComponentList(
                 name, [&value] { value.clear(); },
                 slotFor<C>([&value](C* c) { value.push_back(c); }), cur);
@@ -103,10 +105,15 @@ class FieldVisitor {
         T, std::void_t<decltype(std::declval<T&>().fields(std::declval<FieldVisitor&>()))>>
         : std::true_type {};
     template <class T>
-    struct IsComponentVector : std::false_type {};
+    struct IsComponentRef : std::false_type {};
     template <class C>
-    struct IsComponentVector<std::vector<C*>>
-        : std::bool_constant<std::is_base_of_v<Component, C>> {};
+    struct IsComponentRef<Ref<C>> : std::bool_constant<!std::is_same_v<C, SceneObject>> {
+        using type = C;
+    };
+    template <class T>
+    struct IsComponentRefVector : std::false_type {};
+    template <class C>
+    struct IsComponentRefVector<std::vector<Ref<C>>> : IsComponentRef<Ref<C>> {};
 };
 
 // Operations a behaviour offers by name: button actions, timers and debugging use the same list.

@@ -1,9 +1,8 @@
 #include "core/JsonFieldReader.hpp"
 
-#include <filesystem>
-
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Nesting.hpp"
 #include "core/Scene.hpp"
 
 namespace engine {
@@ -34,6 +33,9 @@ const json* JsonFieldReader::take(const char* name) {
     auto it = l.obj->find(name);
     if (it == l.obj->end()) return nullptr;
     l.used.insert(name);
+    // Refused before anything copies or prints it.
+    if (nesting::deeperThan(*it, nesting::MaxValueDepth))
+        fail(name, "nested more than " + std::to_string(nesting::MaxValueDepth) + " deep");
     return &*it;
 }
 
@@ -202,8 +204,7 @@ TemplateRef JsonFieldReader::readTemplate(const char* name, const json& v) const
         fail(name, "expected {\"template\": \"name\"}, got " + v.dump());
     Content* content = scene_.content();
     if (!Content::isSafeName(t)) fail(name, "bad template name '" + t + "'");
-    if (content && !std::filesystem::exists(content->templateFile(t)))
-        fail(name, "unknown template '" + t + "'");
+    if (content && !content->hasTemplate(t)) fail(name, "unknown template '" + t + "'");
     return {t};
 }
 
@@ -247,14 +248,14 @@ void JsonFieldReader::deferRef(const char* name, const json& ref,
     }});
 }
 
-void JsonFieldReader::visit(const char* name, SceneObject*& v) {
+void JsonFieldReader::visit(const char* name, ObjectRef& v) {
     const json* j = take(name);
     if (!j) return;
-    SceneObject** slot = &v;
+    ObjectRef* slot = &v;
     deferRef(name, *j, [slot](SceneObject* o, const json&) { *slot = o; });
 }
 
-void JsonFieldReader::visit(const char* name, std::vector<SceneObject*>& v) {
+void JsonFieldReader::visit(const char* name, std::vector<ObjectRef>& v) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_array()) fail(name, "expected a list of references");

@@ -39,8 +39,8 @@ class JsonFieldReader : public FieldVisitor {
     void visit(const char* name, std::vector<Vec2>& v) override;
     void visit(const char* name, TemplateRef& v) override;
     void visit(const char* name, std::vector<TemplateRef>& v) override;
-    void visit(const char* name, SceneObject*& v) override;
-    void visit(const char* name, std::vector<SceneObject*>& v) override;
+    void visit(const char* name, ObjectRef& v) override;
+    void visit(const char* name, std::vector<ObjectRef>& v) override;
     void visitComponent(const char* name, ComponentSlot slot, Component* current) override;
     void visitComponentList(const char* name, std::function<void()> reset, ComponentSlot slot,
                             std::vector<Component*> current) override;

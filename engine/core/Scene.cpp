@@ -1,6 +1,7 @@
 #include "core/Scene.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/ContentError.hpp"
 #include "core/SceneLoader.hpp"
@@ -271,9 +272,23 @@ void Scene::flushDestroyed() {
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }
 
+void Scene::discard(const std::vector<SceneObject*>& created) {
+    std::unordered_set<const void*> gone;
+    for (SceneObject* o : created) {
+        markDestroyed(*o);
+        gone.insert(o);
+        for (auto& c : o->components_) gone.insert(c.get());
+    }
+    for (SceneObject* o : created) o->detachFromParent();
+    // Only the build's own entries go: they sit at the ends of these lists, so a loop walking
+    // them by index (the hooks, a teardown) keeps its place.
+    std::erase_if(live_, [&](Component* c) { return gone.count(c) > 0; });
+    std::erase_if(objects_, [&](auto& o) { return gone.count(o.get()) > 0; });
+}
+
 void Scene::destroyAll() {
     for (auto* r : std::vector<SceneObject*>(roots_)) markDestroyed(*r);
-    for (auto& o : objects_) markDestroyed(*o);
+    for (std::size_t i = 0; i < objects_.size(); ++i) markDestroyed(*objects_[i]);
     live_.clear();
     timers_.clear();
     delayedDestroy_.clear();

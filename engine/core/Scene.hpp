@@ -34,7 +34,8 @@ class Scene {
     // --- Objects ------------------------------------------------------------------------------
     // A bare object; its components' creation hooks run as they are added (outside a load).
     SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
-    // A copy of a template, named "<root name>(Clone)"; nullptr (and a log line) on bad content.
+    // A copy of a template, named "<root name>(Clone)"; nullptr (and a log line) on bad content,
+    // with nothing of the half-built copy left, and for a template placed inside its own copy.
     SceneObject* instantiate(const std::string& templateName, Vec3 position, Quat rotation = {},
                              SceneObject* parent = nullptr);
     // Destroyed at the end of this frame, or after `delay` seconds of game time.
@@ -80,12 +81,15 @@ class Scene {
     void lateUpdate();
     void tickTimers();
     void flushDestroyed();
+    // Objects of a build that failed half way: gone at once, before any script can find one.
+    void discard(const std::vector<SceneObject*>& created);
     void focusChanged(bool focused);
     void destroyAll();
 
   private:
     friend class SceneObject;
     friend class Component;
+    friend class SceneLoader;
     struct Timer {
         Component* owner;
         std::string op;
@@ -113,6 +117,9 @@ class Scene {
     std::vector<Component*> componentsToDestroy_;
     std::vector<Timer> timers_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
+    // Templates whose copies are being built or created, outermost first: a script placing a
+    // template inside its own copy is a cycle the file checks cannot see.
+    std::vector<std::string> templateChain_;
     int building_ = 0;
     bool dirtyLive_ = false;
 };

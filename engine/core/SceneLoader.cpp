@@ -8,6 +8,7 @@
 #include "core/ContentError.hpp"
 #include "core/JsonFieldReader.hpp"
 #include "core/Layers.hpp"
+#include "core/Nesting.hpp"
 #include "core/Registry.hpp"
 #include "core/Scene.hpp"
 
@@ -172,7 +173,8 @@ Quat readRotation(const json& v, const std::string& what) {
 
 class Builder {
   public:
-    explicit Builder(Build& b) : b_(b) {}
+    // `outer`: templates whose copies are being created further up (a script placing one).
+    Builder(Build& b, std::vector<std::string> outer) : b_(b), expanding_(std::move(outer)) {}
 
     SceneObject* object(const json& entry, SceneObject* parent, const Scope& scope,
                         int depthInScope, int templateDepth) {
@@ -247,6 +249,7 @@ class Builder {
         if (entry.contains("children")) {
             if (!entry["children"].is_array())
                 throw ContentError(where + ": \"children\" must be a list");
+            checkChildDepth(*o, entry["children"], scope.file);
             int depth = scope.root ? depthOf(o, scope.root) + 1 : 0;
             for (auto& c : entry["children"]) object(c, o, scope, depth, templateDepth);
         }
@@ -261,6 +264,18 @@ class Builder {
         std::string chain;
         for (auto it = first; it != expanding_.end(); ++it) chain += *it + " > ";
         return chain + again;
+    }
+
+    static void checkChildDepth(const SceneObject& o, const json& children,
+                                const std::string& file) {
+        int depth = 0;
+        for (const SceneObject* p = &o; p; p = p->parent()) ++depth;
+        if (children.empty() || depth < nesting::MaxChildDepth) return;
+        std::vector<std::string> names;
+        for (const SceneObject* p = &o; p; p = p->parent()) names.insert(names.begin(), p->name);
+        throw ContentError(describe(file, nesting::shortPath(names)) +
+                           ": field 'children': objects nested more than " +
+                           std::to_string(nesting::MaxChildDepth) + " deep");
     }
 
     static int depthOf(SceneObject* o, SceneObject* root) {
@@ -340,7 +355,7 @@ void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& f
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw ContentError(file + ": expected {\"objects\": [...]}");
     Build b{scene, {}, {}};
-    Builder builder(b);
+    Builder builder(b, {});
     scene.beginBuild();
     try {
         for (auto& entry : doc["objects"])
@@ -360,16 +375,18 @@ void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& f
 SceneObject* SceneLoader::buildTemplate(Scene& scene, const std::string& templateName,
                                         Vec3 position, Quat rotation, SceneObject* parent) {
     Build b{scene, {}, {}};
-    Builder builder(b);
+    std::vector<std::string>& chain = scene.templateChain_;
+    Builder builder(b, chain);
     json placement = {{"template", templateName}};
     scene.beginBuild();
     SceneObject* root = nullptr;
     try {
-        root = builder.placement(placement, parent, Scope{nullptr, "<code>"}, 0, 0);
+        root = builder.placement(placement, parent, Scope{nullptr, "<code>"}, 0,
+                                 static_cast<int>(chain.size()));
         resolveAll(b);
     } catch (...) {
         scene.endBuild({});
-        for (SceneObject* o : b.created) scene.destroy(o);
+        scene.discard(b.created);
         try {
             throw;
         } catch (const json::exception& e) {
@@ -379,6 +396,12 @@ SceneObject* SceneLoader::buildTemplate(Scene& scene, const std::string& templat
     root->name += "(Clone)";
     root->setPosition(position);
     root->setRotation(rotation);
+    // The creation hooks may place templates in turn; they see this one as being built.
+    chain.push_back(templateName);
+    struct PopChain {
+        std::vector<std::string>& chain;
+        ~PopChain() { chain.pop_back(); }
+    } pop{chain};
     scene.endBuild(b.created);
     return root;
 }

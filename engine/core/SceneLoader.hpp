@@ -10,7 +10,8 @@
 // References: {"ref": "A/B"} (relative to the enclosing template's root, or the scene root in a
 // scene file; "/A/B" from the scene root, ".." one level up), optionally "component": "Type" and
 // "index": n (the n-th component of that type on the object, 0 = first); templates
-// {"template": "name"}.
+// {"template": "name"}. Nesting is limited (see core/Nesting.hpp): a file, a field's value and a
+// chain of children each have a depth beyond which the file is refused.
 #include <string>
 #include <vector>
 

@@ -7,7 +7,11 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
-SceneObject::~SceneObject() = default;
+// Handles read null before the components go, so none of their destructors finds a half-freed
+// object through one.
+SceneObject::~SceneObject() {
+    markGone();
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)

@@ -1,7 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, place in the hierarchy, transform and components.
-// Objects belong to their scene; pointers to them stay valid until the end of the frame they are
-// destroyed in.
+// Objects belong to their scene and are freed at the end of the frame they are destroyed in; what
+// holds one longer holds an ObjectRef.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace engine {
 
 class Scene;
 
-class SceneObject {
+class SceneObject : public Tracked {
   public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();

@@ -128,7 +128,7 @@ void Joint::bodyGone(RigidBody* body) {
     if (joint_ && body->body() &&
         (joint_->GetBodyA() == body->body() || joint_->GetBodyB() == body->body()))
         destroyJoint();
-    if (connectedBody_ == body) connectedBody_ = nullptr;
+    if (connectedBody_ == body) connectedBody_.reset();
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Joint : public Component {
   public:
     void fields(FieldVisitor& v) override;
 
-    RigidBody* connectedBody() const { return connectedBody_; }
+    RigidBody* connectedBody() const { return connectedBody_.get(); }
     // nullptr takes the joint away and both bodies move freely; another body joins that one.
     // Applied after the callbacks when called from one.
     void setConnectedBody(RigidBody* body);
@@ -64,7 +64,7 @@ class Joint : public Component {
 
     PhysicsWorld* world_ = nullptr;
     b2Joint* joint_ = nullptr;
-    RigidBody* connectedBody_ = nullptr;
+    Ref<RigidBody> connectedBody_;
     Vec2 anchor_;
     Vec2 connectedAnchor_;
     bool autoConfigureConnectedAnchor_ = true;

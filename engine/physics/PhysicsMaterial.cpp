@@ -1,6 +1,5 @@
 #include "physics/PhysicsMaterial.hpp"
 
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -25,9 +24,8 @@ Library& library() {
 const std::string MaterialsFile = "physics/materials.json";
 
 void loadFile(Library& lib, Content& content) {
-    std::error_code ec;
     std::string file = content.path(MaterialsFile);
-    if (!std::filesystem::exists(file, ec)) return;
+    if (!Content::fileExists(file)) return;
     try {
         const nlohmann::json& doc = content.json(MaterialsFile);
         const nlohmann::json& list = doc.at("materials");

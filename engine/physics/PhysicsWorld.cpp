@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
@@ -118,8 +117,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::loadSettings(Vec2& gravity) {
     Content* content = scene_.content() ? scene_.content() : Content::current();
     const std::string rel = "physics/settings.json";
-    std::error_code ec;
-    if (!content || !std::filesystem::exists(content->path(rel), ec)) return;
+    if (!content || !Content::fileExists(content->path(rel))) return;
     try {
         const nlohmann::json& s = content->json(rel);
         if (auto g = s.find("gravity"); g != s.end() && g->is_array() && g->size() == 2)

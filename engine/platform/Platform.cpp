@@ -13,6 +13,8 @@ namespace engine::platform {
 namespace {
 bool dryRun = false;
 std::string lastOpened;
+std::function<ClockReading()> clockOverride;
+ShareSheet sheet;
 
 std::tm localNow() {
     std::time_t t = std::time(nullptr);
@@ -23,6 +25,7 @@ std::tm localNow() {
 }  // namespace
 
 std::string shortDate() {
+    if (clockOverride) return clockOverride().date;
     std::tm tm = localNow();
     char buf[16];
     std::strftime(buf, sizeof buf, "%m/%d/%Y", &tm);
@@ -30,8 +33,13 @@ std::string shortDate() {
 }
 
 float hoursOfDay() {
+    if (clockOverride) return clockOverride().hours;
     std::tm tm = localNow();
     return tm.tm_hour + tm.tm_min / 60.0f + tm.tm_sec / 3600.0f;
+}
+
+void setClock(std::function<ClockReading()> clock) {
+    clockOverride = std::move(clock);
 }
 
 std::string ratingAddress() {
@@ -67,12 +75,22 @@ bool openAddress(const std::string& address) {
 }
 
 std::string share(const std::string& chooserTitle, const std::string& text) {
+    sheet = {true, chooserTitle, text, false};
     if (!dryRun && SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0) {
+        sheet.copied = true;
         log(chooserTitle + ": the link is on the clipboard: " + text);
         return text;
     }
     log(chooserTitle + ": " + text);
     return dryRun ? text : std::string();
+}
+
+const ShareSheet& shareSheet() {
+    return sheet;
+}
+
+void closeShareSheet() {
+    sheet.open = false;
 }
 
 void setDryRun(bool on) {

@@ -14,6 +14,7 @@
 #include "ui/ScrollBar.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIInputSystem.hpp"
+#include "ui/UIPanel.hpp"
 #include "ui/UIRect.hpp"
 
 namespace engine {
@@ -32,6 +33,7 @@ void registerGraphics(Registry& registry) {
     registry.add<ScrollBar>();
     registry.add<ParticleEffect>();
     registry.add<AnimationPlayer>();
+    registry.add<UIPanel>();
 }
 
 std::vector<std::unique_ptr<System>> makeGraphicsSystems(const GraphicsOptions& options) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -22,7 +21,7 @@ std::string artPath(const std::string& name, const char* ext) {
     Content* c = Content::current();
     if (!c || !Content::isSafeName(name)) return {};
     std::string p = c->path("art/" + name + ext);
-    return std::filesystem::exists(p) ? p : std::string();
+    return Content::fileExists(p) ? p : std::string();
 }
 
 bool isOpaque(SDL_Surface* s) {
@@ -80,12 +79,14 @@ PictureLibrary::~PictureLibrary() {
     for (auto& [key, p] : cache_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, e] : sized_) SDL_DestroyTexture(e.picture.texture);
-    for (auto& [key, job] : jobs_) {
+    auto drop = [](Job& job) {
         try {
             SDL_FreeSurface(job.get());
         } catch (const std::exception&) {
         }
-    }
+    };
+    for (auto& [key, job] : jobs_) drop(job);
+    for (auto& [key, job] : stepJobs_) drop(job);
 }
 
 float PictureLibrary::resolutionStep(float scale) {
@@ -111,15 +112,61 @@ const Picture* PictureLibrary::describe(const std::string& name) {
     return entry ? &*entry : nullptr;
 }
 
-const Picture* PictureLibrary::get(const std::string& name, float scale) {
+const Picture* PictureLibrary::get(const std::string& name, float scale, bool standIn) {
     if (name.empty() || !renderer_) return nullptr;
     float step = resolutionStep(scale);
     auto it = cache_.find({name, step});
     if (it != cache_.end()) return &it->second;
     if (failed_.count(name)) return nullptr;
+    const Picture* info = standIn ? describe(name) : nullptr;
+    if (info && step > Steps[0] && stepArea(*info, step) > StandInArea)
+        return largeStep(name, *info, step);
     Picture* p = load(name, step);
     if (!p) failed_.insert(name);
     return p;
+}
+
+double PictureLibrary::stepArea(const Picture& info, float step) {
+    return double(info.designSize.x) * step * double(info.designSize.y) * step;
+}
+
+// Rasterising a landscape-sized picture takes longer than a frame (a backdrop at a phone's
+// resolution, ~0.1 s): it is made on a worker thread, and until it is there a copy at a step
+// small enough to make at once stands in, slightly soft for the few frames it shows.
+const Picture* PictureLibrary::largeStep(const std::string& name, const Picture& info, float step) {
+    StepKey key{name, step};
+    auto job = stepJobs_.find(key);
+    if (job == stepJobs_.end() && stepJobs_.size() < MaxJobs) {
+        try {
+            nlohmann::json doc = Content::current()->json("art/" + name + ".json");
+            stepJobs_.emplace(key,
+                              std::async(std::launch::async, [doc = std::move(doc), step, name] {
+                                  return PictureRasterizer::rasterize(doc, step, name);
+                              }));
+        } catch (const std::exception& e) {
+            engine::log("render: picture '" + name + "' made on the frame: " + e.what());
+            return load(name, step);
+        }
+    } else if (job != stepJobs_.end() &&
+               job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        SDL_Surface* surface = nullptr;
+        try {
+            surface = job->second.get();
+        } catch (const ContentError& e) {
+            stepJobs_.erase(job);
+            return refuse(name, e.what());
+        }
+        stepJobs_.erase(job);
+        if (Picture* made = keep(name, step, info, surface)) return made;
+    }
+    const Picture* best = nullptr;
+    for (auto& [k, pic] : cache_)
+        if (k.first == name && k.second < step) best = &pic;  // steps ascend: the finest wins
+    if (best) return best;
+    float small = Steps[0];
+    for (float s : Steps)
+        if (s < step && stepArea(info, s) <= StandInArea) small = s;
+    return load(name, small);
 }
 
 const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned) {
@@ -276,6 +323,12 @@ Picture* PictureLibrary::load(const std::string& name, float step) {
                     std::string("picture '" + name + "' could not be made: " + SDL_GetError()));
         return nullptr;
     }
+    return keep(name, step, pic, surface);
+}
+
+Picture* PictureLibrary::keep(const std::string& name, float step, Picture pic,
+                              SDL_Surface* surface) {
+    if (!surface) return nullptr;
     pic.textureWidth = surface->w;
     pic.textureHeight = surface->h;
     pic.texture = upload(surface, &pic.opaque);

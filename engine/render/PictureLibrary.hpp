@@ -22,8 +22,14 @@ class PictureLibrary {
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
     // The picture drawn at about `scale` screen pixels per design pixel; nullptr (and one log line
-    // per name) for an unknown or broken picture.
-    const Picture* get(const std::string& name, float scale = 1);
+    // per name) for an unknown or broken picture. `standIn`: a landscape-sized picture (above
+    // StandInArea texture pixels) is made on a worker thread and a coarser copy made at once is
+    // returned until it is there; only for draws that say so in their cache key (hasStep).
+    const Picture* get(const std::string& name, float scale = 1, bool standIn = false);
+    // Whether the picture at `scale`'s own step is made (not a coarser copy standing in).
+    bool hasStep(const std::string& name, float scale) const {
+        return cache_.count({name, resolutionStep(scale)}) > 0;
+    }
     // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
     // renderer copies it 1:1 instead of scaling it on every draw; nullptr when there is none yet.
     // Small pictures (particles) are made at once, a few per frame. A larger one is started only
@@ -44,8 +50,9 @@ class PictureLibrary {
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
-    // Sized copies are still waited for or being made (benchmarks wait for them).
-    bool busy() const { return !jobs_.empty() || !wanted_.empty(); }
+    // Sized copies or large pictures are still waited for or being made (benchmarks wait for
+    // them).
+    bool busy() const { return !jobs_.empty() || !wanted_.empty() || !stepJobs_.empty(); }
 
     // The resolution step used for a wanted scale: the smallest step that is not smaller.
     static float resolutionStep(float scale);
@@ -60,6 +67,9 @@ class PictureLibrary {
     static constexpr int SmallPerFrame = 16;         // small pictures made in one frame
     static constexpr std::size_t MaxJobs = 2;        // larger pictures rasterised at once
     static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
+    // Texture pixels above which a picture is made on a worker thread, a coarser copy standing
+    // in meanwhile.
+    static constexpr int StandInArea = 512 * 512;
     static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
     static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
 
@@ -83,8 +93,12 @@ class PictureLibrary {
     }
 
     using Job = std::future<SDL_Surface*>;
+    using StepKey = std::pair<std::string, float>;
 
     Picture* load(const std::string& name, float step);
+    Picture* keep(const std::string& name, float step, Picture pic, SDL_Surface* surface);
+    const Picture* largeStep(const std::string& name, const Picture& info, float step);
+    static double stepArea(const Picture& info, float step);
     bool settled(const SizedKey& key);
     void start(const SizedKey& key, float scale);
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
@@ -98,6 +112,7 @@ class PictureLibrary {
     std::map<SizedKey, Sized> sized_;
     std::map<SizedKey, Wanted> wanted_;
     std::map<SizedKey, Job> jobs_;
+    std::map<StepKey, Job> stepJobs_;
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
 };

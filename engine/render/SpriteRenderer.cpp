@@ -48,6 +48,9 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     Vec2 across = q.corner[1] - q.corner[0];
     bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
     key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned));
+    // So does the picture at its own step, once it replaces the coarser copy standing in.
+    if (info && info->designSize.x > 0)
+        key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
 }
 
 void SpriteRenderer::draw(RenderContext& ctx) {
@@ -56,7 +59,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     if (!screenQuad(ctx, q, info)) return;
     if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
-    const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x);
+    const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x, true);
     if (!pic) return;
     if (flipX)
         for (auto& uv : q.uv) uv.x = 1 - uv.x;

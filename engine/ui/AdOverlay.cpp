@@ -3,37 +3,13 @@
 #include <algorithm>
 
 #include "platform/Ads.hpp"
-#include "render/PictureLibrary.hpp"
-#include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/Screen.hpp"
-#include "ui/TextCache.hpp"
+#include "ui/OverlayPaint.hpp"
 
 namespace engine {
 
-namespace {
-
-bool inside(const SDL_FRect& r, Vec2 p) {
-    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
-}
-
-ScreenQuad quadOf(const SDL_FRect& r) {
-    ScreenQuad q;
-    q.corner[0] = {r.x, r.y + r.h};
-    q.corner[1] = {r.x + r.w, r.y + r.h};
-    q.corner[2] = {r.x + r.w, r.y};
-    q.corner[3] = {r.x, r.y};
-    return q;
-}
-
-void drawPicture(RenderContext& ctx, const std::string& name, const SDL_FRect& r) {
-    const Picture* described = PictureLibrary::describe(name);
-    if (!described || described->designSize.x <= 0) return;
-    const Picture* pic = ctx.pictures->get(name, r.w / described->designSize.x);
-    if (pic) drawQuad(ctx.renderer, ctx.batch, pic->texture, quadOf(r), Color{});
-}
-
-}  // namespace
+using overlay::drawPicture;
 
 AdOverlay::Layout AdOverlay::Layout::of(int width, int height) {
     float w = float(width), h = float(height);
@@ -59,34 +35,17 @@ std::string AdOverlay::kindOf(const ads::Advert* advert) {
 bool AdOverlay::pressAt(Vec2 screen, int width, int height) {
     auto& sdk = ads::AdService::instance();
     if (!sdk.covering()) return false;
-    SDL_FRect hit = Layout::of(width, height).close;
-    // A little slack round the button: a thumb is not a mouse pointer.
-    float slack = hit.w * 0.2f;
-    hit = {hit.x - slack, hit.y - slack, hit.w + 2 * slack, hit.h + 2 * slack};
-    if (!inside(hit, screen)) return false;
+    if (!overlay::inside(overlay::withSlack(Layout::of(width, height).close, 0.2f), screen))
+        return false;
     sdk.closeCovering();
     return true;
 }
 
 bool AdOverlay::handleEvent(const SDL_Event& e) {
     if (!ads::AdService::instance().covering()) return false;
-    float k = Screen::pixelsPerPoint;
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pressAt({e.button.x * k, e.button.y * k}, Screen::width, Screen::height);
-            return true;
-        case SDL_FINGERDOWN:
-            pressAt({e.tfinger.x * Screen::width, e.tfinger.y * Screen::height}, Screen::width,
-                    Screen::height);
-            return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-                ads::AdService::instance().closeCovering();
-            return true;
-        default:
-            return false;  // releases and moves go on, so held controls let go
-    }
+    return overlay::takeCoveringEvent(
+        e, [](Vec2 p) { pressAt(p, Screen::width, Screen::height); },
+        [] { ads::AdService::instance().closeCovering(); });
 }
 
 void AdOverlay::draw(RenderContext& ctx, int width, int height) {
@@ -109,10 +68,7 @@ void AdOverlay::drawBanner(RenderContext& ctx, const Layout& l) {
 }
 
 void AdOverlay::drawCard(RenderContext& ctx, const Layout& l, const ads::Advert& advert) {
-    SDL_Renderer* r = ctx.renderer;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 4, 10, 16, 215);
-    SDL_RenderFillRect(r, nullptr);
+    overlay::dimScreen(ctx, 215);
     drawPicture(ctx, "ui/ad/card", l.card);
     const SDL_FRect& c = l.card;
     // The card's header band is its top quarter; the kind goes under its picture.
@@ -125,16 +81,7 @@ void AdOverlay::drawCard(RenderContext& ctx, const Layout& l, const ads::Advert&
 
 void AdOverlay::drawText(RenderContext& ctx, int slot, const std::string& text, float pixelSize,
                          SDL_Color color, Vec2 centre) {
-    TextStyle style;
-    style.text = text;
-    style.font = "bold";
-    style.pixelSize = std::max(8, int(pixelSize));
-    style.color = color;
-    int w = 0, h = 0;
-    SDL_Texture* tex = ctx.texts->get(&textSlots_[slot], style, w, h);
-    if (!tex) return;
-    SDL_Rect dst{int(centre.x - w / 2.0f), int(centre.y - h / 2.0f), w, h};
-    SDL_RenderCopy(ctx.renderer, tex, nullptr, &dst);
+    overlay::drawText(ctx, &textSlots_[slot], text, pixelSize, color, centre);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ void Button::fields(FieldVisitor& v) {
     v("pressedColor", pressedColor);
     v("disabledColor", disabledColor);
     v("onClick", onClick);
+    v("pressedScale", pressedScale);
 }
 
 void Button::start() {
@@ -28,17 +29,33 @@ void Button::lateUpdate() {
 void Button::onPointerDown(const PointerEvent& e) {
     if (interactable && !isPressed()) pressedBy_ = e.pointerId;
     applyTint();
+    applyPressScale();
 }
 
 void Button::onPointerUp(const PointerEvent& e) {
     if (e.pointerId != pressedBy_) return;
     pressedBy_ = NoPointer;
     applyTint();
+    applyPressScale();
     if (interactable && e.overTarget) click();
 }
 
 void Button::onDisable() {
     pressedBy_ = NoPointer;
+    applyPressScale();
+}
+
+void Button::applyPressScale() {
+    if (isPressed() == pressScaled_) return;
+    if (isPressed()) {
+        if (pressedScale == 1) return;
+        restScale_ = object().localScale();
+        object().setLocalScale(
+            {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
+    } else {
+        object().setLocalScale(restScale_);
+    }
+    pressScaled_ = isPressed();
 }
 
 void Button::click() {
@@ -47,7 +64,7 @@ void Button::click() {
     for (auto& l : listeners) l();
     for (std::size_t i = 0; i < onClick.operations.size(); ++i) {
         if (onClick.targets.empty()) break;
-        SceneObject* target = onClick.targets[std::min(i, onClick.targets.size() - 1)];
+        SceneObject* target = onClick.targets[std::min(i, onClick.targets.size() - 1)].get();
         if (target) callOn(*target, onClick.operations[i]);
     }
 }

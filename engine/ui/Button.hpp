@@ -2,7 +2,8 @@
 // A clickable control. A click is a press and a release of the same pointer over the button while
 // it is interactable. It tints the graphics of its object and children: pressed while held, dimmed
 // when not interactable. Scene fields: "interactable" (= true), "normalColor", "pressedColor",
-// "disabledColor", and "onClick": {"targets": [{"ref": "Path"}, ...], "operations":
+// "disabledColor", "pressedScale" (= 1: the button shrinks to this while held), and "onClick":
+// {"targets": [{"ref": "Path"}, ...], "operations":
 // ["RestartLevel", ...]} - the i-th operation is called on the i-th target (the last target serves
 // the remaining operations). An operation is the name a component of the target registered, or
 // "Type.Operation" to pick the component by type.
@@ -16,7 +17,7 @@
 namespace engine {
 
 struct ButtonActions {
-    std::vector<SceneObject*> targets;
+    std::vector<ObjectRef> targets;
     std::vector<std::string> operations;
     void fields(FieldVisitor& v) {
         v("targets", targets);
@@ -47,13 +48,17 @@ class Button : public Component {
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
+    float pressedScale = 1;
     ButtonActions onClick;
 
   private:
     static constexpr int NoPointer = -1000000;
     void applyTint();
+    void applyPressScale();
     std::vector<std::function<void()>> listeners_;
     int pressedBy_ = NoPointer;
+    Vec3 restScale_{1, 1, 1};
+    bool pressScaled_ = false;
 };
 
 }  // namespace engine

@@ -66,7 +66,7 @@ void ScrollBar::measureContent() {
     if (!content || !content->parent()) return;
     auto* layout = scene().findService<UILayout>();
     if (!layout) return;
-    const UINode* c = layout->node(content);
+    const UINode* c = layout->node(content.get());
     const UINode* viewport = layout->node(content->parent());
     if (!c || !viewport) return;
     // The content's length is its own rectangle or what its children reach, whichever is longer.
@@ -124,7 +124,7 @@ void ScrollBar::onPointerDown(const PointerEvent& e) {
     grab_ = 0;
     auto* layout = scene().findService<UILayout>();
     const UINode* bar = layout ? layout->node(&object()) : nullptr;
-    const UINode* h = layout && handle ? layout->node(handle) : nullptr;
+    const UINode* h = layout && handle ? layout->node(handle.get()) : nullptr;
     if (bar && h && h->contains(e.screenPosition)) {
         float p = along(h->toScreen.inverse().apply(e.screenPosition), direction);
         float lo = along(h->rectMin, direction), len = along(h->rectSize, direction);

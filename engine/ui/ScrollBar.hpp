@@ -32,8 +32,8 @@ class ScrollBar : public Component {
 
     float value = 0;
     Direction direction = Direction::Horizontal;
-    SceneObject* handle = nullptr;
-    SceneObject* content = nullptr;
+    ObjectRef handle;
+    ObjectRef content;
     float size = 0.2f;
     int numberOfSteps = 0;
 

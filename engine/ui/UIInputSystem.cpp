@@ -21,14 +21,6 @@ bool isVisualOnly(const Component* c) {
            dynamic_cast<const Canvas*>(c);
 }
 
-// Objects are freed at the end of the frame they are destroyed in, so a held pointer's target is
-// looked up again before it is touched.
-bool stillInScene(const Scene& scene, const SceneObject* target) {
-    bool found = false;
-    scene.forEachObject([&](SceneObject& o) { found = found || &o == target; });
-    return found;
-}
-
 UILayout& freshLayout(Scene& scene) {
     auto& layout = scene.service<UILayout>();
     layout.compute(Screen::width, Screen::height);
@@ -109,10 +101,12 @@ void UIInputSystem::up(int pointerId, Vec2 screen, bool forceOver) {
     if (it == presses_.end()) return;
     Press p = it->second;
     presses_.erase(it);
-    if (!stillInScene(*p.scene, p.target)) return;
-    bool over = forceOver || hitTest(*p.scene, screen) == p.target;
-    PointerEvent e{pointerId, screen, p.pressPosition, p.target, over, p.fromKey};
-    deliver(*p.target, e, false);
+    // A press outlives frames: its element may have been destroyed, or freed, since.
+    SceneObject* target = p.target.get();
+    if (!target || target->isDestroyed()) return;
+    bool over = forceOver || hitTest(*p.scene, screen) == target;
+    PointerEvent e{pointerId, screen, p.pressPosition, target, over, p.fromKey};
+    deliver(*target, e, false);
 }
 
 SceneObject* UIInputSystem::pressAt(Scene& scene, Vec2 screen, int pointerId) {
@@ -166,7 +160,7 @@ Vec2 UIInputSystem::pointerPosition(int pointerId) const {
 
 SceneObject* UIInputSystem::pressedObject(int pointerId) const {
     auto it = presses_.find(pointerId);
-    return it == presses_.end() ? nullptr : it->second.target;
+    return it == presses_.end() ? nullptr : it->second.target.get();
 }
 
 bool UIInputSystem::keyDown(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {

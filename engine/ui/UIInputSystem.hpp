@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "core/Math.hpp"
+#include "core/Ref.hpp"
 #include "core/System.hpp"
 #include "ui/KeyMap.hpp"
 
@@ -69,7 +70,7 @@ class UIInputSystem : public System {
   private:
     struct Press {
         Scene* scene;
-        SceneObject* target;
+        ObjectRef target;
         Vec2 position, pressPosition;
         bool fromKey;
     };

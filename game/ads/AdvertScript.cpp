@@ -76,6 +76,9 @@ void AdvertScript::RequestInterstitial() {
 }
 
 void AdvertScript::CreateAndLoadRewardedAd() {
+    // The menu asks for the next advert right after showing one: the one on screen is dropped
+    // from `rewardedAd` but stays until the player closes it.
+    if (rewardedAd && rewardedAd->isShowing()) showingRewardedAd_ = std::move(rewardedAd);
     rewardedAd = std::make_unique<engine::ads::RewardedAd>(settings().rewardedUnitId);
     rewardedAd->OnAdLoaded += [this] { HandleRewardedAdLoaded(); };
     rewardedAd->OnAdFailedToLoad +=

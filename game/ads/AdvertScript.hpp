@@ -58,10 +58,12 @@ class AdvertScript : public engine::Behaviour {
     std::unique_ptr<engine::ads::RewardedAd> rewardedAd;
     std::unique_ptr<engine::ads::BannerView> bannerView;
     engine::TemplateRef RateUsPanel;
-    engine::SceneObject* RateUsPanelInstance = nullptr;
+    engine::ObjectRef RateUsPanelInstance;
 
   private:
     void createRateUsPanel();
+
+    std::unique_ptr<engine::ads::RewardedAd> showingRewardedAd_;
 };
 
 }  // namespace game

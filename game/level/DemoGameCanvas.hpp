@@ -18,7 +18,7 @@ class DemoGameCanvas : public InLevelMenu {
     void start() override;
     void update() override;
 
-    engine::SceneObject* LosePanel = nullptr;
+    engine::ObjectRef LosePanel;
 
   protected:
     bool& muteSEFlag() override { return GameCanvas::Mute_SE; }

@@ -20,8 +20,8 @@ class FlipsLogic : public engine::Behaviour {
     void start() override;
     void fixedUpdate() override;
 
-    engine::Text* FrontFlipText = nullptr;
-    engine::Text* BackFlipesText = nullptr;
+    engine::Ref<engine::Text> FrontFlipText;
+    engine::Ref<engine::Text> BackFlipesText;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ class ForestGameLogic : public engine::Behaviour {
     void update() override;
 
     float Timer = 0;
-    engine::Text* TimerText = nullptr;
+    engine::Ref<engine::Text> TimerText;
 };
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "level/GameManeger.hpp"
 
-#include <filesystem>
-
 #include "audio/AudioSource.hpp"
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
@@ -66,8 +64,7 @@ const engine::TemplateRef& GameManeger::vehicleTemplate(int index) const {
                                             &MonsterTruck, &Train};
     const engine::TemplateRef& chosen = *slots[index];
     engine::Content* content = scene().content();
-    bool exists = !chosen.empty() &&
-                  (!content || std::filesystem::exists(content->templateFile(chosen.name)));
+    bool exists = !chosen.empty() && (!content || content->hasTemplate(chosen.name));
     if (exists) return chosen;
     engine::log("GameManeger: no template for vehicle " + std::string(keys::VehicleKeys[index]) +
                 " yet, driving the Jeep");

@@ -36,10 +36,10 @@ class GameManeger : public engine::Behaviour {
     engine::TemplateRef Jeep, Trucktor, Army, Buggy, RedCar, SuperJeep, Electric, SuperCharger,
         MonsterTruck, Train;
     engine::TemplateRef ForestDust, SnowDust, SandDust, RockyDust;
-    engine::AudioSource* AS = nullptr;
+    engine::Ref<engine::AudioSource> AS;
 
     // The vehicle created for this level, or nullptr.
-    engine::SceneObject* vehicle = nullptr;
+    engine::ObjectRef vehicle;
 };
 
 }  // namespace game

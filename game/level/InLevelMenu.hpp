@@ -31,11 +31,11 @@ class InLevelMenu : public engine::Behaviour {
     void MuteOrUnmuteMusic();
 
     std::string currentScene;
-    engine::SceneObject* PausePanel = nullptr;
-    engine::SceneObject* MuteMusic = nullptr;  // shown while music is muted
-    engine::SceneObject* MuteSE = nullptr;     // shown while sound effects are on
-    float TimeSpent = 0;                       // minutes since the scene was loaded
-    engine::AudioSource* Button_SE_AS = nullptr;
+    engine::ObjectRef PausePanel;
+    engine::ObjectRef MuteMusic;  // shown while music is muted
+    engine::ObjectRef MuteSE;     // shown while sound effects are on
+    float TimeSpent = 0;          // minutes since the scene was loaded
+    engine::Ref<engine::AudioSource> Button_SE_AS;
 
   protected:
     // The mute state the toggles write and the indicators show.

@@ -36,8 +36,8 @@ nlohmann::json runJson() {
     WinFlag* flag = WinFlag::current();
     run["AcctualTime"] = flag ? nlohmann::json(flag->AcctualTime) : nlohmann::json(nullptr);
     run["TimeAlowed"] = flag ? nlohmann::json(flag->TimeAlowed) : nlohmann::json(nullptr);
-    run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText) : nullptr;
-    run["Status"] = flag ? textOf(flag->Status) : nullptr;
+    run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText.get()) : nullptr;
+    run["Status"] = flag ? textOf(flag->Status.get()) : nullptr;
     run["panelShown"] = flag && flag->WinORLosePanel && flag->WinORLosePanel->activeSelf();
     return run;
 }

@@ -112,10 +112,10 @@ void WinFlag::onDestroy() {
 // --- Each frame -------------------------------------------------------------------------------
 
 void WinFlag::update() {
-    setText(GoldCollectedText, std::to_string(GoldCollected));
+    setText(GoldCollectedText.get(), std::to_string(GoldCollected));
     muteSounds();
     runClock();
-    setText(TimeText, levelname::oneDecimal(AcctualTime));
+    setText(TimeText.get(), levelname::oneDecimal(AcctualTime));
     if (AcctualTime <= 0) {
         AcctualTime = 0;
         lose::Lose = true;
@@ -124,14 +124,14 @@ void WinFlag::update() {
 }
 
 void WinFlag::muteSounds() {
-    for (engine::AudioSource* s : {Win_AS, Lose_AS, TImeTick, BonusGold, CountingGold})
-        muteSource(s, GameCanvas::Mute_SE);
+    for (const auto& s : {Win_AS, Lose_AS, TImeTick, BonusGold, CountingGold})
+        muteSource(s.get(), GameCanvas::Mute_SE);
 }
 
 void WinFlag::runClock() {
     if (lose::Lose || WIN) {
         bool animating = CountDownAnim && CountDownAnim->isPlaying();
-        if (animating || playing(TImeTick)) {
+        if (animating || playing(TImeTick.get())) {
             if (CountDownAnim) CountDownAnim->stop();
             if (TImeTick) TImeTick->stop();
         }
@@ -140,7 +140,7 @@ void WinFlag::runClock() {
     AcctualTime = TimeAlowed - static_cast<float>(engine::Time::timeSinceLevelLoad) / 60.0f;
     if (AcctualTime <= TimeAlowed * 0.2f) {
         if (CountDownAnim && !CountDownAnim->isPlaying()) CountDownAnim->play();
-        playUnlessPlaying(TImeTick);
+        playUnlessPlaying(TImeTick.get());
     }
 }
 
@@ -148,12 +148,12 @@ void WinFlag::showLoss() {
     maincamera::switchOffFollow(scene());
     WIN = false;
     if (Lose_AS) Lose_AS->play();
-    setText(MissionStatusText, "Mission Failed");
+    setText(MissionStatusText.get(), "Mission Failed");
     if (AcctualTime <= 0) {
-        setText(Status, "TIMES UP");
+        setText(Status.get(), "TIMES UP");
         if (TImeTick) TImeTick->stop();
     } else {
-        setText(Status, "Driver Down");
+        setText(Status.get(), "Driver Down");
     }
     invoke("enableLosePanel", 1);
     int i = levelIndex();
@@ -193,7 +193,7 @@ void WinFlag::onTriggerEnter(const engine::Collision& c) {
         if (auto* rb = c.other->parent()->get<engine::RigidBody>()) rb->setLinearDrag(2);
     if (Tick) Tick->setActive(true);
     invokeRepeating("GoldEffect", 0, CountUpInterval);
-    setText(MissionStatusText, "Mission Completed");
+    setText(MissionStatusText.get(), "Mission Completed");
     if (WinORLosePanel) WinORLosePanel->setActive(true);
     if (Win_AS) Win_AS->play();
     WIN = true;
@@ -214,15 +214,15 @@ void WinFlag::payOut(int i) {
 void WinFlag::GoldEffect() {
     if (InstanceGold < GoldCollected) {
         InstanceGold = clampGold(InstanceGold + 8LL);
-        setText(Status, "Gold Collected: " + std::to_string(InstanceGold));
-        playUnlessPlaying(CountingGold);
+        setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold));
+        playUnlessPlaying(CountingGold.get());
         return;
     }
     InstanceGold = GoldCollected;
     const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
-    setText(Status, "Gold Collected: " + std::to_string(InstanceGold) +
+    setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold) +
                         "\n+\nTime Bonus: " + std::to_string(bonus));
-    playUnlessPlaying(BonusGold);
+    playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 
     MainMenuCanvas::looseCounter += 1;

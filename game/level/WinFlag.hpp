@@ -41,31 +41,31 @@ class WinFlag : public engine::Behaviour {
     void NextLevel();
 
     // The finish flag of the running level, or nullptr.
-    static WinFlag* current() { return current_; }
+    static WinFlag* current() { return current_.get(); }
     // The end-of-run panel has done its part: the count-up of a win has ended, or the panel of a
     // loss is shown.
     bool panelFinished() const { return panelFinished_; }
 
-    engine::SceneObject* WinORLosePanel = nullptr;
-    engine::SceneObject* Tick = nullptr;
-    engine::Text* TimeText = nullptr;
-    engine::Text* MissionStatusText = nullptr;
-    engine::Text* Status = nullptr;
-    engine::Text* GoldCollectedText = nullptr;
+    engine::ObjectRef WinORLosePanel;
+    engine::ObjectRef Tick;
+    engine::Ref<engine::Text> TimeText;
+    engine::Ref<engine::Text> MissionStatusText;
+    engine::Ref<engine::Text> Status;
+    engine::Ref<engine::Text> GoldCollectedText;
     std::string currentScene;
     float TimeAlowed = 1;   // minutes
     float AcctualTime = 0;  // minutes left
-    engine::Button* NextButton = nullptr;
-    engine::AudioSource* Win_AS = nullptr;
-    engine::AudioSource* Lose_AS = nullptr;
-    engine::AudioSource* TImeTick = nullptr;
-    engine::AudioSource* BonusGold = nullptr;
-    engine::AudioSource* CountingGold = nullptr;
-    engine::AnimationPlayer* CountDownAnim = nullptr;
+    engine::Ref<engine::Button> NextButton;
+    engine::Ref<engine::AudioSource> Win_AS;
+    engine::Ref<engine::AudioSource> Lose_AS;
+    engine::Ref<engine::AudioSource> TImeTick;
+    engine::Ref<engine::AudioSource> BonusGold;
+    engine::Ref<engine::AudioSource> CountingGold;
+    engine::Ref<engine::AnimationPlayer> CountDownAnim;
     bool once = false;
     std::string LvlReached;
     int MaxLevel = 0;
-    AdvertScript* advertScript = nullptr;
+    engine::Ref<AdvertScript> advertScript;
     int InstanceGold = 0;
 
   private:
@@ -78,7 +78,7 @@ class WinFlag : public engine::Behaviour {
     int reached() const;
 
     bool panelFinished_ = false;
-    static inline WinFlag* current_ = nullptr;
+    static inline engine::Ref<WinFlag> current_;
 };
 
 }  // namespace game

@@ -33,7 +33,7 @@ void lose::awake() {
 }
 
 void lose::start() {
-    for (engine::AudioSource** s : {&AS1, &AS2, &AS3, &AS4, &AS5}) {
+    for (engine::Ref<engine::AudioSource>* s : {&AS1, &AS2, &AS3, &AS4, &AS5}) {
         *s = object().add<engine::AudioSource>();
         (*s)->setPlayOnAwake(false);
         (*s)->setClip(AC);
@@ -42,7 +42,7 @@ void lose::start() {
 }
 
 void lose::update() {
-    for (engine::AudioSource* s : {AS1, AS2, AS3, AS4, AS5})
+    for (const auto& s : {AS1, AS2, AS3, AS4, AS5})
         if (s) s->setMute(GameCanvas::Mute_SE);
 }
 
@@ -55,7 +55,7 @@ void lose::onCollisionEnter(const engine::Collision&) {
 void lose::crash() {
     if (IsAdded) return;
     playCrashSounds();
-    for (engine::RigidBody* part : {RBBody, RBShoulder, RBHand, RBThight, RBLeg})
+    for (const auto& part : {RBBody, RBShoulder, RBHand, RBThight, RBLeg})
         if (part)
             if (auto* poly = part->object().get<engine::PolygonCollider>()) poly->setEnabled(true);
     if (!WinFlag::WIN) declareLoss();
@@ -64,7 +64,7 @@ void lose::crash() {
 }
 
 void lose::playCrashSounds() {
-    const std::pair<engine::AudioSource*, float> plan[] = {
+    const std::pair<engine::Ref<engine::AudioSource>, float> plan[] = {
         {AS1, 0}, {AS2, 0.1f}, {AS3, 0.6f}, {AS4, 1.0f}, {AS5, 1.1f}};
     for (auto [source, delay] : plan) {
         if (!source) continue;
@@ -100,8 +100,8 @@ void lose::becomeRagDoll() {
     }
     if (engine::SceneObject* character = scene().findWithTag("Character"))
         character->setParent(nullptr, true);
-    if (HJHead) HJHead->setConnectedBody(RBBody);
-    for (engine::RigidBody* part : {RBHand, RBThight, RBShoulder, RBLeg, RBBody, RBHead})
+    if (HJHead) HJHead->setConnectedBody(RBBody.get());
+    for (const auto& part : {RBHand, RBThight, RBShoulder, RBLeg, RBBody, RBHead})
         if (part) part->setKinematic(false);
 }
 

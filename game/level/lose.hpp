@@ -34,22 +34,22 @@ class lose : public engine::Behaviour {
     // The driver goes down: crash sounds, the loss and its advert pacing, the rag doll.
     void crash();
 
-    engine::RigidBody* RBHand = nullptr;
-    engine::RigidBody* RBThight = nullptr;
-    engine::RigidBody* RBShoulder = nullptr;
-    engine::RigidBody* RBLeg = nullptr;
-    engine::RigidBody* RBBody = nullptr;
-    engine::RigidBody* RBHead = nullptr;
-    engine::HingeJoint* HJHead = nullptr;
+    engine::Ref<engine::RigidBody> RBHand;
+    engine::Ref<engine::RigidBody> RBThight;
+    engine::Ref<engine::RigidBody> RBShoulder;
+    engine::Ref<engine::RigidBody> RBLeg;
+    engine::Ref<engine::RigidBody> RBBody;
+    engine::Ref<engine::RigidBody> RBHead;
+    engine::Ref<engine::HingeJoint> HJHead;
     std::string AC;  // the crash clip
-    engine::AudioSource* AS1 = nullptr;
-    engine::AudioSource* AS2 = nullptr;
-    engine::AudioSource* AS3 = nullptr;
-    engine::AudioSource* AS4 = nullptr;
-    engine::AudioSource* AS5 = nullptr;
+    engine::Ref<engine::AudioSource> AS1;
+    engine::Ref<engine::AudioSource> AS2;
+    engine::Ref<engine::AudioSource> AS3;
+    engine::Ref<engine::AudioSource> AS4;
+    engine::Ref<engine::AudioSource> AS5;
     bool IsAdded = false;
     engine::Vec2 HJHeadAngles{-5, 5};  // lower, upper (degrees)
-    AdvertScript* advertScript = nullptr;
+    engine::Ref<AdvertScript> advertScript;
 
   private:
     void playCrashSounds();

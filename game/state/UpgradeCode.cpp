@@ -33,4 +33,8 @@ int raiseLevel(int code, int position) {
     return std::stoi(text);
 }
 
+int codeAfterShare(int code) {
+    return isUnlocked(code) ? code : BoughtCode;
+}
+
 }  // namespace game

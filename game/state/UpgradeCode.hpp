@@ -32,4 +32,8 @@ int levelAt(int code, int position);
 // has fewer than five digits (nothing to raise; the garage never raises such a code).
 int raiseLevel(int code, int position);
 
+// The Trucktor's code once the game has been shared: a locked Trucktor becomes bought with every
+// level 0; a bought one keeps its code, so sharing again never takes back upgrades paid for.
+int codeAfterShare(int code);
+
 }  // namespace game

@@ -30,7 +30,7 @@ class BackWheel : public engine::Behaviour {
     void onTriggerStay(const engine::Collision& c) override;
     void onTriggerExit(const engine::Collision& c) override;
 
-    engine::RigidBody* rb = nullptr;  // the wheel's own body
+    engine::Ref<engine::RigidBody> rb;  // the wheel's own body
 };
 
 }  // namespace game

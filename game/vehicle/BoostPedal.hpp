@@ -31,10 +31,10 @@ class BoostPedal : public engine::Behaviour {
     float CD = 10;
     float UpgradeValue = 10;
     float UpgradeValueRestorationValue = 0.05f;
-    engine::Image* CD_Image = nullptr;
-    engine::Image* Shadow = nullptr;
+    engine::Ref<engine::Image> CD_Image;
+    engine::Ref<engine::Image> Shadow;
     bool boost = false;
-    engine::AudioSource* AS_Turbo = nullptr;
+    engine::Ref<engine::AudioSource> AS_Turbo;
 
   private:
     int boostLevel() const;

@@ -22,10 +22,10 @@ class EngineSound {
     void setMute(bool mute);
     float pitch() const { return pitch_; }
     void setPitch(float pitch);
-    engine::AudioSource* source() const { return source_; }
+    engine::AudioSource* source() const { return source_.get(); }
 
   private:
-    engine::AudioSource* source_ = nullptr;
+    engine::Ref<engine::AudioSource> source_;
     float pitch_ = 1;
     bool playing_ = false;
 };

@@ -22,7 +22,7 @@ class FrontWheel : public engine::Behaviour {
     void onCollisionStay(const engine::Collision& c) override;
     void onCollisionExit(const engine::Collision& c) override;
 
-    engine::RigidBody* rb = nullptr;  // the wheel's own body
+    engine::Ref<engine::RigidBody> rb;  // the wheel's own body
 };
 
 }  // namespace game

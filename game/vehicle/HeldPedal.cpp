@@ -1,5 +1,6 @@
 #include "vehicle/HeldPedal.hpp"
 
+#include "ui/Image.hpp"
 #include "vehicle/PedalPicture.hpp"
 
 namespace game {
@@ -16,13 +17,13 @@ void HeldPedal::start() {
 
 void HeldPedal::onPointerDown(const engine::PointerEvent&) {
     held_ = true;
-    pedal::show(GasImage, GasPressedSprite);
+    pedal::show(GasImage.get(), GasPressedSprite);
 }
 
 // A finger that slides off the pedal still lets go when it lifts.
 void HeldPedal::onPointerUp(const engine::PointerEvent&) {
     held_ = false;
-    pedal::show(GasImage, GasUnpressedSprite);
+    pedal::show(GasImage.get(), GasUnpressedSprite);
 }
 
 }  // namespace game

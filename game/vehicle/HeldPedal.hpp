@@ -19,7 +19,7 @@ class HeldPedal : public engine::Behaviour {
     void onPointerDown(const engine::PointerEvent& e) override;
     void onPointerUp(const engine::PointerEvent& e) override;
 
-    engine::Image* GasImage = nullptr;
+    engine::Ref<engine::Image> GasImage;
     std::string GasPressedSprite;
     std::string GasUnpressedSprite;
 

@@ -37,7 +37,7 @@ void JumpPedal::start() {
 
 void JumpPedal::update() {
     if (CD_Image) CD_Image->fillAmount = CD / 10;
-    for (engine::AudioSource* source : {AS_Chanelling, AS__Spring})
+    for (const auto& source : {AS_Chanelling, AS__Spring})
         if (source) source->setMute(GameCanvas::Mute_SE);
     float dt = engine::Time::deltaTime;
     if (!Chanelling) {
@@ -58,18 +58,18 @@ void JumpPedal::update() {
         // until the button is let go.
         fireCharged();
         CD = 0;
-        stopSound(AS_Chanelling);
+        stopSound(AS_Chanelling.get());
     }
     showShadow(true);
 }
 
 void JumpPedal::onPointerDown(const engine::PointerEvent&) {
     Chanelling = true;
-    startSound(AS_Chanelling);
+    startSound(AS_Chanelling.get());
 }
 
 void JumpPedal::onPointerUp(const engine::PointerEvent&) {
-    stopSound(AS_Chanelling);
+    stopSound(AS_Chanelling.get());
     Chanelling = false;
 }
 
@@ -90,7 +90,7 @@ void JumpPedal::stopCharging() {
 // No test of ground contact: the jump also works in the air. After a lost run the wheels have left
 // the vehicle and only the sound plays.
 void JumpPedal::Jump(float J) {
-    startSound(AS__Spring);
+    startSound(AS__Spring.get());
     engine::SceneObject* wheel = scene().findWithTag("BackWheel");
     if (!wheel || !wheel->parent()) return;
     if (auto* rb = wheel->parent()->get<engine::RigidBody>()) rb->addForce(jumpForce(J));

@@ -37,12 +37,12 @@ class JumpPedal : public engine::Behaviour {
     float CD = 10;
     float UpgradeValue = 7;
     float UpgradeValueRestorationValue = 0.08f;
-    engine::Image* CD_Image = nullptr;
-    engine::Image* Shadow = nullptr;
+    engine::Ref<engine::Image> CD_Image;
+    engine::Ref<engine::Image> Shadow;
     bool Chanelling = false;
-    engine::AudioSource* AS_Chanelling = nullptr;
-    engine::AudioSource* AS__Spring = nullptr;
-    engine::AnimationPlayer* anim = nullptr;
+    engine::Ref<engine::AudioSource> AS_Chanelling;
+    engine::Ref<engine::AudioSource> AS__Spring;
+    engine::Ref<engine::AnimationPlayer> anim;
 
   private:
     void Jump(float J);
@@ -54,7 +54,7 @@ class JumpPedal : public engine::Behaviour {
     void startSound(engine::AudioSource* source);
     void stopSound(engine::AudioSource* source);
 
-    engine::SceneObject* body_ = nullptr;
+    engine::ObjectRef body_;
     engine::Vec3 restPosition_;
     engine::Quat restRotation_;
     engine::Vec3 restScale_{1, 1, 1};

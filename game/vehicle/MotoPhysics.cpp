@@ -92,8 +92,8 @@ void MotoPhysics::fixedUpdate() {
 }
 
 void MotoPhysics::detachWheels() {
-    drive::detachWheel(Backwheel, BackWheel_rb);
-    drive::detachWheel(frontwheel, FrontWheel_rb);
+    drive::detachWheel(Backwheel.get(), BackWheel_rb.get());
+    drive::detachWheel(frontwheel.get(), FrontWheel_rb.get());
     AS.pause();
 }
 

@@ -34,13 +34,13 @@ class MotoPhysics : public engine::Behaviour {
 
     engine::JointSuspension BackWheelSuspension;
     engine::JointSuspension FrontWheelSuspension;
-    engine::WheelJoint* frontwheel = nullptr;  // carries the front wheel; never driven
-    engine::WheelJoint* Backwheel = nullptr;   // drives the back wheel
+    engine::Ref<engine::WheelJoint> frontwheel;  // carries the front wheel; never driven
+    engine::Ref<engine::WheelJoint> Backwheel;   // drives the back wheel
     // The controller's own copy of the back motor: the pedal rules change it, then hand it over.
     engine::JointMotor jointMotorBackWheel;
-    engine::RigidBody* rb = nullptr;
-    engine::RigidBody* BackWheel_rb = nullptr;
-    engine::RigidBody* FrontWheel_rb = nullptr;
+    engine::Ref<engine::RigidBody> rb;
+    engine::Ref<engine::RigidBody> BackWheel_rb;
+    engine::Ref<engine::RigidBody> FrontWheel_rb;
     float MotorTorque = 0;
     int MotorcycleTopSpeed = 0;  // units/s; no more acceleration or boost push above it
     EngineSound AS;

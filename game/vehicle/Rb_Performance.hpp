@@ -20,7 +20,7 @@ class Rb_Performance : public engine::Behaviour {
     void start() override;
     void fixedUpdate() override;
 
-    engine::RigidBody* rb = nullptr;
+    engine::Ref<engine::RigidBody> rb;
     engine::Vec2 LastPosition;  // the body's position at the previous physics step
 };
 

@@ -57,10 +57,10 @@ bool TrainMotor::complete() const {
 }
 
 std::array<TrainMotor::Drive, 4> TrainMotor::drives() {
-    return {{{Backwheel, &jointMotorBackWheel, BackWheel_rb},
-             {frontwheel, &jointMotorFrontWheel, FrontWheel_rb},
-             {FirstWheel, &jointMotorFirstWheel, FirstWheel_rb},
-             {SeccondWheel, &jointMotorSeccondWheel, SeccondWheel_rb}}};
+    return {{{Backwheel.get(), &jointMotorBackWheel, BackWheel_rb.get()},
+             {frontwheel.get(), &jointMotorFrontWheel, FrontWheel_rb.get()},
+             {FirstWheel.get(), &jointMotorFirstWheel, FirstWheel_rb.get()},
+             {SeccondWheel.get(), &jointMotorSeccondWheel, SeccondWheel_rb.get()}}};
 }
 
 void TrainMotor::start() {
@@ -115,9 +115,9 @@ void TrainMotor::fixedUpdate() {
 
 void TrainMotor::detachWheels() {
     AS.pause();
-    for (engine::WheelJoint* j :
+    for (const auto& j :
          {frontwheel, Backwheel, FirstWheel, SeccondWheel, SeccondBodyWheel, FirstBodyWheel})
-        if (j && j->connectedBody()) drive::detachWheel(j, j->connectedBody());
+        if (j && j->connectedBody()) drive::detachWheel(j.get(), j->connectedBody());
 }
 
 void TrainMotor::checkMode() {

@@ -35,21 +35,21 @@ class TrainMotor : public engine::Behaviour {
     static constexpr float AirHeight = 10;
 
     engine::JointSuspension Suspension;  // the one upgraded suspension of the driven wheels
-    engine::WheelJoint* frontwheel = nullptr;
-    engine::WheelJoint* Backwheel = nullptr;
-    engine::WheelJoint* FirstWheel = nullptr;
-    engine::WheelJoint* SeccondWheel = nullptr;
-    engine::WheelJoint* SeccondBodyWheel = nullptr;  // never driven; only detached in a crash
-    engine::WheelJoint* FirstBodyWheel = nullptr;
+    engine::Ref<engine::WheelJoint> frontwheel;
+    engine::Ref<engine::WheelJoint> Backwheel;
+    engine::Ref<engine::WheelJoint> FirstWheel;
+    engine::Ref<engine::WheelJoint> SeccondWheel;
+    engine::Ref<engine::WheelJoint> SeccondBodyWheel;  // never driven; only detached in a crash
+    engine::Ref<engine::WheelJoint> FirstBodyWheel;
     engine::JointMotor jointMotorBackWheel;
     engine::JointMotor jointMotorFrontWheel;
     engine::JointMotor jointMotorFirstWheel;
     engine::JointMotor jointMotorSeccondWheel;
-    engine::RigidBody* rb = nullptr;
-    engine::RigidBody* BackWheel_rb = nullptr;
-    engine::RigidBody* FrontWheel_rb = nullptr;
-    engine::RigidBody* SeccondWheel_rb = nullptr;
-    engine::RigidBody* FirstWheel_rb = nullptr;
+    engine::Ref<engine::RigidBody> rb;
+    engine::Ref<engine::RigidBody> BackWheel_rb;
+    engine::Ref<engine::RigidBody> FrontWheel_rb;
+    engine::Ref<engine::RigidBody> SeccondWheel_rb;
+    engine::Ref<engine::RigidBody> FirstWheel_rb;
     float MotorTorque = 0;
     int MotorcycleTopSpeed = 0;
     EngineSound AS;

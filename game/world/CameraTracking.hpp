@@ -24,8 +24,8 @@ class CameraTracking : public engine::Behaviour {
     float yMargin = 1;
     float xSmooth = 8;
     float ySmooth = 8;
-    engine::SceneObject* m_Player = nullptr;
-    engine::Camera* Cam = nullptr;
+    engine::ObjectRef m_Player;
+    engine::Ref<engine::Camera> Cam;
     bool CheckOnce = true;
 
   protected:

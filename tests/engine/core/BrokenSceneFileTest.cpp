@@ -11,6 +11,7 @@
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
+#include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "engine/core/Recorder.hpp"
 #include "platform/Log.hpp"
@@ -139,12 +140,7 @@ TEST_P(BrokenSceneFileTest, IsRefusedNamingFileObjectAndField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSceneFileTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* ch = info.param.name; *ch; ++ch)
-                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
-                             return name;
-                         });
+                         enginetest::CaseName());
 
 TEST(ContentLifetime, AFolderThatGoesAwayIsNoLongerCurrent) {
     Content* before = Content::current();

@@ -25,8 +25,8 @@ class Recorder : public engine::Behaviour {
     static inline std::vector<std::string> journal;
 
     std::string label;
-    engine::SceneObject* target = nullptr;
-    Recorder* peer = nullptr;
+    engine::ObjectRef target;
+    engine::Ref<Recorder> peer;
     engine::TemplateRef prefab;
     RecorderSettings settings;
     std::vector<engine::Vec2> points;

@@ -13,6 +13,7 @@
 #include "core/Engine.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
+#include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "physics/PhysicsModule.hpp"
@@ -97,11 +98,6 @@ TEST_P(BrokenBodySettingsTest, LeavesOutTheBadValueAndRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenBodySettingsTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* ch = info.param.name; *ch; ++ch)
-                                 name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
-                             return name;
-                         });
+                         enginetest::CaseName());
 
 }  // namespace

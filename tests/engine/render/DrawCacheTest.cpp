@@ -272,6 +272,29 @@ TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     EXPECT_EQ(pictures->sizedCount(), 0u);
 }
 
+TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone) {
+    const Picture* info = PictureLibrary::describe("world/mountains_far");
+    ASSERT_NE(info, nullptr);
+    float step = 2;
+    ASSERT_GT(info->designSize.x * step * info->designSize.y * step, PictureLibrary::StandInArea);
+    EXPECT_FALSE(pictures->hasStep("world/mountains_far", step));
+    // At once: a coarser copy, cheap enough to make on the frame.
+    const Picture* first = pictures->get("world/mountains_far", step, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->textureWidth, info->designSize.x * step);
+    EXPECT_LE(double(first->textureWidth) * first->textureHeight, PictureLibrary::StandInArea);
+    // Then the picture at its step, made meanwhile on a worker thread.
+    const Picture* full = first;
+    for (int i = 0; i < 400 && full->textureWidth < info->designSize.x * step; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        full = pictures->get("world/mountains_far", step, true);
+    }
+    EXPECT_NEAR(full->textureWidth, info->designSize.x * step, 2);
+    EXPECT_FALSE(pictures->busy());
+    EXPECT_EQ(pictures->get("world/mountains_far", step, true), full);
+    EXPECT_TRUE(pictures->hasStep("world/mountains_far", step));
+}
+
 TEST_F(SizedPictures, ABackdropDrawnInPartsLooksLikeTheWholePicture) {
     const Picture* hills = wantFor("world/hills_near", 1400, 400);
     ASSERT_NE(hills, nullptr);

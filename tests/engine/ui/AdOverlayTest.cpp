@@ -12,9 +12,11 @@
 #include "engine/ui/UiScene.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
+#include "platform/Platform.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/AdOverlay.hpp"
+#include "ui/ShareOverlay.hpp"
 #include "ui/UIInputSystem.hpp"
 
 using namespace engine;
@@ -44,12 +46,18 @@ class AdOverlayTest : public ::testing::Test {
         options.screenshotPath = shotPath("unused.png");
         display = std::make_unique<RenderSystem>(options, &input);
         display->addOverlay(&overlay);
+        display->addOverlay(&share);
+        platform::setDryRun(true);
+        platform::closeShareSheet();
         ui.scene.createObject("Camera")->add<Camera>()->backgroundColor = Color{1, 1, 1, 1};
         backdrop = ui.element("Everything", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
         backdrop->get<Image>()->color = Color{1, 1, 1, 0};
         backdrop->add<uitest::PointerLog>();
     }
-    ~AdOverlayTest() override { ads::AdService::instance().reset(); }
+    ~AdOverlayTest() override {
+        ads::AdService::instance().reset();
+        platform::closeShareSheet();
+    }
 
     static std::string shotPath(const std::string& name) {
         const char* dir = std::getenv("TT_SCREENSHOT_DIR");
@@ -100,6 +108,7 @@ class AdOverlayTest : public ::testing::Test {
     uitest::UiScene ui{W, H};
     UIInputSystem input;
     AdOverlay overlay;
+    ShareOverlay share;
     std::unique_ptr<RenderSystem> display;
     SceneObject* backdrop;
     std::unique_ptr<ads::InterstitialAd> interstitial;
@@ -191,6 +200,38 @@ TEST(AdOverlayLayoutTest, PartsStayOnScreenAndBigEnoughForAThumb) {
         }
         EXPECT_GE(l.close.w, 56);
     }
+}
+
+// The share chooser stand-in: its card over a dimmed game, closed by its button or Escape, and
+// no press reaching the game while it is open.
+TEST_F(AdOverlayTest, TheShareChooserCoversTheGameUntilItIsClosed) {
+    platform::share("Share Via", "https://play.example.com/store/apps/details?id=x");
+    ShareOverlay::Layout l = ShareOverlay::Layout::of(W, H);
+    auto px = drawAndRead("share-1280x720.png",
+                          {{10, H - 10.0f},
+                           {l.card.x + l.card.w * 0.08f, l.card.y + l.card.h * 0.12f},
+                           centre(l.close)});
+    ASSERT_EQ(px.size(), 3u);
+    EXPECT_LT(px[0].r + px[0].g + px[0].b, 3 * 70);  // the white world, dimmed
+    EXPECT_GT(px[1].r, 200);                         // the card's orange header
+    EXPECT_LT(px[1].b, 110);
+    EXPECT_GT(px[2].r + px[2].g + px[2].b, 3 * 200);  // the close button's white cross
+    push(mouse(SDL_MOUSEBUTTONDOWN, centre(l.card)));
+    push(mouse(SDL_MOUSEBUTTONUP, centre(l.card)));
+    EXPECT_TRUE(platform::shareSheet().open);
+    EXPECT_TRUE(backdrop->get<uitest::PointerLog>()->events.empty());
+    push(mouse(SDL_MOUSEBUTTONDOWN, centre(l.close)));
+    EXPECT_FALSE(platform::shareSheet().open);
+    push(mouse(SDL_MOUSEBUTTONUP, centre(l.close)));
+    push(mouse(SDL_MOUSEBUTTONDOWN, centre(l.card)));
+    EXPECT_TRUE(input.isHeld(UIInputSystem::MousePointer));  // the game takes presses again
+
+    platform::share("Share Via", "https://play.example.com/store/apps/details?id=x");
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    push(escape);
+    EXPECT_FALSE(platform::shareSheet().open);
 }
 
 }  // namespace

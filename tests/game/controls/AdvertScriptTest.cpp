@@ -236,7 +236,7 @@ TEST(AdvertScriptTest, TheRatingPanelTogglesClosesAndRates) {
     AdRig rig("F0");
     AdvertScript& ads = rig.start();
     MainMenuCanvas::RateUsCounter = 0;
-    SceneObject* panel = ads.RateUsPanelInstance;
+    SceneObject* panel = ads.RateUsPanelInstance.get();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->parent(), rig.scene.findWithTag("GameCanvas"));
     EXPECT_FLOAT_EQ(panel->localScale().x, 0.9f);

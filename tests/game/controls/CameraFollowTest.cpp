@@ -199,4 +199,17 @@ TEST(CameraFollowTest, WaitsForAVehicleToAppear) {
     EXPECT_GT(rig.cam().x, 0);
 }
 
+TEST(CameraFollowTest, AVehicleFreedUnderTheCameraLeavesItWhereItWas) {
+    Rig<CameraFollow> rig;
+    rig.place({0, 0}, {10, 0});
+    rig.step();
+    ASSERT_EQ(rig.follow->m_Player, rig.vehicle);
+    Vec3 held = rig.cam();
+    rig.scene.destroy(rig.vehicle);
+    rig.scene.flushDestroyed();
+    EXPECT_FALSE(rig.follow->m_Player);
+    rig.step(3);
+    EXPECT_EQ(rig.cam().x, held.x);
+}
+
 }  // namespace

@@ -251,6 +251,20 @@ TEST_F(PedalsTest, AJumpHeldForAWholeMeterFiresByItselfOnce) {
     EXPECT_EQ(h.find(JumpPath)->get<Image>()->color.a, 1);
 }
 
+TEST_F(PedalsTest, TheJumpOutlivesTheVehicleBodyItCharges) {
+    // The pedal keeps the body it shakes while charging; the body goes (a lost vehicle, a failed
+    // build) and is freed at the end of the frame, while the pedal resets it every frame.
+    h.scene().destroy(h.find("Jeep/Body"));
+    h.frames(3);
+    fingerDown(4, JumpPath);
+    h.frames(2);
+    fingerUp(4, JumpPath);
+    h.frame();
+    Vec2 before = chassis().velocity();
+    h.frame();
+    EXPECT_GT(chassis().velocity().y, before.y);
+}
+
 TEST(JumpChargeTest, TheChargeCountsFramesNotSeconds) {
     struct Rate {
         float frameTime;

@@ -64,11 +64,11 @@ TEST(CrashTest, DriverDownShowsThePanelOneSecondLaterAndTheDriverFallsApart) {
     // The rag doll: out of the vehicle, every part loose, the head heavy and joined to the body.
     engine::SceneObject* character = c.h.tagged("Character");
     EXPECT_EQ(character->parent(), nullptr);
-    for (engine::RigidBody* part : {c.sensor->RBHand, c.sensor->RBThight, c.sensor->RBShoulder,
-                                    c.sensor->RBLeg, c.sensor->RBBody, c.sensor->RBHead})
+    for (const auto& part : {c.sensor->RBHand, c.sensor->RBThight, c.sensor->RBShoulder,
+                             c.sensor->RBLeg, c.sensor->RBBody, c.sensor->RBHead})
         EXPECT_FALSE(part->isKinematic()) << part->object().name;
-    for (engine::RigidBody* part : {c.sensor->RBHand, c.sensor->RBThight, c.sensor->RBShoulder,
-                                    c.sensor->RBLeg, c.sensor->RBBody})
+    for (const auto& part : {c.sensor->RBHand, c.sensor->RBThight, c.sensor->RBShoulder,
+                             c.sensor->RBLeg, c.sensor->RBBody})
         EXPECT_TRUE(part->object().get<engine::PolygonCollider>()->enabled())
             << part->object().name;
     EXPECT_FLOAT_EQ(c.sensor->RBHead->mass(), 5);

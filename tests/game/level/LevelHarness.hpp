@@ -32,7 +32,9 @@ class LevelHarness {
   public:
     static constexpr float Step = 0.02f;
 
-    LevelHarness() : content_(engine::Content::defaultRoot()), engine_(content_) {
+    // `contentRoot`: the game's content, or a changed copy of it.
+    explicit LevelHarness(const std::string& contentRoot = engine::Content::defaultRoot())
+        : content_(contentRoot), engine_(content_) {
         static bool registered = false;
         if (!registered) {
             game::registerGame();

@@ -46,7 +46,7 @@ class MotoPhysicsTest : public ::testing::Test {
         game::reverseTouch::Reverse = reverse;
     }
     // Also after a lost run, when the wheels no longer lead to the vehicle.
-    engine::RigidBody* chassis() { return moto->rb; }
+    engine::RigidBody* chassis() { return moto->rb.get(); }
     // Puts the Jeep high over the flat, optionally with one wheel on a ledge that the probes do
     // not see (layer 1), and lets it settle there for a few steps without pedals.
     void hangInTheAir(const char* wheelOnLedge, const char* ledgeTag) {

@@ -40,12 +40,13 @@ class TrainMotorTest : public ::testing::Test {
                 &train->jointMotorFirstWheel, &train->jointMotorSeccondWheel};
     }
     std::vector<engine::RigidBody*> drivenWheels() {
-        return {train->BackWheel_rb, train->FrontWheel_rb, train->FirstWheel_rb,
-                train->SeccondWheel_rb};
+        return {train->BackWheel_rb.get(), train->FrontWheel_rb.get(), train->FirstWheel_rb.get(),
+                train->SeccondWheel_rb.get()};
     }
     std::vector<engine::WheelJoint*> allJoints() {
-        return {train->frontwheel,   train->Backwheel,        train->FirstWheel,
-                train->SeccondWheel, train->SeccondBodyWheel, train->FirstBodyWheel};
+        return {train->frontwheel.get(),       train->Backwheel.get(),
+                train->FirstWheel.get(),       train->SeccondWheel.get(),
+                train->SeccondBodyWheel.get(), train->FirstBodyWheel.get()};
     }
 
     std::unique_ptr<vehicletest::Track> run;
@@ -60,7 +61,7 @@ TEST_F(TrainMotorTest, GasRampsEveryCopyByFiftyForTwoHundredSteps) {
         for (engine::JointMotor* copy : copies())
             ASSERT_EQ(copy->motorSpeed, std::max(-50.0f * k, -10000.0f)) << k;
     }
-    for (engine::WheelJoint* j :
+    for (const auto& j :
          {train->Backwheel, train->frontwheel, train->FirstWheel, train->SeccondWheel}) {
         EXPECT_TRUE(j->useMotor());
         EXPECT_EQ(j->motor().motorSpeed, -10000);

@@ -106,7 +106,7 @@ TEST(VehicleUpgradeTest, TrainMotorAndSuspensionLevels) {
         TrainMotor* train = startWithCode<TrainMotor>(track, "Train", c.code);
         ASSERT_NE(train, nullptr);
         EXPECT_FLOAT_EQ(train->MotorTorque, TrainTorque * c.torqueFactor);
-        for (engine::WheelJoint* driven :
+        for (const auto& driven :
              {train->Backwheel, train->frontwheel, train->FirstWheel, train->SeccondWheel})
             EXPECT_FLOAT_EQ(driven->suspension().frequency, 3.5f * c.frequencyFactor);
         // The body wheels keep their own suspension whatever the level.

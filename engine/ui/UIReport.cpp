@@ -1,0 +1,39 @@
+#include "ui/UIReport.hpp"
+
+#include "core/Engine.hpp"
+#include "core/Report.hpp"
+#include "platform/Platform.hpp"
+#include "ui/ClickDriver.hpp"
+#include "ui/Text.hpp"
+#include "ui/UIPanel.hpp"
+
+namespace engine {
+
+nlohmann::json uiReport(const Scene* scene) {
+    nlohmann::json active = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::object();
+    if (scene)
+        scene->forEachObject([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            if (o.get<UIPanel>()) active.push_back(o.name);
+            auto* label = o.get<Text>();
+            if (label && label->enabled() && !texts.contains(o.name)) texts[o.name] = label->text;
+        });
+    nlohmann::json missed = nlohmann::json::array();
+    if (ClickDriver* clicks = ClickDriver::current())
+        for (const std::string& name : clicks->missed()) missed.push_back(name);
+    const platform::ShareSheet& sheet = platform::shareSheet();
+    return {{"active", active},
+            {"texts", texts},
+            {"missedClicks", missed},
+            {"share", {{"open", sheet.open}, {"title", sheet.title}, {"text", sheet.text}}}};
+}
+
+void addUIReport() {
+    Report::add("ui", [] {
+        Engine* e = Engine::current();
+        return uiReport(e ? e->scene() : nullptr);
+    });
+}
+
+}  // namespace engine
