@@ -3,6 +3,7 @@
 // own right-pointing axis. Each entering collider shoves again, so a vehicle whose parts enter one
 // after the other is shoved once per part.
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Push : public engine::Behaviour {
     void onTriggerEnter(const engine::Collision& c) override;
 
     int PushFactor = 0;  // strength of the shove, for one step
-    engine::AudioSource* AS = nullptr;
+    engine::Ref<engine::AudioSource> AS;
 };
 
 }  // namespace game

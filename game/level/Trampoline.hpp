@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -32,8 +33,8 @@ class Trampoline : public engine::Behaviour {
     std::string trampoline;          // resting picture
     std::string TrigeredTrampoline;  // compressed picture
     int FroceFactor = 0;             // upward force of a throw, for one step
-    engine::SpriteRenderer* SR = nullptr;
-    engine::AudioSource* AS = nullptr;
+    engine::Ref<engine::SpriteRenderer> SR;
+    engine::Ref<engine::AudioSource> AS;
 };
 
 }  // namespace game

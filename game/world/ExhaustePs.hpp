@@ -2,6 +2,7 @@
 // A vehicle's exhaust smoke: on while a pedal is held on dry ground and the run goes on. The
 // Trucktor's emitters that do not hang on a fixed joint switch themselves off for good.
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -17,9 +18,9 @@ class ExhaustePs : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    engine::ParticleEffect* exhaustePs = nullptr;
-    int em_rate = 60;                         // particles per second while on; only ever drops to 0
-    engine::SceneObject* Trucktor = nullptr;  // the vehicle root, found at start
+    engine::Ref<engine::ParticleEffect> exhaustePs;
+    int em_rate = 60;            // particles per second while on; only ever drops to 0
+    engine::ObjectRef Trucktor;  // the vehicle root, found at start
 };
 
 }  // namespace game

@@ -104,7 +104,7 @@ void FluidSurface::fixedUpdate() {
     if (lose::Lose && !triggersOff_) {
         // Loose parts of a crashed vehicle fall in without a splash; nothing switches them on
         // again.
-        for (auto* c : colliders)
+        for (auto& c : colliders)
             if (c)
                 if (auto* box = c->get<engine::BoxCollider>()) box->setEnabled(false);
         triggersOff_ = true;

@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Fields.hpp"
+#include "core/Ref.hpp"
 #include "world/FluidColumns.hpp"
 
 namespace engine {
@@ -36,13 +37,13 @@ class FluidSurface : public engine::Behaviour {
 
     const FluidColumns& columns() const { return columns_; }
 
-    engine::LineRenderer* Body = nullptr;
-    std::vector<engine::SceneObject*> meshobjects;  // children of the pool, live as long as it
-    std::vector<engine::SceneObject*> colliders;
-    std::vector<engine::MeshRenderer*> meshes;
+    engine::Ref<engine::LineRenderer> Body;
+    std::vector<engine::ObjectRef> meshobjects;  // children of the pool, live as long as it
+    std::vector<engine::ObjectRef> colliders;
+    std::vector<engine::Ref<engine::MeshRenderer>> meshes;
     engine::TemplateRef splash;
     engine::Color mat{1, 1, 1, 1};  // the surface line's colour
-    engine::SceneObject* Bot = nullptr;
+    engine::ObjectRef Bot;
 
   protected:
     // The cell template's field: `mudmesh` or `watermesh`.

@@ -2,6 +2,7 @@
 // The back wheel's spray: strongest when the wheel pulls away slowly on plain ground with gas or
 // reverse held, thrown backwards for gas and forwards for reverse.
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -25,8 +26,8 @@ class GroundMudPS : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    engine::ParticleEffect* GroundDustps = nullptr;
-    engine::RigidBody* BackWheelRb = nullptr;
+    engine::Ref<engine::ParticleEffect> GroundDustps;
+    engine::Ref<engine::RigidBody> BackWheelRb;
 };
 
 }  // namespace game

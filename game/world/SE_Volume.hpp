@@ -1,6 +1,7 @@
 #pragma once
 // On a stand-alone sound effect: its source is muted exactly while sound effects are switched off.
 #include "core/Component.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ class SE_Volume : public engine::Behaviour {
     void start() override;
     void update() override;
 
-    engine::AudioSource* AS = nullptr;
+    engine::Ref<engine::AudioSource> AS;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // camera, 2 at half its speed, larger values slower, so far layers seem to scroll slower.
 #include "core/Component.hpp"
 #include "core/Math.hpp"
+#include "core/Ref.hpp"
 #include "core/Registry.hpp"
 
 namespace engine {
@@ -19,8 +20,8 @@ class parallexview : public engine::Behaviour {
     void update() override;
 
     engine::Vec3 previousCameraTransform;
-    float ParallaxFactor = 1;               // divisor of the camera's motion; never 0
-    engine::SceneObject* camera = nullptr;  // the scene's main camera, found at start
+    float ParallaxFactor = 1;  // divisor of the camera's motion; never 0
+    engine::ObjectRef camera;  // the scene's main camera, found at start
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ struct PoolScene {
         ball->get<engine::RigidBody>()->setVelocity({0, vy});
         engine::Collision c;
         c.other = ball;
-        auto* trigger = pool->get<game::FluidSurface>()->colliders[cell];
+        engine::SceneObject* trigger = pool->get<game::FluidSurface>()->colliders[cell].get();
         trigger->get<game::FluidDetector>()->onTriggerEnter(c);
     }
     int splashCopies() {
@@ -125,7 +125,7 @@ TEST(FluidTest, APoolBuildsItsLineCellsAndTriggersAcrossItsWidth) {
     EXPECT_EQ(s.mud->Body->renderQueue, 3000);
     EXPECT_EQ(s.mud->Body->points.size(), 11u);
     for (int i = 0; i < 10; ++i) {
-        engine::MeshRenderer* m = s.mud->meshes[i];
+        engine::MeshRenderer* m = s.mud->meshes[i].get();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->sortingLayer, "Terrain");
         EXPECT_EQ(m->renderQueue, 3000);
@@ -133,7 +133,7 @@ TEST(FluidTest, APoolBuildsItsLineCellsAndTriggersAcrossItsWidth) {
         EXPECT_FLOAT_EQ(m->mesh.vertices[0].x, float(i));
         EXPECT_FLOAT_EQ(m->mesh.vertices[2].y, -3);
         EXPECT_EQ(m->mesh.triangles, (std::vector<int>{0, 1, 3, 3, 2, 0}));
-        engine::SceneObject* t = s.mud->colliders[i];
+        engine::SceneObject* t = s.mud->colliders[i].get();
         EXPECT_NEAR(t->position().x, i + 0.5f, 1e-5);
         EXPECT_NEAR(t->position().y, -0.5f, 1e-5);
         EXPECT_NEAR(t->lossyScale().x, 1, 1e-5);
@@ -201,7 +201,7 @@ TEST(FluidTest, ABallDroppedInRipplesTheSurfaceUntilTheRunIsLost) {
     PoolScene lost;
     game::lose::Lose = true;
     lost.h.frame();
-    for (auto* t : lost.mud->colliders) EXPECT_FALSE(t->get<engine::BoxCollider>()->enabled());
+    for (auto& t : lost.mud->colliders) EXPECT_FALSE(t->get<engine::BoxCollider>()->enabled());
     auto* lrb = lost.ball->get<engine::RigidBody>();
     lrb->setGravityScale(1);
     lrb->setPosition({5.2f, 4});
