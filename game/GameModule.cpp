@@ -2,6 +2,7 @@
 
 #include "core/Report.hpp"
 #include "frontend/RegisterFrontend.hpp"
+#include "garage/RegisterGarage.hpp"
 #include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
 #include "vehicle/RegisterControls.hpp"
@@ -16,6 +17,7 @@ void registerGame() {
     registerVehicleBehaviours();
     registerControls();
     registerFrontend();
+    registerGarage();
     registerWorld();
 }
 
