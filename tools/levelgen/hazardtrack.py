@@ -39,6 +39,16 @@ def chain(name, pts, extra=()):
     return {"name": name, "tag": "Ground", "layer": "Default", "components": comps}
 
 
+def tramp_pit(t):
+    """A box-shaped pit 6 wide and 1.75 deep that the trampoline sits in, its mat level with the
+    ground; `t.marks['trampoline']` becomes the pit's middle."""
+    x0, y0 = t.x, t.y
+    for dx, dy in ((0.15, -1.75), (5.85, -1.75), (6.0, 0.0)):
+        t.pts.append((x0 + dx, y0 + dy))
+    t.x, t.y = x0 + 6.0, y0
+    t.marks['trampoline'] = (x0 + 3.0, y0)
+
+
 def build(p):
     t = lg.Track()
     t.flat(90)
@@ -53,7 +63,8 @@ def build(p):
     t.mark('iceFoot')
     t.flat(46)
     t.mark('trampoline')
-    t.flat(50)
+    tramp_pit(t)
+    t.flat(44)
     t.mark('pusher')
     t.flat(70)
     t.mark('finish')
@@ -75,7 +86,7 @@ def hazards(t, mud, water, p):
     objs = [pool("world/MudPool", "MudPool", mud[0], mud[1], mud[2], top, p),
             pool("world/WaterPool", "WaterPool", water[0], water[1], water[2], top, p)]
     tx = t.marks['trampoline'][0]
-    objs.append({"template": "level/Trampoline", "position": [round(tx, 2), -0.15, 0],
+    objs.append({"template": "level/Trampoline", "position": [round(tx, 2), 0, 0],
                  "overrides": {"": {"Trampoline": {"FroceFactor": int(p['trampForce'])}}}})
     px = t.marks['pusher'][0]
     objs.append({"template": "level/Pusher", "position": [round(px, 2), 0, 0],
