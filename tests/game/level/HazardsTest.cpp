@@ -32,8 +32,7 @@ struct HazardScene {
     engine::SceneObject* crate = nullptr;
 
     HazardScene() {
-        h.addFixture("F1", "Hazards.json");
-        EXPECT_TRUE(h.load("F1"));
+        EXPECT_TRUE(h.loadFixture("Hazards.json"));
         h.frame();
         cart = h.find("Cart");
         cartBody = cart->get<engine::RigidBody>();

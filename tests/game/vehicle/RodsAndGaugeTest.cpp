@@ -40,8 +40,7 @@ struct GaugeRig {
 
     explicit GaugeRig(int vehicle = 0) {
         h.store().setInt("vehicle", vehicle);
-        h.addFixture("F1", "Flat.json");
-        EXPECT_TRUE(h.load("F1"));
+        EXPECT_TRUE(h.loadFixture("Flat.json"));
         h.frame();
         needle = h.find("GameCanvas/Gauge/Needle")->get<MetterRotation>();
         body = h.tagged("BackWheel")->parent()->get<engine::RigidBody>();
@@ -116,8 +115,7 @@ float turnOf(engine::SceneObject* o) {
 
 TEST(RodsAndGaugeTest, RodsKeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
     LevelHarness h;
-    h.addFixture("F1", "Flat.json");
-    ASSERT_TRUE(h.load("F1"));
+    ASSERT_TRUE(h.loadFixture("Flat.json"));
     h.gas = true;
     engine::SceneObject* back = h.find("Jeep/BackRod");
     engine::SceneObject* front = h.find("Jeep/FrontRod");
@@ -152,8 +150,7 @@ TEST(RodsAndGaugeTest, RodsKeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
 
 TEST(RodsAndGaugeTest, ABackRodKeepsItsEditorPivotAndAFrontRodLooksItsUpEveryFrame) {
     LevelHarness h;
-    h.addFixture("F1", "Flat.json");
-    ASSERT_TRUE(h.load("F1"));
+    ASSERT_TRUE(h.loadFixture("Flat.json"));
     h.frame();
     engine::SceneObject* mark = h.scene().createObject("Mark");
     mark->setPosition({-40, 30, 0});

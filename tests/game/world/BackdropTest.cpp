@@ -20,8 +20,7 @@ struct BackdropRig {
     engine::SceneObject* camera = nullptr;
 
     BackdropRig() {
-        h.addFixture("F1", "Flat.json");
-        EXPECT_TRUE(h.load("F1"));
+        EXPECT_TRUE(h.loadFixture("Flat.json"));
         h.frame();
         camera = h.tagged("MainCamera");
     }

@@ -81,8 +81,7 @@ struct PoolScene {
     engine::SceneObject* ball = nullptr;
 
     PoolScene() {
-        h.addFixture("F1", "Pools.json");
-        EXPECT_TRUE(h.load("F1"));
+        EXPECT_TRUE(h.loadFixture("Pools.json"));
         h.frame();
         mud = h.find("Mud")->get<game::Mud>();
         water = h.find("Water")->get<game::Water>();

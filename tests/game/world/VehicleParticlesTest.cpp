@@ -43,8 +43,7 @@ struct JeepRig {
     engine::RigidBody* wheel = nullptr;
 
     JeepRig() {
-        h.addFixture("F1", "Flat.json");
-        EXPECT_TRUE(h.load("F1"));
+        EXPECT_TRUE(h.loadFixture("Flat.json"));
         h.frames(2);
         h.scene().forEachObject([&](engine::SceneObject& o) {
             if (auto* s = o.get<game::GroundMudPS>()) spray = s;
@@ -139,8 +138,7 @@ struct DustRig {
     engine::SceneObject* ball = nullptr;
 
     explicit DustRig(const std::string& sceneName) {
-        h.addFixture(sceneName, "Flat.json");
-        EXPECT_TRUE(h.load(sceneName));
+        EXPECT_TRUE(h.loadFixture("Flat.json", sceneName));
         h.frame();
         engine::SceneObject* ground = h.scene().createObject("Dusty");
         dust = ground->add<game::GroundDust>();
