@@ -8,7 +8,7 @@ import sys
 
 import levelgen as lg
 
-P = dict(poolWidth=24.0, poolDepth=3.2, poolWall=5.0, surfaceDrop=0.4, climb=12.0, iceLen=80.0,
+P = dict(poolWidth=26.0, poolDepth=3.0, poolWall=8.0, surfaceDrop=0.4, climb=12.0, iceLen=80.0,
          trampForce=6000.0, pushFactor=2500.0, timeAllowed=1.5)
 
 ICE_LOOK = {"width": 0.45, "color": "#e8f8ffee"}
