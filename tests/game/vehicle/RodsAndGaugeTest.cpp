@@ -113,14 +113,19 @@ float turnOf(engine::SceneObject* o) {
     return angleOf(o->right());
 }
 
-TEST(RodsAndGaugeTest, RodsKeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
+// The cars (vehicle indices 0..8) carry both rods.
+class CarRods : public ::testing::TestWithParam<int> {};
+
+TEST_P(CarRods, KeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
     LevelHarness h;
+    h.store().setInt("vehicle", GetParam());
     ASSERT_TRUE(h.loadFixture("Flat.json"));
     h.gas = true;
-    engine::SceneObject* back = h.find("Jeep/BackRod");
-    engine::SceneObject* front = h.find("Jeep/FrontRod");
-    ASSERT_NE(back, nullptr);
-    ASSERT_NE(front, nullptr);
+    engine::SceneObject* vehicle = h.tagged("BackWheel")->parent();
+    engine::SceneObject* back = vehicle->find("BackRod");
+    engine::SceneObject* front = vehicle->find("FrontRod");
+    ASSERT_NE(back, nullptr) << vehicle->name;
+    ASSERT_NE(front, nullptr) << vehicle->name;
     for (int i = 0; i < 150; ++i) {
         h.frame();
         engine::SceneObject* bw = h.tagged("BackWheel");
@@ -147,6 +152,8 @@ TEST(RodsAndGaugeTest, RodsKeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
     EXPECT_EQ(back->localRotation(), backTurn);
     game::lose::Lose = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(RodsAndGaugeTest, CarRods, ::testing::Range(0, 9));
 
 TEST(RodsAndGaugeTest, ABackRodKeepsItsEditorPivotAndAFrontRodLooksItsUpEveryFrame) {
     LevelHarness h;
