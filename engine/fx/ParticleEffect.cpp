@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "render/ColorUtil.hpp"
@@ -109,7 +110,10 @@ void ParticleEffect::stop(bool clearParticles) {
 void ParticleEffect::emit(int count) {
     // Only as many as there is room for: a burst of 2^31 must not loop 2^31 times to do nothing.
     int room = std::max(0, std::min(maxParticles, MostParticles) - int(particles_.size()));
+    std::size_t before = particles_.size();
     for (int i = 0, n = std::min(count, room); i < n; ++i) emitOne();
+    if (particles_.size() > before)
+        SceneEvents::of(scene()).add("particles", long(particles_.size() - before));
 }
 
 namespace {
