@@ -5,6 +5,7 @@
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "level/AddPC.hpp"
 #include "level/DemoGameCanvas.hpp"
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
@@ -13,6 +14,9 @@
 #include "level/GameManeger.hpp"
 #include "level/GoldCoin.hpp"
 #include "level/LearnFlip.hpp"
+#include "level/Push.hpp"
+#include "level/SliperyIce.hpp"
+#include "level/Trampoline.hpp"
 #include "level/WinFlag.hpp"
 #include "level/enableArrows.hpp"
 #include "level/lose.hpp"
@@ -55,6 +59,10 @@ void registerLevel() {
     r.add<GoldCoin>();
     r.add<LearnFlip>();
     r.add<enableArrows>();
+    r.add<Trampoline>();
+    r.add<Push>();
+    r.add<SliperyIce>();
+    r.add<AddPC>();
     engine::Report::add("run", runJson);
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
     // One more frame after that, so the last frame drawn shows the panel as a player sees it.
