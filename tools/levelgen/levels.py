@@ -3,8 +3,9 @@ world's look (worlds.py) and written to content/scenes/<Name>.json.
 
 A description names the track's length, its roughness (0 gentle .. 1 wild: hill heights, climb,
 ramp and gap sizes), the features the track is made of (drawn in a seeded random order) and the
-seed. Hazard features ("mud", "water", "rocks", "ice", "trampoline", "pusher") keep a level
-stretch and a mark for the hazard.
+seed. Hazard features: "mud" and "water" pools, "ice" (a slippery stretch down a slope),
+"trampoline", "pusher"; "rocks" keeps a level stretch and a mark for loose rocks, which the game
+has no template for yet.
 
 Each level's time allowed comes from the autopilot's time in times.json (levelcheck --times):
 1.6 times it at a world's first level, shrinking to 1.15 times at its last, so late levels ask for
@@ -18,6 +19,7 @@ import os
 import random
 import sys
 
+import hazardtrack as ht
 import levelgen as lg
 import worlds
 
@@ -67,7 +69,7 @@ LEVELS = {
     'D8': dict(length=3000, rough=0.75, features=['pit', 'trampoline', 'kicker', 'water', 'climb', 'pusher', 'pit', 'descent'], seed=409),
 }
 
-HAZARDS = {'mud', 'water', 'rocks', 'ice', 'trampoline', 'pusher'}
+HAZARDS = {'MudPool', 'WaterPool', 'rocks', 'ice', 'trampoline', 'pusher'}
 
 
 # --- Features ----------------------------------------------------------------------------------
@@ -127,30 +129,78 @@ def f_drop(t, r, rnd):
     t.flat(40)
 
 
-def f_hazard(kind):
+POOL = dict(poolWidth=26.0, poolDepth=3.0, poolWall=8.0)
+SURFACE_DROP = 0.4
+
+
+def f_pool(template):
+    def build(t, r, rnd):
+        t.flat(30)
+        left, floor, right, top = ht.pit(t, POOL)
+        n = len(t.hazards)
+        t.hazards.append(ht.pool(template, "Pool%d" % n, left, floor, right, top - SURFACE_DROP, POOL))
+        t.mark('%s%d' % (template.split('/')[1], n))
+        t.flat(40)
+    return build
+
+
+def f_ice(t, r, rnd):
+    """A climb, then the way down on ice."""
+    t.ease(60, 8 + 8 * r)
+    t.flat(24)
+    x0 = t.x
+    t.ease(70 + 30 * r, -(8 + 8 * r), step=4.0)
+    t.ice.append((x0, t.x))
+    t.mark('ice%d' % len(t.marks))
+    t.flat(40)
+
+
+def f_trampoline(t, r, rnd):
+    t.flat(40)
+    y0 = t.y
+    ht.tramp_pit(t)
+    tx = t.marks.pop('trampoline')[0]
+    t.hazards.append({"template": "level/Trampoline", "name": "Trampoline%d" % len(t.hazards),
+                      "position": [round(tx, 2), round(y0, 2), 0],
+                      "overrides": {"": {"Trampoline": {"FroceFactor": 6000}}}})
+    t.mark('trampoline%d' % len(t.marks))
+    t.flat(60)
+
+
+def f_pusher(t, r, rnd):
+    t.flat(40)
+    t.hazards.append({"template": "level/Pusher", "name": "Pusher%d" % len(t.hazards),
+                      "position": [round(t.x, 2), round(t.y, 2), 0],
+                      "overrides": {"": {"Push": {"PushFactor": 2500}}}})
+    t.mark('pusher%d' % len(t.marks))
+    t.flat(80)
+
+
+def f_marked(kind):
     def build(t, r, rnd):
         t.flat(20)
         t.mark('%s%d' % (kind, len(t.marks)))  # where the hazard goes
-        t.flat(70)
-        t.flat(20)
+        t.flat(90)
     return build
 
 
 FEATURES = {'hills': f_hills, 'choppy': f_choppy, 'climb': f_climb, 'descent': f_descent,
-            'kicker': f_kicker, 'pit': f_pit, 'drop': f_drop}
+            'kicker': f_kicker, 'pit': f_pit, 'drop': f_drop, 'mud': f_pool("world/MudPool"),
+            'water': f_pool("world/WaterPool"), 'ice': f_ice, 'trampoline': f_trampoline, 'pusher': f_pusher}
 
 
 def build(desc):
     rnd = random.Random(desc['seed'])
     r = desc['rough']
     t = lg.Track()
+    t.hazards, t.ice = [], []
     t.flat(70)
     t.hills(160, 3 + 3 * r, 160)
     i = 0
     while t.x < desc['length']:
         feats = desc['features']
         name = feats[i % len(feats)] if i < len(feats) else rnd.choice(feats)
-        FEATURES.get(name, f_hazard(name))(t, r, rnd)
+        FEATURES.get(name, f_marked(name))(t, r, rnd)
         f_hills(t, r * 0.6, rnd) if rnd.random() < 0.4 else t.flat(30)
         i += 1
     t.flat(100)
@@ -175,6 +225,31 @@ def coins(t, desc, finish_x):
     for name, (mx, my) in t.marks.items():
         if name.startswith('lip'):
             out.append((mx + 28, my + 8, 50))  # in the flight
+    return out
+
+
+def colliders(t, doc):
+    """The ground's collider in pieces, so each ice stretch is a collider of its own whose
+    friction the ice takes away; the drawing stays one strip."""
+    if not t.ice:
+        return []
+    pieces, rest, out = [], list(t.pts), []
+    for x0, x1 in t.ice:
+        before, on, after = ht.split_at(rest, x0, x1)
+        pieces.append(before)
+        out.append(ht.chain("Ice%d" % len(out), on, [
+            {"type": "SliperyIce", "ZeroFriction": "ZeroFriction", "NormailFrictipon": "NormailFrictipon"},
+            {"type": "LineRenderer", "points": [[round(x, 2), round(y + 0.12, 3)] for x, y in on],
+             "width": ht.ICE_LOOK["width"], "color": ht.ICE_LOOK["color"], "sortingLayer": "Terrain",
+             "orderInLayer": 1}]))
+        rest = after
+    pieces.append(rest)
+    for o in doc["objects"]:
+        if o.get("name") == "Track":
+            for c in o["components"]:
+                if c["type"] == "EdgeCollider":
+                    c["points"] = [[round(x, 2), round(y, 3)] for x, y in pieces[0]]
+    out += [ht.chain("Ground%d" % i, piece) for i, piece in enumerate(pieces[1:], 1)]
     return out
 
 
@@ -204,6 +279,8 @@ def write(name):
     doc = lg.level_scene(t, cs, finish_x, time_allowed(name, world), world.backdrop(), world.look,
                          extra=[worlds.props(world, t, -30, finish_x + 200, desc['seed'])],
                          camera_overrides=world.camera(), music=world.music)
+    canvas = doc["objects"].pop()  # the game canvas stays last
+    doc["objects"] += t.hazards + colliders(t, doc) + [canvas]
     path = lg.write_scene(name, doc)
     hazards = [m for m in t.marks if m.rstrip('0123456789') in HAZARDS]
     print("%s: finish at x %.0f, %d coins, %d points, hazard places %s" %
