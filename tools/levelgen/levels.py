@@ -276,7 +276,8 @@ def write(name):
     t = build(desc)
     finish_x = t.marks['finish'][0]
     cs = coins(t, desc, finish_x)
-    doc = lg.level_scene(t, cs, finish_x, time_allowed(name, world), world.backdrop(), world.look,
+    doc = lg.level_scene(t, cs, finish_x, time_allowed(name, world), worlds.parallax(world.backdrop(), finish_x + 500),
+                         world.look,
                          extra=[worlds.props(world, t, -30, finish_x + 200, desc['seed'])],
                          camera_overrides=world.camera(), music=world.music)
     canvas = doc["objects"].pop()  # the game canvas stays last

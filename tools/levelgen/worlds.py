@@ -1,5 +1,6 @@
 """The four worlds' looks: sky, backdrop riding with the camera, ground and edge, props along the
 track, music. levels.py builds each level in its world's look."""
+import math
 import random
 
 import levelgen as lg
@@ -73,6 +74,38 @@ WORLDS = {
                [("world/cactus", (2.6, 4.2), ["#ffffff", "#eef5e0"], 0.4),
                 ("world/rock", (1.8, 3.0), ["#f0c896", "#e0b07a"], 0.3)], 8),
 }
+
+
+# How much slower than the camera each backdrop layer drifts, by its order in the layer: the far
+# range a little, the near hills more, the cave's ceiling in between.
+DRIFT = {0: 1.1, 1: 1.6, 2: 1.25}
+
+
+def parallax(backdrop, length):
+    """The world's backdrop for the camera rig. Sky sprites ride with the camera. Each wider layer
+    rides with it too, so that it follows the camera up and down the track, and parallexview takes
+    back part of its sideways motion: on a child of the camera a factor of F / (1 - F) leaves the
+    layer moving at 1/F of the camera's speed. Such a layer is repeated side by side, every other
+    copy mirrored so neighbours meet, as far as it falls behind over a track of `length` units."""
+    out = []
+    for o in backdrop:
+        c = o["components"][0]
+        if c["sortingLayer"] == "Background":
+            out.append(o)
+            continue
+        drift = DRIFT[c["orderInLayer"]]
+        width = c["size"][0]
+        behind = length * (1 - 1 / drift)
+        kids = []
+        for k in range(-1, int(math.ceil(behind / (width - 0.15))) + 2):
+            kid = lg.sprite("%s%d" % (o["name"], k), c["picture"], (k * (width - 0.15), 0), c["size"],
+                            c["sortingLayer"], c["orderInLayer"], c.get("color"), z=0)
+            if k % 2:
+                kid["components"][0]["flipX"] = True
+            kids.append(kid)
+        out.append({"name": o["name"], "position": o["position"], "children": kids,
+                    "components": [{"type": "parallexview", "ParallaxFactor": round(drift / (1 - drift), 4)}]})
+    return out
 
 
 def props(world, track, x_from, x_to, seed, gap=(26, 70)):
