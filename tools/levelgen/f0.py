@@ -8,6 +8,7 @@ a long landing slope, then rollers of growing size to the finish.
 import sys
 
 import levelgen as lg
+import worlds
 
 P = dict(amp1=8.0, climb=18.0, amp2=5.0, kickLen=48.0, kickRise=7.0, gap=70.0, gapDrop=6.0,
          landDrop=18.0, amp3=9.0, amp4=4.0, amp5=10.0, runIn=120.0, timeAllowed=1.5)
@@ -62,7 +63,7 @@ def main(argv):
     t = build(p)
     cs = coins(t, p)
     finish_x = t.marks['finish'][0]
-    doc = lg.level_scene(t, cs, finish_x, p['timeAllowed'], lg.forest_backdrop(), lg.FOREST_GROUND,
+    doc = lg.level_scene(t, cs, finish_x, p['timeAllowed'], worlds.parallax(lg.forest_backdrop(), finish_x + 500), lg.FOREST_GROUND,
                          extra=[lg.trees(t, -30, finish_x + 200)])
     path = lg.write_scene('F0', doc)
     print("%s: finish at x %.0f, %d coins worth %d, %d track points" %

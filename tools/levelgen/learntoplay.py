@@ -162,7 +162,7 @@ def main(argv):
     finish_x = t.marks['finish'][0]
     lipX, lipY = t.marks['lip']
     coins = lg.coin_row(t, 40, 4, 9) + [(lipX + 30, lipY + 10, 50)] + lg.coin_row(t, t.marks['jump'][0] + 120, 6, 10)
-    doc = lg.level_scene(t, coins, finish_x, p['timeAllowed'], lg.forest_backdrop(), lg.FOREST_GROUND,
+    doc = lg.level_scene(t, coins, finish_x, p['timeAllowed'], worlds.parallax(lg.forest_backdrop(), finish_x + 500), lg.FOREST_GROUND,
                          extra=[lg.trees(t, -30, finish_x + 200, seed=17)])
     objs = doc['objects']
     objs[0] = level_manager()
