@@ -4,6 +4,7 @@
 #include "core/Scene.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/FieldFingerprint.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
@@ -16,6 +17,20 @@
 #include "ui/UILayout.hpp"
 
 namespace engine {
+
+namespace {
+void describeGraphic(Graphic& graphic, const UINode& node, DrawKey& key) {
+    key.look.add(&graphic);
+    FieldFingerprint fields(key.look);
+    graphic.fields(fields);
+    key.look.add(graphic.drawColor());
+    key.look.add(node.rectMin);
+    key.look.add(node.rectSize);
+    key.look.add(node.toScreen);
+    key.look.add(node.clipped);
+    if (node.clipped) key.look.add(node.clip);
+}
+}  // namespace
 
 RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
     : options_(options), display_(options), input_(input) {
@@ -71,6 +86,9 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display_.refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine)
                 engine->focusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && engine) engine->focusChanged(false);
@@ -78,6 +96,7 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             resetCaches();
+            redraw_ = true;
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11) {
@@ -94,7 +113,35 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
 }
 
 void RenderSystem::render(Scene& scene) {
+    if (skipUnchanged_ && !frameChanged(scene)) return;
     drawFrame(scene);
+}
+
+bool RenderSystem::frameChanged(Scene& scene) {
+    if (!display_.renderer()) return false;
+    int w = display_.width(), h = display_.height();
+    const Camera* camera = Camera::main(scene);
+    ctx_.view = camera ? camera->view(w, h) : CameraView::make({0, 0}, 5, w, h);
+    DrawKey& key = frameKey_;
+    key.clear();
+    key.look.add(w);
+    key.look.add(h);
+    if (camera) {
+        key.look.add(camera->backgroundColor);
+        for (float t : camera->backgroundGradient.times()) key.look.add(t);
+        for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
+    }
+    for (Renderer* r : RenderOrder::sorted(scene)) r->describe(ctx_, key);
+    auto& layout = scene.service<UILayout>();
+    layout.compute(w, h);
+    for (const auto& item : layout.drawList()) describeGraphic(*item.graphic, *item.node, key);
+    for (ScreenOverlay* overlay : overlays_) overlay->describe(key);
+    // Pictures still being made will replace their stand-ins.
+    if (pictures_->busy()) key.cacheable = false;
+    bool changed = redraw_ || !key.matches(lastFrameKey_, 0.01f);
+    std::swap(frameKey_, lastFrameKey_);
+    redraw_ = false;
+    return changed;
 }
 
 bool RenderSystem::drawFrame(Scene& scene) {

@@ -42,6 +42,11 @@ class RenderSystem : public System {
     TerrainTileCache& terrainTiles() { return *tiles_; }
     BackdropCache& backdrops() { return *backdrops_; }
     PictureLibrary& pictures() { return *pictures_; }
+    // While on (a menu or paused screen), a frame that would look the same as the last one drawn
+    // is not drawn again; the window keeps showing it.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Whether the next frame would differ from the last one drawn (a new frame's key is kept).
+    bool frameChanged(Scene& scene);
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 
@@ -69,6 +74,9 @@ class RenderSystem : public System {
     Gradient skyGradient_;
     int skyWidth_ = 0, skyHeight_ = 0;
     std::vector<ScreenOverlay*> overlays_;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)
+    DrawKey frameKey_, lastFrameKey_;
 };
 
 }  // namespace engine
