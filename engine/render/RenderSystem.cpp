@@ -5,6 +5,7 @@
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/FieldFingerprint.hpp"
+#include "render/FillCache.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
@@ -41,6 +42,7 @@ RenderSystem::~RenderSystem() {
     if (!screenshotWritten_) writeRequestedScreenshot();
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
+    fills_.reset();
     backdrops_.reset();
     tiles_.reset();
     texts_.reset();
@@ -56,6 +58,7 @@ bool RenderSystem::writeRequestedScreenshot() {
 void RenderSystem::resetCaches() {
     if (sky_) SDL_DestroyTexture(sky_);
     sky_ = nullptr;
+    fills_.reset();
     backdrops_.reset();
     tiles_.reset();
     texts_.reset();
@@ -67,6 +70,8 @@ void RenderSystem::resetCaches() {
     texts_ = std::make_unique<TextCache>(display_.renderer());
     tiles_ = std::make_unique<TerrainTileCache>(display_.renderer());
     backdrops_ = std::make_unique<BackdropCache>(display_.renderer());
+    fills_ = std::make_unique<FillCache>(display_.renderer());
+    ctx_.fills = fills_.get();
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
@@ -159,6 +164,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     texts_->sweep();
     pictures_->endFrame();
     tiles_->endFrame();
+    fills_->endFrame();
     display_.present();
     return true;
 }

@@ -20,6 +20,7 @@ class UIInputSystem;
 class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
+class FillCache;
 class Renderer;
 class Camera;
 class ScreenOverlay;
@@ -42,6 +43,7 @@ class RenderSystem : public System {
     TerrainTileCache& terrainTiles() { return *tiles_; }
     BackdropCache& backdrops() { return *backdrops_; }
     PictureLibrary& pictures() { return *pictures_; }
+    FillCache& fills() { return *fills_; }
     // While on (a menu or paused screen), a frame that would look the same as the last one drawn
     // is not drawn again; the window keeps showing it.
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
@@ -68,6 +70,7 @@ class RenderSystem : public System {
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<TerrainTileCache> tiles_;
     std::unique_ptr<BackdropCache> backdrops_;
+    std::unique_ptr<FillCache> fills_;
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
     SDL_Texture* sky_ = nullptr;  // the software renderer's sky, for this gradient and size

@@ -6,6 +6,8 @@
 
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawKey.hpp"
+#include "render/FieldFingerprint.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
@@ -217,6 +219,14 @@ void TerrainRenderer::drawBand(RenderContext& ctx, const std::vector<Vec2>& top,
     lastTriangles_ += b.triangleCount();
     useBlendFor(ctx.renderer, {upperColor, lowerColor});
     b.draw(ctx.renderer, nullptr);
+}
+
+void TerrainRenderer::describe(RenderContext& ctx, DrawKey& key) {
+    FieldFingerprint look(key.look);
+    fields(look);
+    // Where the object's origin and axes land on the screen: its placement and the camera's.
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}})
+        key.place(ctx.view.worldToScreen(object().transformPoint(p).xy()));
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ class TerrainRenderer : public Renderer {
     void draw(RenderContext& ctx) override;
     // Draws the strip into the current target without the tile cache (which fills tiles with it).
     void drawDirect(RenderContext& ctx);
+    void describe(RenderContext& ctx, DrawKey& key) override;
 
     // Number of triangles the last direct draw submitted (benchmarks, tests).
     std::size_t lastTriangleCount() const { return lastTriangles_; }

@@ -17,6 +17,7 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/FrameCompare.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
@@ -32,7 +33,8 @@ using namespace engine;
 
 namespace {
 
-using Frame = std::vector<Uint32>;
+using enginetest::differingBeyondAPixel;
+using enginetest::Frame;
 
 Frame readFrame(SDL_Renderer* r, int w, int h) {
     Frame px(std::size_t(w) * h);
@@ -44,31 +46,6 @@ Frame readFrame(SDL_Renderer* r, int w, int h) {
 int differing(const Frame& a, const Frame& b) {
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
-
-bool alike(Uint32 a, Uint32 b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 6) return false;
-    return true;
-}
-
-// Pixels of `b` found neither at the same place in `a` nor one pixel beside or above or below
-// (give or take a shade): tiles sit on whole pixels, so the terrain may move by up to half a
-// pixel, but a gap between tiles or a misplaced tile shows.
-int differingBeyondAPixel(const Frame& a, const Frame& b, int w, int h) {
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Uint32 p = b[std::size_t(y) * w + x];
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
-                    near = alike(a[std::size_t(sy) * w + sx], p);
-                }
-            n += !near;
-        }
     return n;
 }
 
