@@ -160,7 +160,7 @@ Figures measure(int times, int frames) {
             physics.push_back(watch.ms);
             logic.push_back(whole - watch.ms);
             t = Clock::now();
-            auto order = engine::RenderOrder::sorted(scene);
+            const auto& order = scene.service<engine::RenderOrder>().current();
             sort.push_back(msSince(t));
             f.objects = order.size();
             t = Clock::now();

@@ -136,7 +136,7 @@ bool RenderSystem::frameChanged(Scene& scene) {
         for (float t : camera->backgroundGradient.times()) key.look.add(t);
         for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
     }
-    for (Renderer* r : RenderOrder::sorted(scene)) r->describe(ctx_, key);
+    for (Renderer* r : scene.service<RenderOrder>().current()) r->describe(ctx_, key);
     auto& layout = scene.service<UILayout>();
     layout.compute(w, h);
     for (const auto& item : layout.drawList()) describeGraphic(*item.graphic, *item.node, key);
@@ -237,7 +237,7 @@ void RenderSystem::drawSkyBands(const Gradient& g) {
 }
 
 void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
-    std::vector<Renderer*> order = RenderOrder::sorted(scene);
+    const std::vector<Renderer*>& order = scene.service<RenderOrder>().current();
     int backdropLayer = SortingLayers::index("Backdrop");
     std::size_t backdrop = 0;
     while (backdrop < order.size() &&

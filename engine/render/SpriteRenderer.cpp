@@ -1,5 +1,6 @@
 #include "render/SpriteRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/SceneObject.hpp"
@@ -53,10 +54,22 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
         key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
 }
 
+namespace {
+// Whether any of the quad can show: a sprite wholly off the screen costs nothing more.
+bool onScreen(const ScreenQuad& q, const CameraView& view) {
+    float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
+    for (const Vec2& c : q.corner) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 >= 0 && y1 >= 0 && x0 <= float(view.width) && y0 <= float(view.height);
+}
+}  // namespace
+
 void SpriteRenderer::draw(RenderContext& ctx) {
     ScreenQuad q;
     const Picture* info = nullptr;
-    if (!screenQuad(ctx, q, info)) return;
+    if (!screenQuad(ctx, q, info) || !onScreen(q, ctx.view)) return;
     if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x, true);
