@@ -99,8 +99,10 @@ void menuIdle(const std::string& renderer, double seconds) {
 }
 
 Usage play(const std::string& renderer, const std::string& size, int frames) {
+    // Each frame a 60th of a second of game time however fast the loop runs, so both renderers
+    // (and runs with and without a frame limiter) do the same game work per frame.
     Run r = start(renderer, {"--scene", "F0", "--hold", "gas", "--size", size, "--frames",
-                             std::to_string(frames)});
+                             std::to_string(frames), "--fixed-frame-time", "0.0166667"});
     return finish(r);
 }
 

@@ -11,6 +11,7 @@
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
 #include "render/SortingLayers.hpp"
+#include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/TextCache.hpp"
@@ -250,6 +251,17 @@ void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
     }
 }
 
+int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t from) {
+    // Ground is drawn right after the backdrop, in the "Terrain" layer.
+    int terrainLayer = SortingLayers::index("Terrain");
+    int covered = display_.height();
+    for (std::size_t i = from;
+         i < order.size() && SortingLayers::index(order[i]->sortingLayer) <= terrainLayer; ++i)
+        if (auto* ground = dynamic_cast<TerrainRenderer*>(order[i]))
+            covered = std::min(covered, ground->coversFrom(ctx_));
+    return covered;
+}
+
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
                                 std::size_t count) {
     BackdropCache::Use use = BackdropCache::Use::DrawDirect;
@@ -265,7 +277,8 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        use = backdrops_->begin(key, display_.width(), display_.height());
+        use =
+            backdrops_->begin(key, display_.width(), display_.height(), groundCovers(order, count));
     }
     if (use == BackdropCache::Use::Copied) return;
     drawBackground(camera);

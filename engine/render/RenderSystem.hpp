@@ -59,6 +59,8 @@ class RenderSystem : public System {
     void drawSkyBands(const Gradient& gradient);
     void drawWorld(Scene& scene, const Camera* camera);
     void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
+    // The first screen row hidden under solid ground drawn after the backdrop.
+    int groundCovers(const std::vector<Renderer*>& order, std::size_t from);
     void drawCanvases(Scene& scene);
     void resetCaches();
 
