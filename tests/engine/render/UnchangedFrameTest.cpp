@@ -8,6 +8,7 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/CaseName.hpp"
+#include "engine/Offscreen.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/Camera.hpp"
 #include "render/PictureLibrary.hpp"
@@ -30,12 +31,7 @@ struct Menu {
 
     Menu() {
         Content::setCurrent(&content);
-        GraphicsOptions options;
-        options.headless = true;
-        options.width = 320;
-        options.height = 180;
-        options.screenshotPath = ::testing::TempDir() + "/unchanged-frame.png";
-        rs = std::make_unique<RenderSystem>(options, nullptr);
+        rs = enginetest::offscreenRenderer(320, 180, "unchanged-frame");
         camera = scene.createObject("Main Camera");
         camera->tag = "MainCamera";
         camera->setPosition({0, 0, -10});

@@ -11,6 +11,7 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/FrameCompare.hpp"
+#include "engine/Offscreen.hpp"
 #include "render/FillCache.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/RenderContext.hpp"
@@ -34,12 +35,7 @@ struct MeterScene {
 
     MeterScene() {
         Content::setCurrent(&content);
-        GraphicsOptions options;
-        options.headless = true;
-        options.width = W;
-        options.height = H;
-        options.screenshotPath = ::testing::TempDir() + "/meters.png";
-        rs = std::make_unique<RenderSystem>(options, nullptr);
+        rs = enginetest::offscreenRenderer(W, H, "meters");
         auto* canvas = scene.createObject("Canvas");
         canvas->add<Canvas>();
         auto* o = scene.createObject("Meter", canvas);
