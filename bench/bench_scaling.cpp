@@ -180,15 +180,20 @@ Figures measure(int times, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 300;
+    // --frames N measured (= 300); --times N measures only that length (profiling).
+    int frames = 300, only = 0;
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+        if (std::string(argv[i]) == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--times" && i + 1 < argc)
+            only = std::atoi(argv[++i]);
     engine::setLogSink([](const std::string&) {});
     SDL_setenv("ALSOFT_DRIVERS", "null", 0);
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     game::registerGame();
     Figures base;
     for (int times : {1, 4, 16, 32}) {
+        if (only > 0 && times != only) continue;
         Figures f = measure(times, frames);
         if (times == 1) base = f;
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };

@@ -29,7 +29,7 @@
 #include "core/Math.hpp"
 #include "core/Scene.hpp"
 #include "physics/RaycastHit.hpp"
-#include "physics/TransformStamp.hpp"
+#include "core/TransformStamp.hpp"
 
 namespace engine {
 
