@@ -123,12 +123,6 @@ bool Display::vsyncClaimed() const {
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
-bool Display::softwareRenderer() const {
-    SDL_RendererInfo info{};
-    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 bool Display::openOffscreen(int width, int height) {
     // XRGB, so the PNG comes out opaque whatever the blending left in alpha.
     target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);

@@ -32,8 +32,6 @@ class Display {
     int refreshRate() const;
     // Whether presenting is meant to wait for the refresh (the renderer says so; it may not).
     bool vsyncClaimed() const;
-    // Whether drawing is done by SDL's software renderer (headless, or chosen for the window).
-    bool softwareRenderer() const;
 
     // Re-reads the drawable size after the window changed; updates Screen.
     void refreshSize();
