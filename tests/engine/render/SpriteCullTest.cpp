@@ -18,15 +18,10 @@ namespace {
 
 constexpr int W = 320, H = 180;
 
-struct Stage {
-    Content content{Content::defaultRoot()};
-    Scene scene{"Cull", &content};
-    std::unique_ptr<RenderSystem> rs;
+struct Stage : enginetest::OffscreenScene {
     SceneObject *camera, *group, *coin;
 
-    Stage() {
-        Content::setCurrent(&content);
-        rs = enginetest::offscreenRenderer(W, H, "sprite-cull");
+    Stage() : OffscreenScene(W, H, "sprite-cull") {
         camera = scene.createObject("Main Camera");
         camera->tag = "MainCamera";
         camera->setPosition({0, 0, -10});
@@ -37,10 +32,6 @@ struct Stage {
         auto* s = coin->add<SpriteRenderer>();
         s->picture = "world/coin";
         s->size = {3, 3};
-    }
-    ~Stage() {
-        rs.reset();
-        Content::setCurrent(nullptr);
     }
     // Pixels of the frame that are not the black sky.
     int shown() {

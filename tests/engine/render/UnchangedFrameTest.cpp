@@ -23,15 +23,10 @@ using namespace engine;
 
 namespace {
 
-struct Menu {
-    Content content{Content::defaultRoot()};
-    Scene scene{"Menu", &content};
-    std::unique_ptr<RenderSystem> rs;
+struct Menu : enginetest::OffscreenScene {
     SceneObject *camera, *sprite, *panel, *label;
 
-    Menu() {
-        Content::setCurrent(&content);
-        rs = enginetest::offscreenRenderer(320, 180, "unchanged-frame");
+    Menu() : OffscreenScene(320, 180, "unchanged-frame") {
         camera = scene.createObject("Main Camera");
         camera->tag = "MainCamera";
         camera->setPosition({0, 0, -10});
@@ -47,10 +42,6 @@ struct Menu {
         label = scene.createObject("Label", panel);
         label->add<UIRect>()->sizeDelta = {300, 80};
         label->add<Text>()->text = "Play";
-    }
-    ~Menu() {
-        rs.reset();
-        Content::setCurrent(nullptr);
     }
     // Frames until the pictures are made and nothing more changes by itself.
     void settle() {

@@ -27,15 +27,10 @@ namespace {
 
 constexpr int W = 640, H = 360;
 
-struct MeterScene {
-    Content content{Content::defaultRoot()};
-    Scene scene{"Meters", &content};
-    std::unique_ptr<RenderSystem> rs;
+struct MeterScene : enginetest::OffscreenScene {
     Image* meter;
 
-    MeterScene() {
-        Content::setCurrent(&content);
-        rs = enginetest::offscreenRenderer(W, H, "meters");
+    MeterScene() : OffscreenScene(W, H, "meters") {
         auto* canvas = scene.createObject("Canvas");
         canvas->add<Canvas>();
         auto* o = scene.createObject("Meter", canvas);
@@ -45,10 +40,6 @@ struct MeterScene {
         meter->color = {1, 0.7f, 0.28f, 1};
         meter->fillMethod = Image::FillMethod::Radial360;
         meter->fillOrigin = 2;
-    }
-    ~MeterScene() {
-        rs.reset();
-        Content::setCurrent(nullptr);
     }
 
     // The meter alone on a grey screen, drawn with or without the render system's caches.
