@@ -1,8 +1,6 @@
 #include "audio/AudioDevice.hpp"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "audio/OpenALExtensions.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -379,7 +379,10 @@ template <class Step>
 void Store::change(Step step) {
     for (int attempt = 0; attempt < 2 && set_; ++attempt) {
         const int rc = step();
-        if (rc == SQLITE_DONE || rc == SQLITE_OK) return;
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+            if (transactionDepth_ == 0) committed();
+            return;
+        }
         if (isDamage(rc))
             recover();
         else if (path_ == kMemory || (rc & 0xff) == SQLITE_ERROR)
@@ -564,6 +567,10 @@ void Store::checkpoint() {
         report(rc, "checkpoint");
 }
 
+void Store::committed() {
+    if (committed_) committed_();
+}
+
 Store* Store::current() {
     return gCurrent;
 }
@@ -606,7 +613,9 @@ void Store::Transaction::finish(bool keep) {
         store_.run(("RELEASE " + name).c_str());
     } else if (!keep) {
         if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) store_.run("ROLLBACK");
-    } else if (!store_.run("COMMIT") && store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
+    } else if (store_.run("COMMIT")) {
+        store_.committed();
+    } else if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
         // A failed COMMIT leaves the transaction open: its sets go on in memory with the rest.
         const int rc = sqlite3_errcode(store_.db_);
         if (isDamage(rc) || store_.path_ == kMemory)
