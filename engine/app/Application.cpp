@@ -24,6 +24,9 @@
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
 #include "render/RenderSystem.hpp"
+#include "ui/Button.hpp"
+#include "ui/ClickDriver.hpp"
+#include "ui/UILayout.hpp"
 
 namespace engine {
 
@@ -305,10 +308,35 @@ void browserFrame(void* arg) {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// What --report prints, for the page's tests to read at any moment (the page never exits).
+// For the page's tests, which drive the game with real touches: what --report prints, at any
+// moment (the page never exits), and where a finger would press a button or a pedal.
+Run* gBrowserRun = nullptr;
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tt_report() {
     static std::string last;
     last = Report::build().dump();
+    return last.c_str();
+}
+
+// "x,y" as fractions of the screen, or "" while nothing of that name is shown: a button as
+// --click picks it, else the first shown UI object of that name (a pedal).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tt_point(const char* name) {
+    static std::string last;
+    last.clear();
+    Scene* scene = gBrowserRun && gBrowserRun->engine ? gBrowserRun->engine->scene() : nullptr;
+    if (!scene) return last.c_str();
+    const SceneObject* target = nullptr;
+    if (Button* button = ClickDriver::find(*scene, name)) target = &button->object();
+    for (Component* c : scene->liveComponents()) {
+        if (target) break;
+        if (c->object().name == name && c->object().activeInHierarchy() &&
+            scene->service<UILayout>().node(&c->object()))
+            target = &c->object();
+    }
+    if (target) {
+        const Vec2 point = ClickDriver::fingerPoint(*scene, *target);
+        last = std::to_string(point.x) + "," + std::to_string(point.y);
+    }
     return last.c_str();
 }
 #endif
@@ -331,7 +359,8 @@ int runApplication(int argc, char** argv) {
         if (rc == 0) {
             // The browser owns the loop; the run stays for as long as the page is open.
             run->lastFrame = SDL_GetPerformanceCounter();
-            emscripten_set_main_loop_arg(browserFrame, run.release(), 0, 0);
+            gBrowserRun = run.release();
+            emscripten_set_main_loop_arg(browserFrame, gBrowserRun, 0, 0);
             return 0;
         }
 #else
