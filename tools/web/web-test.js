@@ -130,11 +130,22 @@ function median(values) {
   return v.length ? v[Math.floor(v.length / 2)] : NaN;
 }
 
+// The median work of the last frames, once as the page runs and once waiting for each frame's
+// drawing to be done (what a desktop's accelerated renderer pays at its buffer swap), and the
+// frame rate the page holds.
 async function frameFigures(page, label) {
-  const work = await page.evaluate(() => Module.ttFrames.work.slice(-120));
-  const m = median(work);
-  console.log(`figure: ${label} frame work median ${m.toFixed(2)} ms over ${work.length} frames`);
-  return m;
+  const sample = async (finish) => page.evaluate(async (f) => {
+    Module.ttFrames.finish = f;
+    const start = Module.ttFrames.count, t = performance.now();
+    await new Promise((r) => setTimeout(r, 1000));
+    const n = Module.ttFrames.count - start;
+    Module.ttFrames.finish = false;
+    return { work: Module.ttFrames.work.slice(-n), fps: n / ((performance.now() - t) / 1000) };
+  }, finish);
+  const plain = await sample(false), drawn = await sample(true);
+  console.log(`figure: ${label} at 2340x1080: frame work median ${median(plain.work).toFixed(2)} ms` +
+    ` (${plain.fps.toFixed(0)} frames/s); with its drawing finished ${median(drawn.work).toFixed(2)} ms` +
+    ` (${drawn.fps.toFixed(0)} frames/s)`);
 }
 
 async function main() {
@@ -161,6 +172,7 @@ async function main() {
       if (!(await tapButton(page, fingers, name))) throw new Error('menu');
     if (!(await waitFor(page, 'F0 loaded', () => Module.ttReport().run.scene === 'F0'))) throw new Error('F0');
     await sleep(500);
+    await frameFigures(page, 'F0 (standing at the start)');
     const gas = await pointOf(page, 'Gas');
     const boost = await pointOf(page, 'Boost');
     check(gas && boost, 'gas and boost pedals shown');
@@ -188,7 +200,6 @@ async function main() {
     check(view.sx === 0 && view.sy === 0 && view.scale === 1,
       `the page neither scrolls nor zooms (${JSON.stringify(view)})`);
     await page.screenshot({ path: path.join(outDir, 'F0-2340x1080.png') });
-    await frameFigures(page, 'F0');
 
     const done = await waitFor(page, 'the run is decided',
       () => { const r = Module.ttReport().run; return r.MissionStatusText !== '' && r.panelShown; }, null, 60000);
