@@ -2,6 +2,7 @@
 
 #include "core/Report.hpp"
 #include "frontend/RegisterFrontend.hpp"
+#include "garage/RegisterGarage.hpp"
 #include "level/RegisterLevel.hpp"
 #include "state/RaceSignals.hpp"
 #include "vehicle/RegisterControls.hpp"
@@ -15,6 +16,7 @@ void registerGame() {
     registerVehicleBehaviours();
     registerControls();
     registerFrontend();
+    registerGarage();
 }
 
 }  // namespace game

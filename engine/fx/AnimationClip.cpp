@@ -20,6 +20,7 @@ struct PropertyInfo {
 };
 const PropertyInfo Properties[] = {{"position", AnimationClip::Property::Position, 2},
                                    {"rotation", AnimationClip::Property::Rotation, 1},
+                                   {"turnY", AnimationClip::Property::TurnY, 1},
                                    {"scale", AnimationClip::Property::Scale, 2},
                                    {"color", AnimationClip::Property::Color, 4},
                                    {"fillAmount", AnimationClip::Property::FillAmount, 1}};

@@ -1,12 +1,14 @@
 #pragma once
 // Keyframed values over time, from content/animations/<name>.json:
 //   {"length": 1.0,
-//    "tracks": [{"path": "" | "Child/Grandchild", "property": "position" | "rotation" | "scale" |
-//                "color" | "fillAmount",
+//    "tracks": [{"path": "" | "Child/Grandchild", "property": "position" | "rotation" |
+//                "turnY" | "scale" | "color" | "fillAmount",
 //                "keys": [[time, values...], ...]}]}
 // Values per key: position [x, y] (a UI element's anchored position, else the local position),
-// rotation [degrees], scale [x, y], color [r, g, b, a] or ["#rrggbbaa"], fillAmount [v].
-// Values between keys are interpolated linearly and hold before the first and after the last key.
+// rotation [degrees], turnY [degrees about the vertical axis: a card turning over, drawn as a
+// horizontal squeeze; it replaces the object's rotation], scale [x, y], color [r, g, b, a] or
+// ["#rrggbbaa"], fillAmount [v]. Values between keys are interpolated linearly and hold before the
+// first and after the last key.
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ namespace engine {
 
 class AnimationClip {
   public:
-    enum class Property { Position, Rotation, Scale, Color, FillAmount };
+    enum class Property { Position, Rotation, TurnY, Scale, Color, FillAmount };
     struct Key {
         float time;
         float value[4];

@@ -33,6 +33,9 @@ void apply(SceneObject& o, AnimationClip::Property p, const float v[4]) {
         case AnimationClip::Property::Rotation:
             o.setLocalEulerZ(v[0]);
             break;
+        case AnimationClip::Property::TurnY:
+            o.setLocalRotation(Quat::fromEuler(0, v[0], 0));
+            break;
         case AnimationClip::Property::Scale:
             o.setLocalScale({v[0], v[1], o.localScale().z});
             break;

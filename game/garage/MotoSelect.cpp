@@ -1,30 +1,230 @@
 #include "garage/MotoSelect.hpp"
 
+#include <algorithm>
+
+#include "audio/AudioSource.hpp"
 #include "core/SceneObject.hpp"
+#include "core/Time.hpp"
+#include "frontend/MainMenuCanvas.hpp"
+#include "fx/ParticleEffect.hpp"
+#include "garage/GarageRules.hpp"
+#include "garage/Purchase.hpp"
+#include "garage/Upgrades.hpp"
+#include "level/GameCanvas.hpp"
+#include "physics/RigidBody.hpp"
+#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
+#include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
+#include "ui/Image.hpp"
+#include "ui/ScrollBar.hpp"
 
 namespace game {
+namespace {
+
+constexpr int TrucktorIndex = 1;
+constexpr float HopCooldown = 3;
+constexpr float HopForce = 1000;
+constexpr float EngineDelay = 0.5f;
+
+// A list entry, or the zero value when the scene gave fewer entries than vehicles.
+template <class T>
+T* entry(const std::vector<engine::Ref<T>>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[std::size_t(index)].get()
+                                                               : nullptr;
+}
+
+int storedVehicle() {
+    engine::Store* store = engine::Store::current();
+    return store ? store->getInt(keys::Vehicle) : 0;
+}
+
+int storedCode(const char* key) {
+    engine::Store* store = engine::Store::current();
+    return store ? store->getInt(key) : 0;
+}
+
+void setFill(const engine::Ref<engine::Image>& bar, float fill) {
+    if (bar) bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+}
+
+void setActive(engine::SceneObject* object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void play(const engine::Ref<engine::AudioSource>& source) {
+    if (source) source->play();
+}
+
+}  // namespace
 
 void MotoSelect::fields(engine::FieldVisitor& v) {
+    v("SelectMotoBar", SelectMotoBar);
+    v("MotoSelected_SE_AS", MotoSelected_SE_AS);
+    v("EngineStart", EngineStart);
+    v("TopSpeedBar", TopSpeedBar);
+    v("StabilityBar", StabilityBar);
+    v("SuspensionBar", SuspensionBar);
+    v("RB", RB);
     v("UpgradeButton", UpgradeButton);
     v("PlayButton_Status", PlayButton_Status);
+    v("A_sources", A_sources);
+    v("i", i);
+    v("Cd", Cd);
+    v("Upg_panel", Upg_panel);
+    v("Ps", Ps);
 }
 
 void MotoSelect::operations(engine::Operations& ops) {
     ops("SetGarage", [this] { SetGarage(); });
+    ops("CheckBars", [this] { CheckBars(); });
+    for (int k = 0; k < garage::VehicleCount; ++k)
+        ops(garage::Selectors[std::size_t(k)].action, [this, k] { select(k); });
+}
+
+// --- Start ------------------------------------------------------------------------------------
+
+void MotoSelect::start() {
+    checkLists();
+    Cd.resize(garage::VehicleCount, 0.0f);
+    Ps_static = Ps;
+    rewardTrucktor();
+    SetGarage();
+    CheckBars();
+}
+
+void MotoSelect::checkLists() const {
+    auto check = [this](const char* field, std::size_t size) {
+        if (size != garage::VehicleCount)
+            engine::log("MotoSelect: " + object().path() + ": field " + field + " holds " +
+                        std::to_string(size) + " entries, not one per vehicle (10)");
+    };
+    check("RB", RB.size());
+    check("A_sources", A_sources.size());
+    check("Ps", Ps.size());
+    check("Cd", Cd.size());
+    if (PlayButton_Status.size() != 2)
+        engine::log("MotoSelect: " + object().path() +
+                    ": field PlayButton_Status needs two entries (test drive, play)");
+}
+
+// Levels reached add up to more than 2: the Trucktor is the player's. A Trucktor bought or shared
+// before keeps its code and its upgrades.
+void MotoSelect::rewardTrucktor() {
+    engine::Store* store = engine::Store::current();
+    if (!store) return;
+    const int reached =
+        store->getInt(keys::ForestLevelReached) + store->getInt(keys::CaveLevelReached) +
+        store->getInt(keys::IceLevelReached) + store->getInt(keys::DesertLevelReached);
+    if (reached <= 2) return;
+    garage::giveVehicle(*store, keys::VehicleKeys[TrucktorIndex]);
+    if (engine::SceneObject* c = card(TrucktorIndex)) setActive(c->child(1), false);
+    // The card's own start may have run first and shown the selected Trucktor as locked.
+    if (storedVehicle() == TrucktorIndex) showPlayStatus(PlayButton_Status, UpgradeButton, true);
 }
 
 void MotoSelect::SetGarage() {
-    engine::Store* store = engine::Store::current();
-    if (!store || store->getInt(keys::Vehicle) != 0) return;
-    // The Jeep is always bought; any other vehicle's pair is set by its selector.
-    if (PlayButton_Status.size() > 1) {
-        if (PlayButton_Status[0]) PlayButton_Status[0]->setActive(false);
-        if (PlayButton_Status[1]) PlayButton_Status[1]->setActive(true);
+    const int v = storedVehicle();
+    if (SelectMotoBar && v >= 0 && v < static_cast<int>(MainMenuCanvas::ScrollBarValue.size()))
+        SelectMotoBar->setValue(MainMenuCanvas::ScrollBarValue[std::size_t(v)]);
+    if (v == 0) showPlayStatus(PlayButton_Status, UpgradeButton, true);
+    showExhaust(v, v != 6);
+    play(EngineStart);
+    if (engine::AudioSource* engine = entry(A_sources, v)) engine->playDelayed(EngineDelay);
+}
+
+void MotoSelect::CheckBars() {
+    const int v = storedVehicle();
+    if (v < 0 || v >= garage::VehicleCount) return;
+    const char* key = keys::VehicleKeys[std::size_t(v)];
+    const garage::StatFills fills =
+        garage::statFills(v, levelAt(storedCode(key), UpgradePosition::Motor),
+                          levelAt(storedCode(key), UpgradePosition::Suspension));
+    setFill(TopSpeedBar, fills.topSpeed);
+    setFill(StabilityBar, fills.stability);
+    setFill(SuspensionBar, fills.suspension);
+}
+
+// --- Per frame --------------------------------------------------------------------------------
+
+void MotoSelect::update() {
+    const bool mute = GameCanvas::Mute_SE;
+    for (engine::AudioSource* s : {MotoSelected_SE_AS.get(), EngineStart.get()})
+        if (s) s->setMute(mute);
+    for (const auto& s : A_sources)
+        if (s) s->setMute(mute);
+    // A cooldown that went below zero reads exactly 0 one frame later; only then can it hop.
+    for (float& cd : Cd) cd = cd > 0 ? cd - engine::Time::deltaTime : 0;
+}
+
+// The list outlives the scene; nothing may reach the exhausts once they are gone.
+void MotoSelect::onDestroy() {
+    if (Ps_static == Ps) Ps_static.clear();
+}
+
+// --- The ten selectors ------------------------------------------------------------------------
+
+void MotoSelect::select(int index) {
+    if (index < 0 || index >= garage::VehicleCount) return;
+    const garage::Selector& s = garage::Selectors[std::size_t(index)];
+    if (s.selectionSound) play(MotoSelected_SE_AS);
+    hop(index);
+    if (s.closePanelFirst) closeUpgradePanel(index);
+    switchVehicle(index, s);
+    if (!s.closePanelFirst) closeUpgradePanel(index);
+    showPlayStatus(PlayButton_Status, UpgradeButton,
+                   s.alwaysBought || isUnlocked(storedCode(s.key)));
+}
+
+void MotoSelect::hop(int index) {
+    if (index >= static_cast<int>(Cd.size()) || Cd[std::size_t(index)] != 0) return;
+    engine::RigidBody* body = entry(RB, index);
+    if (i == 1) {
+        if (body) body->addForce({0, HopForce});
+        i = -1;
+    } else {
+        if (body) body->addForce({HopForce, -HopForce});
+        i = 1;
     }
-    if (UpgradeButton) UpgradeButton->interactable = true;
+    Cd[std::size_t(index)] = HopCooldown;
+}
+
+void MotoSelect::switchVehicle(int index, const garage::Selector& selector) {
+    if (storedVehicle() == index) return;
+    if (engine::Store* store = engine::Store::current()) store->setInt(keys::Vehicle, index);
+    CheckBars();
+    for (const auto& s : A_sources)
+        if (s) s->stop();
+    if (engine::AudioSource* engine = entry(A_sources, index)) engine->playDelayed(EngineDelay);
+    play(EngineStart);
+    play(MotoSelected_SE_AS);
+    showExhaust(index, selector.exhaust);
+}
+
+void MotoSelect::closeUpgradePanel(int index) {
+    if (!Upg_panel || !Upg_panel->activeInHierarchy()) return;
+    engine::SceneObject* c = card(index);
+    if (Upgrades* upgrades = c ? c->get<Upgrades>() : nullptr) upgrades->CLose_UPgPanel();
+}
+
+void MotoSelect::showExhaust(int index, bool exhaust) {
+    for (const auto& p : Ps)
+        if (p) p->object().setActive(false);
+    if (!exhaust) return;
+    if (engine::ParticleEffect* p = entry(Ps, index)) p->object().setActive(true);
+}
+
+engine::SceneObject* MotoSelect::card(int index) const {
+    engine::RigidBody* body = entry(RB, index);
+    return body ? body->object().parent() : nullptr;
+}
+
+void MotoSelect::showPlayStatus(const std::vector<engine::ObjectRef>& pair,
+                                const engine::Ref<engine::Button>& upgradeButton, bool bought) {
+    setActive(entry(pair, 0), !bought);
+    setActive(entry(pair, 1), bought);
+    if (upgradeButton) upgradeButton->interactable = bought;
 }
 
 }  // namespace game

@@ -159,34 +159,10 @@ def main_menu():
                  active=True, offset=(0, -40))
 
 
-# --- The garage (its contents come with the garage) ------------------------------------------
+# --- The garage: the template of the garage's own generator (tools/garagegen), placed as the panel
 
 def garage():
-    jeep = obj("Jeep", [rect(pos=(0, -10), size=(560, 293)),
-                        image("world/jeep_body", raycastTarget=False, preserveAspect=True)], [
-        # The body's pivot is 30% up its picture: the wheels sit 1.29 units below its centre.
-        icon("BackWheel", "world/wheel", (-152, -75), (121, 121)),
-        icon("FrontWheel", "world/wheel", (160, -75), (121, 121)),
-    ])
-    card = obj("Card", [rect(pos=(0, 30), size=(960, 560)), image("ui/panel")], [
-        label("Name", "JEEP", 72, rect((0.5, 1), (0, -70), (600, 100)), color="#ffd23f",
-              outline=5),
-        jeep,
-        obj("Ground", [rect((0.5, 0), (0, 132), (760, 14)),
-                       image("", color="#ffffff30", raycastTarget=False)]),
-        label("Owned", "OWNED", 40, rect((0.5, 0), (0, 60), (400, 60)), color="#7fe05a"),
-    ])
-    test_drive = label("TestDrive", "TEST DRIVE", 62, fill((-130, 0), (50, 0)))
-    test_drive["active"] = False
-    ready = label("Ready", "PLAY", 80, fill((-130, 0), (50, 0)))
-    play = menu_button("PlayButton", rect((1, 0), (-60 - 250, 60 + 85), (500, 170)),
-                       "ui/button_green", "Play",
-                       [icon("Icon", "ui/icon_play", (-170, 0), (100, 100)), test_drive, ready])
-    p = panel("MotoSelectPanel", header("GARAGE", "BackToLunchMenu") + [card, play])
-    p["components"].append({"type": "MotoSelect",
-                            "PlayButton_Status": [{"ref": "/MenuCanvas/MotoSelectPanel/PlayButton/TestDrive"},
-                                                  {"ref": "/MenuCanvas/MotoSelectPanel/PlayButton/Ready"}]})
-    return p
+    return {"template": "ui/GaragePanel", "active": False}
 
 
 # --- World selection ------------------------------------------------------------------------

@@ -1,0 +1,44 @@
+#pragma once
+// One on every garage card: keeps the card's lock overlay (child 1) in step with the stored code,
+// sells the vehicle for the price on the overlay's price label (the overlay's child 1), and on the
+// Trucktor's card gives the Trucktor for sharing the game.
+// Scene fields: "MainMenu_Canvas", "Moto_Select", "AS" (the buy button's sound), "UpgradeButton".
+#include "core/Component.hpp"
+#include "core/Registry.hpp"
+
+namespace engine {
+class AudioSource;
+class Button;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class MainMenuCanvas;
+class MotoSelect;
+
+class Shop : public engine::Behaviour {
+    TT_COMPONENT(Shop)
+  public:
+    void fields(engine::FieldVisitor& v) override;
+    void operations(engine::Operations& ops) override;
+    void start() override;
+    void update() override;
+
+    // The lock overlay's buy button.
+    void Unlock();
+    // The share button on the Trucktor's lock overlay.
+    void ShareGameAndUnlockTrucktor();
+
+    engine::Ref<MainMenuCanvas> MainMenu_Canvas;
+    engine::Ref<MotoSelect> Moto_Select;
+    engine::Ref<engine::AudioSource> AS;
+    engine::Ref<engine::Button> UpgradeButton;
+
+  private:
+    engine::SceneObject* lockOverlay() const;
+    int code() const;
+    bool selected() const;
+};
+
+}  // namespace game
