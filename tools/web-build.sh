@@ -147,7 +147,13 @@ if [ ! -f "$prefix/.built-all-$recipe" ]; then
   touch "$prefix/.built-all-$recipe"
 fi
 
-emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_BUILD_TESTS=OFF \
-  -DTT_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
+# Emscripten's own SDL2 config points at its download-only port: the prefix is named both as the
+# place to look and as the root every search stays under.
+if ! emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_BUILD_TESTS=OFF \
+  -DTT_BUILD_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  >"$cache/log/game.configure" 2>&1; then
+  cat "$cache/log/game.configure" >&2
+  exit 1
+fi
 cmake --build "$out" -j "$jobs"
 echo "web-build: page $out/torque-trails.html"

@@ -55,9 +55,4 @@ Module.preRun.push(function () {
     if (document.visibilityState === 'hidden') save();
   });
   window.addEventListener('pagehide', save);
-
-  // What a desktop run prints with --report, at any moment.
-  Module.ttReport = function () {
-    return JSON.parse(UTF8ToString(Module._tt_report()));
-  };
 })();

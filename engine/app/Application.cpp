@@ -47,6 +47,7 @@ std::vector<std::function<bool()>>& moreHeadlessStops() {
     static std::vector<std::function<bool()>> f;
     return f;
 }
+#ifndef __EMSCRIPTEN__  // a page's loop ends only with the page
 bool headlessRunDone() {
     if (headlessStop() && headlessStop()()) return true;
     for (auto& done : moreHeadlessStops())
@@ -57,6 +58,7 @@ bool headlessRunDone() {
 // Headless runs without --frames still end: after the game says the run is over, or after ten
 // minutes of game time, whichever comes first.
 constexpr double HeadlessTimeLimit = 600;
+#endif
 
 // A --fixed-frame-time shorter than this would make a headless run's ten minutes of game time take
 // billions of frames.
@@ -218,6 +220,7 @@ float wallFrameTime(Uint64& last) {
     return std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not game time
 }
 
+#ifndef __EMSCRIPTEN__
 int loop(Engine& engine, const AppOptions& o) {
     // Headless runs default to one physics step per frame: deterministic and as fast as it goes.
     float fixed = o.fixedFrameTime > 0 ? o.fixedFrameTime : (o.headless ? Time::fixedDeltaTime : 0);
@@ -231,6 +234,7 @@ int loop(Engine& engine, const AppOptions& o) {
     }
     return 0;
 }
+#endif
 
 // What one run holds from start-up to exit. A browser's frames are called by the page after
 // runApplication has returned, so there it all lives on the heap for the page's lifetime.

@@ -1,9 +1,10 @@
 // The browser test: the page in headless Chromium at a phone's screen (780x360 CSS pixels at 3
 // device pixels each, so 2340x1080), driven with injected touches. It taps through the menu to
 // F0, holds the gas pedal with one finger while another taps boost, checks that the vehicle moves
-// and that the page neither scrolls nor zooms, lets the short run finish, waits for the store's
-// copy to IndexedDB, reloads, and checks that the paid gold is still there. It also turns the
-// phone upright to see the rotate prompt, and prints the first-frame time and the frame costs.
+// and that the page neither scrolls nor zooms, keeps the gas held until the run is won (about a
+// minute of play), waits for the store's copy to IndexedDB, reloads, and checks that the paid
+// gold is still there, and again after a browser restart. It also turns the phone upright to see
+// the rotate prompt, and prints the first-frame time and the frame costs.
 // Screenshots go to <page folder>/test/. Exit status 0 when every check passes.
 'use strict';
 const fs = require('fs');
@@ -50,7 +51,7 @@ async function launch(profile) {
   // Chromium refuses to start its sandbox as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromium, args, headless: true, defaultViewport: phone,
-    protocolTimeout: 120000 });
+    protocolTimeout: 300000 });
 }
 
 async function openPage(browser, url, logs) {
@@ -72,16 +73,10 @@ async function waitFor(page, what, fn, arg, timeoutMs = 30000) {
   }
 }
 
-const report = (page) => page.evaluate(() => Module.ttReport());
+const report = (page) => page.evaluate(() => JSON.parse(Module.ccall('tt_report', 'string')));
 // Where a button or pedal is, in CSS pixels; null while it is not shown.
 async function pointOf(page, name) {
-  const text = await page.evaluate((n) => {
-    const p = Module._malloc(n.length * 4 + 1);
-    stringToUTF8(n, p, n.length * 4 + 1);
-    const r = UTF8ToString(Module._tt_point(p));
-    Module._free(p);
-    return r;
-  }, name);
+  const text = await page.evaluate((n) => Module.ccall('tt_point', 'string', ['string'], [n]), name);
   if (!text) return null;
   const [fx, fy] = text.split(',').map(Number);
   return { x: fx * phone.width, y: fy * phone.height };
@@ -115,10 +110,8 @@ class Fingers {
 }
 
 async function tapButton(page, fingers, name) {
-  if (!(await waitFor(page, `button ${name} shown`, (n) => {
-    const p = Module._malloc(64); stringToUTF8(n, p, 64);
-    const r = UTF8ToString(Module._tt_point(p)); Module._free(p); return r !== '';
-  }, name))) return false;
+  if (!(await waitFor(page, `button ${name} shown`,
+    (n) => Module.ccall('tt_point', 'string', ['string'], [n]) !== '', name))) return false;
   await sleep(300);  // panels slide in; a tap mid-slide lands beside the button
   const p = await pointOf(page, name);
   await fingers.tap(p);
@@ -170,7 +163,7 @@ async function main() {
 
     for (const name of ['OpenMotoSelectPanel', 'Play', 'OpenForestPanel', 'F0'])
       if (!(await tapButton(page, fingers, name))) throw new Error('menu');
-    if (!(await waitFor(page, 'F0 loaded', () => Module.ttReport().run.scene === 'F0'))) throw new Error('F0');
+    if (!(await waitFor(page, 'F0 loaded', () => JSON.parse(Module.ccall('tt_report', 'string')).run.scene === 'F0'))) throw new Error('F0');
     await sleep(500);
     await frameFigures(page, 'F0 (standing at the start)');
     const gas = await pointOf(page, 'Gas');
@@ -201,11 +194,13 @@ async function main() {
       `the page neither scrolls nor zooms (${JSON.stringify(view)})`);
     await page.screenshot({ path: path.join(outDir, 'F0-2340x1080.png') });
 
+    const runStart = Date.now();
     const done = await waitFor(page, 'the run is decided',
-      () => { const r = Module.ttReport().run; return r.MissionStatusText !== '' && r.panelShown; }, null, 60000);
+      () => JSON.parse(Module.ccall('tt_report', 'string')).run.panelShown, null, 240000);
     await fingers.lift(0);
     const end = await report(page);
-    console.log(`run: ${end.run.MissionStatusText}; gold ${startGold} -> ${end.store.GoldCount || 0}`);
+    console.log(`run: ${end.run.MissionStatusText} after ${((Date.now() - runStart) / 1000).toFixed(0)} s;` +
+      ` gold ${startGold} -> ${end.store.GoldCount || 0}`);
     await page.screenshot({ path: path.join(outDir, 'F0-end-2340x1080.png') });
     const paid = end.store.GoldCount || 0;
     check(done && paid > startGold, 'the run paid gold');
