@@ -161,8 +161,14 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'menu-2340x1080.png') });
     await frameFigures(page, 'menu');
 
+    const silent = await page.evaluate(() => window.ttAudioContexts.map((c) => c.state));
     for (const name of ['OpenMotoSelectPanel', 'Play', 'OpenForestPanel', 'F0'])
       if (!(await tapButton(page, fingers, name))) throw new Error('menu');
+    const sounding = await page.evaluate(() => window.ttAudioContexts.map((c) => c.state));
+    // Headless Chromium may let a page's sound start before any gesture, so only the outcome
+    // is checked: after the taps every audio context the game made is playing.
+    check(sounding.length > 0 && sounding.every((s) => s === 'running'),
+      `sound plays after the first touches (${silent.join(',') || 'none'} -> ${sounding.join(',')})`);
     if (!(await waitFor(page, 'F0 loaded', () => JSON.parse(Module.ccall('tt_report', 'string')).run.scene === 'F0'))) throw new Error('F0');
     await sleep(500);
     await frameFigures(page, 'F0 (standing at the start)');
