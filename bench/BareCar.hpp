@@ -40,6 +40,22 @@ struct BareCarSpec {
     float tyreFriction = 1;
     float groundFriction = 0.8f;
     float backWheelDrag = 0.05f;  // angular damping of the driven wheel
+    float chassisLinearDrag = 0;
+    float chassisAngularDrag = 0.05f;
+
+    // A vehicle of more wheels, or of wheels that differ, lists every wheel here (the back wheel
+    // first, the front wheel second); the single wheel measures above then go unused.
+    struct Wheel {
+        b2Vec2 anchor;  // relative to the chassis centre
+        float radius = 1;
+        float mass = 1;
+        float drag = 0.05f;
+        bool driven = false;
+        float maxMotorTorque = 0;
+        float frequency = 3;
+        float damping = 0.7f;
+    };
+    std::vector<Wheel> wheels;
 };
 
 struct BareCar {
@@ -48,6 +64,7 @@ struct BareCar {
     b2Body* front = nullptr;
     b2WheelJoint* backJoint = nullptr;
     b2WheelJoint* frontJoint = nullptr;
+    std::vector<b2Body*> wheels;  // every wheel, the back and front ones first
 };
 
 // The ground as one chain, run right to left so its solid side faces down (Box2D 2.4 chains are
@@ -80,43 +97,53 @@ inline void setMass(b2Body* b, float mass) {
     b->SetMassData(&md);
 }
 
-inline b2Body* wheel(b2World& world, b2Vec2 at, const BareCarSpec& s, float drag) {
+inline b2Body* wheel(b2World& world, b2Vec2 at, const BareCarSpec::Wheel& w, const BareCarSpec& s) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = at;
-    def.angularDamping = drag;
+    def.angularDamping = w.drag;
     b2Body* b = world.CreateBody(&def);
     b2CircleShape circle;
-    circle.m_radius = s.wheelRadius;
+    circle.m_radius = w.radius;
     b2FixtureDef fd;
     fd.shape = &circle;
     fd.density = 1;
     fd.friction = s.tyreFriction;
     b->CreateFixture(&fd);
-    setMass(b, s.wheelMass);
+    setMass(b, w.mass);
     return b;
 }
 
-inline b2WheelJoint* joint(b2World& world, b2Body* chassis, b2Body* w, const BareCarSpec& s,
-                           bool motor) {
+inline b2WheelJoint* joint(b2World& world, b2Body* chassis, b2Body* w,
+                           const BareCarSpec::Wheel& wheel, const BareCarSpec& s) {
     b2WheelJointDef def;
     def.Initialize(chassis, w, w->GetPosition(), b2Vec2(0, 1));
-    def.enableMotor = motor;
+    def.enableMotor = wheel.driven;
     def.motorSpeed = s.motorSpeedDeg * b2_pi / 180;
-    def.maxMotorTorque = s.maxMotorTorque;
-    b2LinearStiffness(def.stiffness, def.damping, s.suspensionFrequency, s.suspensionDamping,
-                      chassis, w);
+    def.maxMotorTorque = wheel.maxMotorTorque;
+    b2LinearStiffness(def.stiffness, def.damping, wheel.frequency, wheel.damping, chassis, w);
     return static_cast<b2WheelJoint*>(world.CreateJoint(&def));
+}
+
+// The two wheels of a spec that lists none: the back one driven.
+inline std::vector<BareCarSpec::Wheel> twoWheels(const BareCarSpec& s) {
+    BareCarSpec::Wheel back{
+        s.backAnchor, s.wheelRadius,    s.wheelMass,           s.backWheelDrag,
+        true,         s.maxMotorTorque, s.suspensionFrequency, s.suspensionDamping};
+    BareCarSpec::Wheel front = back;
+    front.anchor = s.frontAnchor;
+    front.drag = 0.05f;
+    front.driven = false;
+    return {back, front};
 }
 }  // namespace detail
 
-// The car standing at `at` (chassis centre), back wheel motor on with the gas speed.
+// The car standing at `at` (chassis centre), its driven wheels' motors on with the gas speed.
 inline BareCar buildCar(b2World& world, b2Vec2 at, const BareCarSpec& s = {}) {
     BareCar car;
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = at;
-    def.angularDamping = 0.05f;
     car.chassis = world.CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox(s.chassisSize.x / 2, s.chassisSize.y / 2);
@@ -125,10 +152,19 @@ inline BareCar buildCar(b2World& world, b2Vec2 at, const BareCarSpec& s = {}) {
     fd.density = 1;
     car.chassis->CreateFixture(&fd);
     detail::setMass(car.chassis, s.chassisMass);
-    car.back = detail::wheel(world, at + s.backAnchor, s, s.backWheelDrag);
-    car.front = detail::wheel(world, at + s.frontAnchor, s, 0.05f);
-    car.backJoint = detail::joint(world, car.chassis, car.back, s, true);
-    car.frontJoint = detail::joint(world, car.chassis, car.front, s, false);
+    car.chassis->SetLinearDamping(s.chassisLinearDrag);
+    car.chassis->SetAngularDamping(s.chassisAngularDrag);
+    const std::vector<BareCarSpec::Wheel> wheels =
+        s.wheels.empty() ? detail::twoWheels(s) : s.wheels;
+    std::vector<b2WheelJoint*> joints;
+    for (const BareCarSpec::Wheel& w : wheels) {
+        car.wheels.push_back(detail::wheel(world, at + w.anchor, w, s));
+        joints.push_back(detail::joint(world, car.chassis, car.wheels.back(), w, s));
+    }
+    car.back = car.wheels[0];
+    car.front = car.wheels[1];
+    car.backJoint = joints[0];
+    car.frontJoint = joints[1];
     return car;
 }
 

@@ -1,4 +1,4 @@
-// Physics steps per second of the Jeep with gas held on a 2,000-unit track of hills, with every
+// Physics steps per second of the Jeep (then the Train and the MonsterTruck) with gas held on a 2,000-unit track of hills, with every
 // script of the vehicle running (controller, wheel contacts, both ground probes, the driver's crash
 // sensor) through the whole engine frame, and in the same run the same car and track as a bare
 // Box2D loop (no engine, no scripts). Prints both, and the engine's cost per step against the bare
@@ -33,6 +33,7 @@
 #include "state/RaceSignals.hpp"
 #include "vehicle/GasOnTouch.hpp"
 #include "vehicle/MotoPhysics.hpp"
+#include "vehicle/TrainMotor.hpp"
 
 namespace {
 
@@ -57,20 +58,75 @@ struct Run {
     double box2dUs() const { return 1000 * box2dMs / steps; }
 };
 
-// The Jeep template's measures (content/templates/vehicles/Jeep.json) for the bare loop. Its
-// chassis outline is drawn as a box of the same extent; anchors are from the outline's centre.
-bench::BareCarSpec jeepSpec() {
+nlohmann::json component(const nlohmann::json& entry, const std::string& type, int index = 0) {
+    for (const auto& c : entry.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == type && index-- == 0) return c;
+    return nullptr;
+}
+
+const nlohmann::json* childNamed(const nlohmann::json& entry, const std::string& name) {
+    for (const auto& c : entry["children"])
+        if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+// The extent of the chassis outline: every point of the body's colliders.
+void chassisExtent(const nlohmann::json& body, b2Vec2& lo, b2Vec2& hi) {
+    lo = {1e9f, 1e9f};
+    hi = {-1e9f, -1e9f};
+    auto add = [&](float x, float y) {
+        lo = {std::min(lo.x, x), std::min(lo.y, y)};
+        hi = {std::max(hi.x, x), std::max(hi.y, y)};
+    };
+    for (const auto& c : body["components"]) {
+        if (c["type"] == "PolygonCollider")
+            for (const auto& p : c["points"]) add(p[0], p[1]);
+        if (c["type"] == "BoxCollider") {
+            const auto off = c.value("offset", nlohmann::json::array({0, 0}));
+            const float hx = c["size"][0].get<float>() / 2, hy = c["size"][1].get<float>() / 2;
+            add(off[0].get<float>() - hx, off[1].get<float>() - hy);
+            add(off[0].get<float>() + hx, off[1].get<float>() + hy);
+        }
+    }
+}
+
+// A vehicle template's measures (content/templates/vehicles/KEY.json) for the bare loop: its
+// chassis outline as a box of the same extent, its wheels where its joints hold them, the joints
+// its controller drives driven. `centre` is where the box's centre sits in the vehicle.
+bench::BareCarSpec specOf(const std::string& key, b2Vec2& centre) {
+    std::ifstream in(std::string(TT_SOURCE_DIR) + "/content/templates/vehicles/" + key + ".json");
+    const nlohmann::json t = nlohmann::json::parse(in);
     bench::BareCarSpec s;
-    s.chassisSize = {8.82f, 1.48f};
-    s.chassisMass = 8;
-    s.wheelRadius = 1.02f;
-    s.wheelMass = 1.5f;
-    s.backAnchor = {-2.7f, -0.6f};
-    s.frontAnchor = {2.7f, -0.6f};
-    s.suspensionFrequency = 3;
-    s.suspensionDamping = 0.7f;
-    s.maxMotorTorque = 260;
-    s.backWheelDrag = 7.75f;
+    const nlohmann::json root = component(t, "RigidBody");
+    s.chassisMass = root["mass"];
+    s.chassisLinearDrag = root.value("linearDrag", 0.0f);
+    s.chassisAngularDrag = root.value("angularDrag", 0.05f);
+    b2Vec2 lo, hi;
+    chassisExtent(*childNamed(t, "Body"), lo, hi);
+    s.chassisSize = hi - lo;
+    centre = 0.5f * (lo + hi);
+    // The car's controller drives its back wheel, the train's four of its wheels.
+    std::vector<int> driven;
+    const nlohmann::json car = component(t, "MotoPhysics"), train = component(t, "TrainMotor");
+    if (car.is_object()) driven.push_back(car["Backwheel"]["index"]);
+    if (train.is_object())
+        for (const char* f : {"Backwheel", "frontwheel", "FirstWheel", "SeccondWheel"})
+            driven.push_back(train[f]["index"]);
+    for (int i = 0;; ++i) {
+        const nlohmann::json j = component(t, "WheelJoint", i);
+        if (j.is_null()) break;
+        const nlohmann::json& w = *childNamed(t, j["connectedBody"]["ref"]);
+        bench::BareCarSpec::Wheel wheel;
+        wheel.anchor = b2Vec2(j["anchor"][0], j["anchor"][1]) - centre;
+        wheel.radius = component(w, "CircleCollider")["radius"];
+        wheel.mass = component(w, "RigidBody")["mass"];
+        wheel.drag = component(w, "RigidBody").value("angularDrag", 0.05f);
+        wheel.driven = std::find(driven.begin(), driven.end(), i) != driven.end();
+        wheel.maxMotorTorque = j["motor"]["maxMotorTorque"];
+        wheel.frequency = j["suspension"]["frequency"];
+        wheel.damping = j["suspension"]["dampingRatio"];
+        s.wheels.push_back(wheel);
+    }
     return s;
 }
 
@@ -78,13 +134,14 @@ std::vector<b2Vec2> track() {
     return bench::hillPoints(TrackLength, PointSpacing, HillScale);
 }
 
-Run bareLoop() {
+constexpr float SpawnHeight = 1.6f;  // a level's spawn point above the ground
+
+Run bareLoop(const std::string& key) {
     b2World world(b2Vec2(0, Gravity));
-    bench::BareCarSpec spec = jeepSpec();
+    b2Vec2 centre;
+    bench::BareCarSpec spec = specOf(key, centre);
     bench::buildTrack(world, track(), spec.groundFriction);
-    bench::BareCar car = bench::buildCar(world, b2Vec2(0, 1.9f), spec);
-    car.chassis->SetLinearDamping(0.02f);
-    car.chassis->SetAngularDamping(0.5f);
+    bench::BareCar car = bench::buildCar(world, b2Vec2(0, SpawnHeight) + centre, spec);
     Run r;
     const auto start = std::chrono::steady_clock::now();
     while (r.steps < MaxSteps && car.chassis->GetPosition().x < TrackLength - 10) {
@@ -98,8 +155,8 @@ Run bareLoop() {
     return r;
 }
 
-// The hill track as a scene file with the Jeep placed from its template.
-std::string writeHillScene(const std::filesystem::path& dir) {
+// The hill track as a scene file with the vehicle placed from its template.
+std::string writeHillScene(const std::filesystem::path& dir, const std::string& key) {
     nlohmann::json points = nlohmann::json::array();
     for (const b2Vec2& p : track()) points.push_back({p.x, p.y});
     nlohmann::json scene = {
@@ -108,7 +165,7 @@ std::string writeHillScene(const std::filesystem::path& dir) {
            {"tag", "Ground"},
            {"components",
             {{{"type", "EdgeCollider"}, {"material", "Ground"}, {"points", points}}}}},
-          {{"template", "vehicles/Jeep"}, {"position", {0, 1.6, 0}}}}}};
+          {{"template", "vehicles/" + key}, {"position", {0, SpawnHeight, 0}}}}}};
     std::filesystem::path file = dir / "BenchHills.json";
     std::ofstream(file) << scene.dump();
     return file.string();
@@ -119,14 +176,24 @@ std::string writeHillScene(const std::filesystem::path& dir) {
 // the speed record ("MaxSpeed") in the store before the run: 0 for a player's first run, whose
 // record rises (and is written to the store, about 15 us a time) on most steps while the Jeep
 // gathers speed; a later run's record stands unless it is beaten.
-Run engineLoop(const std::filesystem::path& dir, bool withDriver, float storedRecord) {
+// The speed record the vehicle's controller holds.
+float* speedRecord(engine::Scene& scene) {
+    for (engine::Component* c : scene.liveComponents()) {
+        if (auto* m = dynamic_cast<game::MotoPhysics*>(c)) return &m->MaxSpeed;
+        if (auto* t = dynamic_cast<game::TrainMotor*>(c)) return &t->MaxSpeed;
+    }
+    return nullptr;
+}
+
+Run engineLoop(const std::filesystem::path& dir, const std::string& key, bool withDriver,
+               float storedRecord) {
     engine::Time::reset();
     game::resetRaceSignals();
     std::unique_ptr<engine::Store> store = engine::Store::open(dir.string());
     engine::Store::setCurrent(store.get());
     if (storedRecord > 0) store->setFloat("MaxSpeed", storedRecord);
     engine::Content content(std::string(TT_SOURCE_DIR) + "/content");
-    content.addScene("BenchHills", writeHillScene(dir));
+    content.addScene("BenchHills", writeHillScene(dir, key));
     engine::Engine engine(content);
     engine.addSystem(engine::makePhysicsSystem());
     Run r;
@@ -134,11 +201,9 @@ Run engineLoop(const std::filesystem::path& dir, bool withDriver, float storedRe
         std::fprintf(stderr, "bench_vehicle: cannot load the hill scene\n");
         std::exit(1);
     }
-    engine::RigidBody* chassis = nullptr;
-    game::MotoPhysics* moto = nullptr;
-    for (engine::Component* c : engine.scene()->liveComponents())
-        if (auto* m = dynamic_cast<game::MotoPhysics*>(c)) moto = m;
-    if (moto) chassis = moto->object().get<engine::RigidBody>();
+    engine::SceneObject* wheel = engine.scene()->findWithTag("BackWheel");
+    engine::RigidBody* chassis = wheel->parent()->get<engine::RigidBody>();
+    float* record = speedRecord(*engine.scene());
     if (!withDriver) {
         engine.scene()->destroy(engine.scene()->findWithTag("Character"));
         engine.frame(Dt);
@@ -147,9 +212,9 @@ Run engineLoop(const std::filesystem::path& dir, bool withDriver, float storedRe
     const auto start = std::chrono::steady_clock::now();
     while (r.steps < MaxSteps && chassis->position().x < TrackLength - 10) {
         game::GasOnTouch::GasOn = true;
-        const float record = moto->MaxSpeed;
+        const float before = *record;
         engine.frame(Dt);
-        r.records += moto->MaxSpeed > record;
+        r.records += *record > before;
         r.box2dMs += world.GetProfile().step;
         ++r.steps;
     }
@@ -157,7 +222,7 @@ Run engineLoop(const std::filesystem::path& dir, bool withDriver, float storedRe
     r.x = chassis->position().x;
     r.upright = std::cos(chassis->rotation() * engine::Deg2Rad) > 0;
     r.lost = game::lose::Lose;
-    r.topSpeed = moto->MaxSpeed;
+    r.topSpeed = *record;
     engine::Store::setCurrent(nullptr);
     return r;
 }
@@ -190,23 +255,22 @@ int main() {
 
     std::vector<double> bare, first, full, noDriver, box2dInEngine;
     for (int i = 0; i < Runs; ++i) {
-        Run b = bareLoop();
+        Run b = bareLoop("Jeep");
         print("bare Box2D ", i, b);
         bare.push_back(b.rate());
         std::filesystem::path runDir = dir / std::to_string(i);
         for (const char* d : {"a", "b", "c"}) std::filesystem::create_directories(runDir / d);
-        Run f = engineLoop(runDir / "a", true, 0);
+        Run f = engineLoop(runDir / "a", "Jeep", true, 0);
         print("first run  ", i, f);
         first.push_back(f.rate());
-        Run e = engineLoop(runDir / "b", true, f.topSpeed);
+        Run e = engineLoop(runDir / "b", "Jeep", true, f.topSpeed);
         print("engine Jeep", i, e);
         full.push_back(e.rate());
         box2dInEngine.push_back(e.box2dUs());
-        Run n = engineLoop(runDir / "c", false, f.topSpeed);
+        Run n = engineLoop(runDir / "c", "Jeep", false, f.topSpeed);
         print("  no driver", i, n);
         noDriver.push_back(n.rate());
     }
-    std::filesystem::remove_all(dir);
     const double b = median(bare), e = median(full), n = median(noDriver), f = median(first);
     std::printf("bare Box2D car:     median %9.0f steps/s (%6.2f us/step)\n", b, 1e6 / b);
     std::printf(
@@ -223,5 +287,27 @@ int main() {
         f, 1e6 / f);
     std::printf("engine cost per step: %.2fx the bare loop's (budget: >= 50000 steps/s, <= 4x)\n",
                 b / e);
+    // The heaviest vehicles on the same track: the Train's six wheels (four driven) and the
+    // MonsterTruck's big ones, each against its own bare loop, a later run (the record stands).
+    for (const char* key : {"Train", "MonsterTruck"}) {
+        std::vector<double> bareRates, engineRates;
+        for (int i = 0; i < Runs; ++i) {
+            Run bk = bareLoop(key);
+            print("bare Box2D ", i, bk);
+            bareRates.push_back(bk.rate());
+            std::filesystem::path runDir = dir / (std::string(key) + std::to_string(i));
+            std::filesystem::create_directories(runDir);
+            Run ek = engineLoop(runDir, key, true, 1e9f);
+            std::printf("%-11s", key);
+            print("", i, ek);
+            engineRates.push_back(ek.rate());
+        }
+        const double bk = median(bareRates), ek = median(engineRates);
+        std::printf(
+            "%s: bare %9.0f steps/s, in the engine %9.0f steps/s (%6.2f us/step): engine "
+            "cost per step %.2fx the bare loop's\n",
+            key, bk, ek, 1e6 / ek, bk / ek);
+    }
+    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -4,7 +4,6 @@ pictures: ten cards in vehicle index order, each with its lock overlay, price la
 button, a display vehicle (body, two wheels, engine sound, exhaust), the stat bars, the play
 control, the upgrade button and the shared upgrade panel. Run from the repository's folder; edit
 the tables below and run again rather than editing the JSON."""
-import copy
 import json
 import os
 
@@ -465,26 +464,6 @@ def lock_overlay_picture():
         "shapes": [{"type": "rect", "rect": [0, 0, 96, 96], "radius": 34, "fill": "#0a16229e"}]})
 
 
-def vehicle_templates():
-    # Until each vehicle has its own tuning, the eight vehicles drawn on the Jeep's body drive as
-    # the Jeep, under their own name, so a level reads each one's own upgrade code.
-    with open(os.path.join(CONTENT, "templates/vehicles/Jeep.json")) as f:
-        jeep = json.load(f)
-    for key, _, _, _, colours, _ in VEHICLES:
-        if not colours:
-            continue
-        t = copy.deepcopy(jeep)
-        t["name"] = key
-        t["comment"] = ("Made by tools/garagegen from the Jeep's template: the Jeep's tuning under this "
-                        "vehicle's name and colours. " + jeep.get("comment", ""))
-        for child in t["children"]:
-            if child.get("name") == "Body":
-                for c in child["components"]:
-                    if c["type"] == "SpriteRenderer":
-                        c["picture"] = "vehicles/garage_" + key.lower()
-        write_json("templates/vehicles/" + key + ".json", t)
-
-
 def selected_picture():
     write_json("art/ui/garage_selected.json", {
         "size": [120, 120], "border": [48, 48, 48, 48],
@@ -498,7 +477,6 @@ def selected_picture():
 def main():
     flip_clips()
     selected_picture()
-    vehicle_templates()
     lock_overlay_picture()
     panel_picture()
     card_picture()
