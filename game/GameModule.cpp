@@ -7,6 +7,7 @@
 #include "state/RaceSignals.hpp"
 #include "vehicle/RegisterControls.hpp"
 #include "vehicle/RegisterVehicle.hpp"
+#include "world/RegisterWorld.hpp"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void registerGame() {
     registerControls();
     registerFrontend();
     registerGarage();
+    registerWorld();
 }
 
 }  // namespace game

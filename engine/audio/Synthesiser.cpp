@@ -71,7 +71,9 @@ class Oscillator {
                 float d = layer_.duty;
                 float fall = phase_ + 1.f - d;
                 if (fall >= 1.f) fall -= 1.f;
-                s = (phase_ < d ? 1.f : -1.f) + blep(phase_, dt) - blep(fall, dt);
+                // A pulse of duty d averages 2d - 1: take that off so the wave centres on zero
+                // (an offset costs headroom and thumps when a source starts or stops).
+                s = (phase_ < d ? 1.f : -1.f) + blep(phase_, dt) - blep(fall, dt) - (2.f * d - 1.f);
                 break;
             }
             case ClipRecipe::Wave::Triangle:

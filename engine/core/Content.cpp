@@ -11,6 +11,14 @@ namespace engine {
 
 namespace {
 Content* currentContent = nullptr;
+std::string& chosenRoot() {
+    static std::string root;
+    return root;
+}
+}  // namespace
+
+void Content::setDefaultRoot(std::string root) {
+    chosenRoot() = std::move(root);
 }
 
 Content::Content(std::string root) : root_(std::move(root)) {
@@ -32,6 +40,7 @@ Content::~Content() {
 }
 
 std::string Content::defaultRoot() {
+    if (!chosenRoot().empty()) return chosenRoot();
 #ifdef __EMSCRIPTEN__
     return "/content";  // where the page's package puts it
 #endif
@@ -87,11 +96,20 @@ const nlohmann::json& Content::load(const std::string& file) {
     if (it != cache_.end()) return it->second;
     std::ifstream in(file);
     if (!in) throw ContentError(file + ": cannot open file");
+    // The largest level is under 100 KB. A file of megabytes is broken (a list repeated tens of
+    // thousands of times), and every copy a placement makes of it would stall the frame.
+    constexpr std::uintmax_t MaxBytes = 2 * 1024 * 1024;
+    std::error_code ec;
+    if (std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MaxBytes)
+        throw ContentError(file + ": " + std::to_string(size) +
+                           " bytes; content files are at most " + std::to_string(MaxBytes) +
+                           " bytes");
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
         nesting::checkFile(doc, file);
         return cache_.emplace(file, std::move(doc)).first->second;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double (1e999) is an out_of_range error.
         throw ContentError(file + ": not valid JSON: " + e.what());
     }
 }

@@ -14,8 +14,10 @@ class Content {
     // A folder that goes away stops being the current one: later readers find none, not a freed
     // one.
     ~Content();
-    // The content folder next to the executable, else the source tree's.
+    // The content folder next to the executable, else the source tree's; a tool that runs the
+    // game on a copy of the folder (the scene fuzzer) points it there first.
     static std::string defaultRoot();
+    static void setDefaultRoot(std::string root);
     static Content* current();
     static void setCurrent(Content* c);
 

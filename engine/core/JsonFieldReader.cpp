@@ -1,5 +1,10 @@
 #include "core/JsonFieldReader.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Nesting.hpp"
@@ -58,18 +63,50 @@ void JsonFieldReader::readScalar(const char* name, T& out, Read read, const char
 }
 
 namespace {
+// Past a float a number arrives as infinity; the component that uses it knows what it can take
+// (a body replaces an infinite drag, a track refuses an infinite point).
+bool readFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    out = v.get<float>();
+    return true;
+}
+// A whole number that fits an int: 4294967296 must not arrive as 0.
+bool readInt(const json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())) return false;
+        out = int(v.get<std::uint64_t>());
+        return true;
+    }
+    if (v.is_number_integer()) {
+        std::int64_t i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        out = int(i);
+        return true;
+    }
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+            d != std::trunc(d))
+            return false;
+        out = int(d);
+        return true;
+    }
+    return false;
+}
 bool readVec2(const json& v, Vec2& out) {
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        out = {v[0].get<float>(), v[1].get<float>()};
+    Vec2 r;
+    if (v.is_array() && v.size() == 2 && readFloat(v[0], r.x) && readFloat(v[1], r.y)) {
+        out = r;
         return true;
     }
     return false;
 }
 bool readVec3(const json& v, Vec3& out) {
-    if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
-        for (auto& e : v)
-            if (!e.is_number()) return false;
-        out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+    Vec3 r;
+    if (v.is_array() && (v.size() == 2 || v.size() == 3) && readFloat(v[0], r.x) &&
+        readFloat(v[1], r.y) && (v.size() == 2 || readFloat(v[2], r.z))) {
+        out = r;
         return true;
     }
     return false;
@@ -95,10 +132,10 @@ bool readColor(const json& v, Color& out) {
         return true;
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        for (auto& e : v)
-            if (!e.is_number()) return false;
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-               v.size() == 4 ? v[3].get<float>() : 1.0f};
+        float parts[4] = {1, 1, 1, 1};
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!readFloat(v[i], parts[i])) return false;
+        out = {parts[0], parts[1], parts[2], parts[3]};
         return true;
     }
     return false;
@@ -123,21 +160,10 @@ void JsonFieldReader::visit(const char* name, bool& v) {
         "true or false");
 }
 void JsonFieldReader::visit(const char* name, int& v) {
-    readScalar(
-        name, v,
-        [](const json& j, int& o) {
-            if (j.is_number_integer()) return o = j.get<int>(), true;
-            if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()))
-                return o = static_cast<int>(j.get<double>()), true;
-            return false;
-        },
-        "a whole number");
+    readScalar(name, v, readInt, "a whole number within the range of an int");
 }
 void JsonFieldReader::visit(const char* name, float& v) {
-    readScalar(
-        name, v,
-        [](const json& j, float& o) { return j.is_number() && (o = j.get<float>(), true); },
-        "a number");
+    readScalar(name, v, readFloat, "a number");
 }
 void JsonFieldReader::visit(const char* name, std::string& v) {
     readScalar(
@@ -158,23 +184,17 @@ void JsonFieldReader::visit(const char* name, Color& v) {
 }
 void JsonFieldReader::visit(const char* name, std::vector<float>& v) {
     readScalar(
-        name, v,
-        [](const json& j, std::vector<float>& o) {
-            return readList(j, o, [](const json& e, float& f) {
-                return e.is_number() && (f = e.get<float>(), true);
-            });
-        },
+        name, v, [](const json& j, std::vector<float>& o) { return readList(j, o, readFloat); },
         "a list of numbers");
 }
 void JsonFieldReader::visit(const char* name, std::vector<int>& v) {
     readScalar(
         name, v,
         [](const json& j, std::vector<int>& o) {
-            return readList(j, o, [](const json& e, int& f) {
-                return e.is_number_integer() && (f = e.get<int>(), true);
-            });
+            return readList(
+                j, o, [](const json& e, int& f) { return e.is_number_integer() && readInt(e, f); });
         },
-        "a list of whole numbers");
+        "a list of whole numbers within the range of an int");
 }
 void JsonFieldReader::visit(const char* name, std::vector<std::string>& v) {
     readScalar(
@@ -275,8 +295,9 @@ std::string assignComponent(SceneObject* target, const json& ref, const Componen
     if (ref.contains("component")) {
         std::string type = ref["component"].is_string() ? ref["component"].get<std::string>() : "";
         // "index" picks among several components of one type (a chassis with two wheel joints).
-        int index =
-            ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int>() : 0;
+        std::int64_t index = ref.contains("index") && ref["index"].is_number_integer()
+                                 ? ref["index"].get<std::int64_t>()
+                                 : 0;
         Component* c = nullptr;
         for (auto& each : target->components())
             if (type == each->typeName() && index-- == 0) {

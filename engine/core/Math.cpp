@@ -28,6 +28,22 @@ Quat Quat::normalized() const {
     return {w / n, x / n, y / n, z / n};
 }
 
+Quat Quat::slerp(Quat a, Quat b, float t) {
+    float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    if (d < 0) {  // q and -q are the same turn: take the nearer one
+        b = {-b.w, -b.x, -b.y, -b.z};
+        d = -d;
+    }
+    float wa = 1 - t, wb = t;
+    if (d < 0.9995f) {
+        float theta = std::acos(d), s = std::sin(theta);
+        wa = std::sin((1 - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    return Quat{wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z}
+        .normalized();
+}
+
 float Quat::zDegrees() const {
     // Euler z of a z-then-x-then-y rotation: the y parts of the rotated x and y axes.
     float m10 = rotate({1, 0, 0}).y, m11 = rotate({0, 1, 0}).y;

@@ -55,6 +55,8 @@ struct Quat {
     Quat normalized() const;
     // The z angle in degrees, 0..360, as a side-view game reads a rotation.
     float zDegrees() const;
+    // Spherical interpolation, `t` of the way along the shorter arc from `a` to `b`.
+    static Quat slerp(Quat a, Quat b, float t);
     constexpr bool operator==(const Quat&) const = default;
 };
 

@@ -1,6 +1,8 @@
 #include "core/SceneLoader.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -19,11 +21,19 @@ using nlohmann::json;
 namespace {
 
 constexpr int MaxTemplateDepth = 16;
+// The largest level holds about a hundred objects; a file far past these is broken, and Box2D's
+// broad phase and every per-frame list would choke on it long before it could be played.
+constexpr std::size_t MaxObjectsPerBuild = 10000;
+constexpr std::size_t MaxComponentsPerBuild = 20000;
+// A vehicle's busiest part carries nine; thousands on one object (each a script that may spawn a
+// vehicle) stall the first frame for minutes.
+constexpr std::size_t MaxComponentsPerObject = 64;
 
 struct Build {
     Scene& scene;
     std::vector<SceneObject*> created;
     std::vector<PendingRef> pending;
+    std::size_t components = 0;
 };
 
 // Where a reference written in some file is resolved from: the root of the template it was
@@ -158,15 +168,25 @@ void applyOverride(json& root, const std::string& path, const json& patch,
     applyPatch(*entry, patch, file, path.empty() ? "<root>" : path);
 }
 
+// Transforms far beyond any level (or past a float, arriving as infinity) would spread through
+// every child, body and draw; none of the game's content comes near a million units or degrees.
+constexpr double LargestCoordinate = 1e6;
+
+float readCoordinate(const json& v, const std::string& what) {
+    if (!v.is_number() || !(std::abs(v.get<double>()) <= LargestCoordinate))
+        throw ContentError(what + ": expected numbers within +-1e6, got " + v.dump());
+    return v.get<float>();
+}
+
 Vec3 readVec3(const json& v, const std::string& what) {
-    if (v.is_array() && (v.size() == 2 || v.size() == 3) && v[0].is_number() && v[1].is_number() &&
-        (v.size() == 2 || v[2].is_number()))
-        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
-    throw ContentError(what + ": expected [x, y] or [x, y, z]");
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3))
+        throw ContentError(what + ": expected [x, y] or [x, y, z]");
+    return {readCoordinate(v[0], what), readCoordinate(v[1], what),
+            v.size() == 3 ? readCoordinate(v[2], what) : 0.0f};
 }
 
 Quat readRotation(const json& v, const std::string& what) {
-    if (v.is_number()) return Quat::fromZ(v.get<float>());
+    if (v.is_number()) return Quat::fromZ(readCoordinate(v, what));
     Vec3 e = readVec3(v, what);
     return Quat::fromEuler(e.x, e.y, e.z);
 }
@@ -236,6 +256,10 @@ class Builder {
             throw ContentError(describe(scope.file, parent ? parent->path() + "/?" : "?") +
                                ": field 'name': expected a string, got " + entry["name"].dump());
         std::string name = entry.value("name", std::string("Object"));
+        if (b_.created.size() >= MaxObjectsPerBuild)
+            throw ContentError(describe(scope.file, parent ? parent->path() + "/" + name : name) +
+                               ": more than " + std::to_string(MaxObjectsPerBuild) +
+                               " objects in one file");
         SceneObject* o = b_.scene.createObject(name, parent);
         b_.created.push_back(o);
         if (isTemplateRoot) scope.root = o;
@@ -244,6 +268,9 @@ class Builder {
         if (entry.contains("components")) {
             if (!entry["components"].is_array())
                 throw ContentError(where + ": \"components\" must be a list");
+            if (entry["components"].size() > MaxComponentsPerObject)
+                throw ContentError(where + ": more than " + std::to_string(MaxComponentsPerObject) +
+                                   " components on one object");
             for (auto& c : entry["components"]) component(*o, c, scope, where);
         }
         if (entry.contains("children")) {
@@ -302,10 +329,11 @@ class Builder {
                 if (!l.is_string() && !l.is_number_integer())
                     throw ContentError(
                         where + ": field 'layer': expected a layer name or index, got " + l.dump());
-                int layer = l.is_string() ? Layers::index(l.get<std::string>()) : l.get<int>();
+                std::int64_t layer =
+                    l.is_string() ? Layers::index(l.get<std::string>()) : l.get<std::int64_t>();
                 if (layer < 0 || layer > 31)
                     throw ContentError(where + ": field 'layer': unknown layer " + l.dump());
-                o.layer = layer;
+                o.layer = int(layer);
             }
             if (entry.contains("position"))
                 o.setLocalPosition(readVec3(entry["position"], where + ": field 'position'"));
@@ -324,6 +352,9 @@ class Builder {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             throw ContentError(where + ": component entry needs a \"type\"");
         std::string type = c["type"].get<std::string>();
+        if (++b_.components > MaxComponentsPerBuild)
+            throw ContentError(where + ": component '" + type + "': more than " +
+                               std::to_string(MaxComponentsPerBuild) + " components in one file");
         auto comp = Registry::instance().create(type);
         if (!comp) throw ContentError(where + ": unknown component type '" + type + "'");
         JsonFieldReader reader(c, where, type, scope.root, b_.scene, b_.pending);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "render/ColorUtil.hpp"
@@ -16,6 +17,12 @@ namespace engine {
 
 namespace {
 const char* ShapeNames[] = {"cone", "box", "circle"};
+// A dust cloud holds a few hundred particles; a hundred thousand already takes whole frames.
+constexpr int MostParticles = 100000;
+// Cycles of a looping effect run through in one step: a tiny duration would otherwise loop
+// for ever within a frame. Past this the step skips whole cycles, whose particles could not all
+// live anyway.
+constexpr int MostCyclesPerStep = 64;
 
 Vec2 rotated(Vec2 v, float deg) {
     float a = deg * Deg2Rad, c = std::cos(a), s = std::sin(a);
@@ -60,6 +67,9 @@ void ParticleEffect::fields(FieldVisitor& v) {
         throw ContentError("ParticleEffect.simulationSpace: '" + space + "' is not world or local");
     worldSpace = space == "world";
     v("maxParticles", maxParticles);
+    if (maxParticles < 0 || maxParticles > MostParticles)
+        throw ContentError("ParticleEffect.maxParticles: " + std::to_string(maxParticles) +
+                           " is not within 0.." + std::to_string(MostParticles));
     v("picture", picture);
     v("additive", additive);
     v("randomSeed", randomSeed);
@@ -98,8 +108,20 @@ void ParticleEffect::stop(bool clearParticles) {
 }
 
 void ParticleEffect::emit(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    // Only as many as there is room for: a burst of 2^31 must not loop 2^31 times to do nothing.
+    int room = std::max(0, std::min(maxParticles, MostParticles) - int(particles_.size()));
+    std::size_t before = particles_.size();
+    for (int i = 0, n = std::min(count, room); i < n; ++i) emitOne();
+    if (particles_.size() > before)
+        SceneEvents::of(scene()).add("particles", long(particles_.size() - before));
 }
+
+namespace {
+// Counts from the file as they become whole particles; anything past an int is past the room.
+int wholeCount(float n) {
+    return n >= float(MostParticles) ? MostParticles : n > 0 ? int(n) : 0;
+}
+}  // namespace
 
 void ParticleEffect::emitOne() {
     if (int(particles_.size()) >= std::max(0, maxParticles)) return;
@@ -140,11 +162,11 @@ void ParticleEffect::emitOne() {
 void ParticleEffect::emitDue(float from, float to) {
     if (!emitting) return;
     for (Vec2 b : bursts)
-        if (b.x > from && b.x <= to) emit(int(b.y));
+        if (b.x > from && b.x <= to) emit(wholeCount(b.y));
     if (to <= 0) return;
     rateCarry_ += std::max(0.0f, rateOverTime) * (to - std::max(from, 0.0f));
-    int n = int(rateCarry_);
-    rateCarry_ -= float(n);
+    int n = wholeCount(rateCarry_);
+    rateCarry_ = n == MostParticles ? 0 : rateCarry_ - float(n);
     emit(n);
 }
 
@@ -165,6 +187,7 @@ void ParticleEffect::simulate(float dt) {
     if (!playing_) return;
     float from = cycleTime_, to = cycleTime_ + dt;
     if (looping && duration > 0) {
+        if (to >= duration * MostCyclesPerStep) to = std::fmod(to, duration) + duration;
         while (to >= duration) {
             emitDue(from, duration);
             from -= duration;

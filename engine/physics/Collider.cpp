@@ -41,7 +41,33 @@ float ShapeSink::radiusScale() const {
     return std::max(std::fabs(scale_.x), std::fabs(scale_.y));
 }
 
+namespace {
+// How far a shape may reach from its body: parts of a vehicle lie within a few units, and a
+// ground chain runs a few thousand units. Box2D's time-of-impact search runs for minutes on a
+// circle of radius 2^31.
+constexpr float FarthestPart = 1e4f;
+constexpr float FarthestChainPoint = 1e6f;
+
+bool withinReach(const b2Shape& shape) {
+    const float reach = shape.GetType() == b2Shape::e_chain ? FarthestChainPoint : FarthestPart;
+    b2Transform at;
+    at.SetIdentity();
+    for (int32 i = 0; i < shape.GetChildCount(); ++i) {
+        b2AABB box;
+        shape.ComputeAABB(&box, at, i);
+        if (!(std::fabs(box.lowerBound.x) <= reach && std::fabs(box.lowerBound.y) <= reach &&
+              std::fabs(box.upperBound.x) <= reach && std::fabs(box.upperBound.y) <= reach))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 void ShapeSink::add(const b2Shape& shape) {
+    if (!withinReach(shape))
+        return collider_.complain(
+            "shape too large: it reaches more than 1e4 units from its body (1e6 for a chain); no "
+            "collider made");
     const PhysicsMaterial& m = collider_.sharedMaterial();
     b2FixtureDef def;
     def.shape = &shape;

@@ -14,6 +14,7 @@ class FixedJoint : public Joint {
         Joint::fields(v);
         v("frequency", frequency_);
         v("dampingRatio", dampingRatio_);
+        checkSpring("", frequency_, dampingRatio_);
     }
 
   protected:

@@ -5,6 +5,7 @@
 // Scene fields, besides those of Joint: "useLimits" (= false), "lowerAngle", "upperAngle" (degrees,
 // the connected body's turn relative to this body since the joint was made, counter-clockwise),
 // "useMotor" (= false), "motor" ({"motorSpeed": deg/s, "maxMotorTorque"}).
+#include "core/FieldLimits.hpp"
 #include "core/Registry.hpp"
 #include "physics/Joint.hpp"
 #include "physics/JointMotor.hpp"
@@ -21,6 +22,9 @@ class HingeJoint : public Joint {
         v("upperAngle", upperAngle_);
         v("useMotor", useMotor_);
         v("motor", motor_);
+        checkMotor(motor_);
+        requireWithin("HingeJoint.lowerAngle", lowerAngle_, -MaxAngle, MaxAngle);
+        requireWithin("HingeJoint.upperAngle", upperAngle_, -MaxAngle, MaxAngle);
     }
 
     bool useLimits() const { return useLimits_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -27,6 +28,23 @@ void Joint::fields(FieldVisitor& v) {
     v("connectedAnchor", connectedAnchor_);
     v("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor_);
     v("enableCollision", enableCollision_);
+    // Anchors sit on the vehicle, a few units from its bodies; one 1e19 units away makes Box2D's
+    // solver spin for minutes.
+    requireWithin(std::string(typeName()) + ".anchor", anchor_, MaxAnchor);
+    requireWithin(std::string(typeName()) + ".connectedAnchor", connectedAnchor_, MaxAnchor);
+}
+
+void Joint::checkMotor(const JointMotor& m) const {
+    std::string type = typeName();
+    requireWithin(type + ".motor.motorSpeed", m.motorSpeed, -MaxMotorSpeed, MaxMotorSpeed);
+    requireWithin(type + ".motor.maxMotorTorque", m.maxMotorTorque, -MaxMotorTorque,
+                  MaxMotorTorque);
+}
+
+void Joint::checkSpring(const char* group, float frequency, float dampingRatio) const {
+    std::string field = std::string(typeName()) + "." + group;
+    requireWithin(field + "frequency", frequency, -MaxSpringFrequency, MaxSpringFrequency);
+    requireWithin(field + "dampingRatio", dampingRatio, 0, MaxDampingRatio);
 }
 
 RigidBody* Joint::attachedRigidBody() const {

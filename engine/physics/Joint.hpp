@@ -10,6 +10,7 @@
 
 #include "core/Component.hpp"
 #include "core/Math.hpp"
+#include "physics/JointMotor.hpp"
 
 namespace engine {
 
@@ -55,6 +56,18 @@ class Joint : public Component {
     // The joint is made again, e.g. for a new axis (after the callbacks when in one).
     void remake();
     void complain(const std::string& what) const;
+
+    // Limits of the numbers a joint reads from a file: vehicles use anchors of a few units,
+    // motors of a few thousand degrees per second and newton metres, springs of a few Hz.
+    static constexpr float MaxAnchor = 1e4f;
+    static constexpr float MaxMotorSpeed = 1e6f;
+    static constexpr float MaxMotorTorque = 1e7f;
+    static constexpr float MaxSpringFrequency = 1e3f;
+    static constexpr float MaxDampingRatio = 1e3f;
+    static constexpr float MaxAngle = 1e5f;
+    // Refuse (ContentError naming the field) what a file gave beyond them.
+    void checkMotor(const JointMotor& motor) const;
+    void checkSpring(const char* group, float frequency, float dampingRatio) const;
 
   private:
     friend class PhysicsWorld;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
@@ -36,7 +38,8 @@ bool isWithin(const SceneObject& o, const SceneObject& ancestor) {
 }
 
 int layerIndex(const nlohmann::json& v) {
-    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number_integer())
+        return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31 ? v.get<int>() : -1;
     if (v.is_string()) return Layers::index(v.get<std::string>());
     return -1;
 }
@@ -114,26 +117,61 @@ PhysicsWorld::~PhysicsWorld() {
     for (BodyLink* l : links_) delete l;
 }
 
+namespace {
+// Box2D spends time in proportion to its iterations: 2^31 of them stall a step for minutes.
+constexpr int MostIterations = 100;
+// Far beyond any planet, well inside what Box2D integrates without overflowing.
+constexpr float StrongestGravity = 1000;
+
+int iterations(const nlohmann::json& s, const char* key, int fallback) {
+    auto it = s.find(key);
+    if (it == s.end()) return fallback;
+    if (!it->is_number_integer() || it->get<std::int64_t>() < 1 ||
+        it->get<std::int64_t>() > MostIterations)
+        throw ContentError(std::string(key) + ": expected a whole number in 1.." +
+                           std::to_string(MostIterations) + ", got " + it->dump());
+    return it->get<int>();
+}
+
+Vec2 readGravity(const nlohmann::json& s, Vec2 fallback) {
+    auto g = s.find("gravity");
+    if (g == s.end()) return fallback;
+    auto component = [](const nlohmann::json& v) {
+        return v.is_number() && std::abs(v.get<double>()) <= StrongestGravity;
+    };
+    if (!g->is_array() || g->size() != 2 || !component((*g)[0]) || !component((*g)[1]))
+        throw ContentError("gravity: expected [x, y] within +-" +
+                           std::to_string(int(StrongestGravity)) + ", got " + g->dump());
+    return {(*g)[0].get<float>(), (*g)[1].get<float>()};
+}
+}  // namespace
+
 void PhysicsWorld::loadSettings(Vec2& gravity) {
     Content* content = scene_.content() ? scene_.content() : Content::current();
     const std::string rel = "physics/settings.json";
     if (!content || !Content::fileExists(content->path(rel))) return;
     try {
+        // Read whole before anything is used, so a bad file leaves every default in place.
         const nlohmann::json& s = content->json(rel);
-        if (auto g = s.find("gravity"); g != s.end() && g->is_array() && g->size() == 2)
-            gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
-        velocityIterations_ = s.value("velocityIterations", velocityIterations_);
-        positionIterations_ = s.value("positionIterations", positionIterations_);
-        queriesHitTriggers_ = s.value("queriesHitTriggers", queriesHitTriggers_);
+        Vec2 g = readGravity(s, gravity);
+        int velocity = iterations(s, "velocityIterations", velocityIterations_);
+        int position = iterations(s, "positionIterations", positionIterations_);
+        bool triggers = s.value("queriesHitTriggers", queriesHitTriggers_);
+        std::vector<std::pair<int, int>> ignored;
         if (auto ig = s.find("ignoreLayerCollisions"); ig != s.end() && ig->is_array()) {
             for (auto& pair : *ig) {
                 int a = pair.is_array() && pair.size() == 2 ? layerIndex(pair[0]) : -1;
                 int b = pair.is_array() && pair.size() == 2 ? layerIndex(pair[1]) : -1;
                 if (a < 0 || b < 0)
                     throw ContentError("ignoreLayerCollisions: bad pair " + pair.dump());
-                setLayersCollide(a, b, false);
+                ignored.emplace_back(a, b);
             }
         }
+        gravity = g;
+        velocityIterations_ = velocity;
+        positionIterations_ = position;
+        queriesHitTriggers_ = triggers;
+        for (auto [a, b] : ignored) setLayersCollide(a, b, false);
     } catch (const std::exception& e) {
         log(content->path(rel) + ": " + e.what() + "; using the default physics settings");
     }
@@ -334,6 +372,9 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     Vec2 end = origin + d * maxDistance;
     r.point = end;
     r.distance = maxDistance;
+    // Far out a float cannot tell the ray's end from its start (2e11 - 10 is 2e11), and Box2D
+    // asserts on a ray without length: nothing that far away is there to hit.
+    if (end.x == origin.x && end.y == origin.y) return r;
     flush();
     ClosestHit hit(layerMask, queriesHitTriggers_ && triggers == Triggers::AsSet);
     world_->RayCast(&hit, {origin.x, origin.y}, {end.x, end.y});

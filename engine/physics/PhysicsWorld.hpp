@@ -58,6 +58,8 @@ class PhysicsWorld : public SceneService {
     Vec2 gravity() const;
     void setGravity(Vec2 g);
     void setIterations(int velocity, int position);
+    int velocityIterations() const { return velocityIterations_; }
+    int positionIterations() const { return positionIterations_; }
     // Whether ray casts see trigger colliders (= true).
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }

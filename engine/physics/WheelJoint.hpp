@@ -9,6 +9,7 @@
 // Motor speed is in degrees per second, positive counter-clockwise: a negative speed turns the
 // wheel clockwise and drives the vehicle towards +x. Box2D caps a body's turn per step at 90
 // degrees (4500 deg/s at 50 steps per second), so faster motor speeds act as that cap.
+#include "core/FieldLimits.hpp"
 #include "core/Registry.hpp"
 #include "physics/Joint.hpp"
 #include "physics/JointMotor.hpp"
@@ -24,6 +25,10 @@ class WheelJoint : public Joint {
         v("motor", motor_);
         v("useMotor", useMotor_);
         v("suspension", suspension_);
+        checkMotor(motor_);
+        checkSpring("suspension.", suspension_.frequency, suspension_.dampingRatio);
+        // A non-finite axis turns every body on the joint to NaN.
+        requireWithin("WheelJoint.suspension.angle", suspension_.angle, -MaxAngle, MaxAngle);
     }
 
     const JointMotor& motor() const { return motor_; }

@@ -125,6 +125,7 @@ const Picture* PictureLibrary::describe(const std::string& name) {
         entry =
             PictureRasterizer::describe(Content::current()->json("art/" + name + ".json"), name);
     } catch (const ContentError& e) {
+        engine::log("render: " + std::string(e.what()));  // once: the answer is remembered
         entry.reset();
     }
     return entry ? &*entry : nullptr;

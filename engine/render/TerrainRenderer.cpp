@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/ContentError.hpp"
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
@@ -16,11 +17,32 @@ namespace engine {
 
 namespace {
 constexpr int MaxRepeats = 4096;
+// Tracks are a few thousand units long; a point a billion units out would make the fill and its
+// tiles grow without end.
+constexpr float FarthestPoint = 1e6f;
+// Columns of one fill draw: far more than a screen of the densest track, few enough that a
+// broken track cannot make one draw allocate without bound.
+constexpr std::size_t MaxColumns = 16384;
+
+// SDL's software renderer crashes on the fill of a surface that turns back on itself, so the
+// points must run strictly left to right.
+void checkPoints(const std::vector<Vec2>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vec2 p = points[i];
+        if (!(std::abs(p.x) <= FarthestPoint && std::abs(p.y) <= FarthestPoint))
+            throw ContentError("TerrainRenderer.points: point " + std::to_string(i) +
+                               " is not within +-1e6");
+        if (i > 0 && !(p.x > points[i - 1].x))
+            throw ContentError("TerrainRenderer.points: point " + std::to_string(i) +
+                               " does not lie right of the one before (x must increase)");
+    }
+}
 }  // namespace
 
 void TerrainRenderer::fields(FieldVisitor& v) {
     Renderer::fields(v);
     v("points", points);
+    checkPoints(points);
     v("bottom", bottom);
     v("fillTop", fillTop);
     v("fillBottom", fillBottom);
@@ -89,11 +111,12 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
         float x, y;
     };
     std::vector<Column> cols;
-    for (std::size_t i = 0; i + 1 < top.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < top.size() && cols.size() < MaxColumns; ++i) {
         cols.push_back({top[i].x, top[i].y});
         if (tile > 0) {
             float k = std::floor(top[i].x / tile) + 1;
-            for (float bx = k * tile; bx < top[i + 1].x && bx + tile > bx; bx += tile)
+            for (float bx = k * tile;
+                 bx < top[i + 1].x && bx + tile > bx && cols.size() < MaxColumns; bx += tile)
                 cols.push_back({bx, surfaceAt(top, i, bx)});
         }
     }

@@ -5,6 +5,7 @@
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "level/AddPC.hpp"
 #include "level/DemoGameCanvas.hpp"
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
@@ -12,6 +13,9 @@
 #include "level/GameCanvas.hpp"
 #include "level/GameManeger.hpp"
 #include "level/GoldCoin.hpp"
+#include "level/Push.hpp"
+#include "level/SliperyIce.hpp"
+#include "level/Trampoline.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "ui/Text.hpp"
@@ -51,6 +55,10 @@ void registerLevel() {
     r.add<FlipsEffect>();
     r.add<FlipsLogic>();
     r.add<GoldCoin>();
+    r.add<Trampoline>();
+    r.add<Push>();
+    r.add<SliperyIce>();
+    r.add<AddPC>();
     engine::Report::add("run", runJson);
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
     // One more frame after that, so the last frame drawn shows the panel as a player sees it.

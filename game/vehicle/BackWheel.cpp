@@ -1,5 +1,6 @@
 #include "vehicle/BackWheel.hpp"
 
+#include "core/SceneEvents.hpp"
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
 #include "vehicle/GasOnTouch.hpp"
@@ -29,7 +30,9 @@ void BackWheel::onCollisionExit(const engine::Collision& c) {
 }
 
 void BackWheel::onTriggerStay(const engine::Collision& c) {
-    if (wheel_contact::isFluid(c)) FluidsCollided = true;
+    if (!wheel_contact::isFluid(c)) return;
+    FluidsCollided = true;
+    engine::SceneEvents::of(scene()).add("backWheelInFluid");
 }
 
 void BackWheel::onTriggerExit(const engine::Collision& c) {

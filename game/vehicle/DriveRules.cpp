@@ -1,5 +1,6 @@
 #include "vehicle/DriveRules.hpp"
 
+#include "core/FieldLimits.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "physics/RigidBody.hpp"
@@ -71,6 +72,13 @@ bool airRotationHolds(float probeDistance, float threshold, bool pedalHeld) {
 void detachWheel(engine::WheelJoint* joint, engine::RigidBody* wheel) {
     if (wheel) wheel->object().setParent(nullptr, true);
     if (joint) joint->setConnectedBody(nullptr);
+}
+
+void checkDriveNumbers(const std::string& type, int topSpeed, int rotationFactor) {
+    constexpr float FastestTop = 10000, FastestRotation = 100000;
+    engine::requireWithin(type + ".MotorcycleTopSpeed", float(topSpeed), -FastestTop, FastestTop);
+    engine::requireWithin(type + ".RotationFactor", float(rotationFactor), -FastestRotation,
+                          FastestRotation);
 }
 
 }  // namespace game::drive

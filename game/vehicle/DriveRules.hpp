@@ -46,4 +46,8 @@ bool airRotationHolds(float probeDistance, float threshold, bool pedalHeld);
 // go of it. Harmless when already done.
 void detachWheel(engine::WheelJoint* joint, engine::RigidBody* wheel);
 
+// Refuses at load a top speed or air rotation far past any vehicle's (tens of units/s, a few
+// hundred deg/s): 2^31 overflows the nose-down rotation and turns forces into nonsense.
+void checkDriveNumbers(const std::string& type, int topSpeed, int rotationFactor);
+
 }  // namespace game::drive

@@ -31,6 +31,7 @@ void MotoPhysics::fields(engine::FieldVisitor& v) {
     v("Backwheel", Backwheel);
     v("MotorcycleTopSpeed", MotorcycleTopSpeed);
     v("RotationFactor", RotationFactor);
+    drive::checkDriveNumbers("MotoPhysics", MotorcycleTopSpeed, RotationFactor);
     v("BackWheelRaycast", BackWheelRaycast);
     v("FrontWheelRaycast", FrontWheelRaycast);
 }

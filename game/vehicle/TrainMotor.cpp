@@ -36,6 +36,7 @@ void TrainMotor::fields(engine::FieldVisitor& v) {
     v("FirstBodyWheel", FirstBodyWheel);
     v("MotorcycleTopSpeed", MotorcycleTopSpeed);
     v("RotationFactor", RotationFactor);
+    drive::checkDriveNumbers("TrainMotor", MotorcycleTopSpeed, RotationFactor);
 }
 
 std::string TrainMotor::storeKeyOf(std::string name) {

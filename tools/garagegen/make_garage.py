@@ -1,27 +1,28 @@
 #!/usr/bin/env python3
 """Writes the garage panel template (content/templates/ui/GaragePanel.json) and the garage's
 pictures: ten cards in vehicle index order, each with its lock overlay, price label and buy
-button, a display vehicle (body, two wheels, engine sound, exhaust), the stat bars, the play
-control, the upgrade button and the shared upgrade panel. Run from the repository's folder; edit
+button, a display vehicle drawn from its vehicle template (body, wheels, driver, engine sound,
+exhaust), the stat bars, the play control, the upgrade button and the shared upgrade panel. Run from the repository's folder; edit
 the tables below and run again rather than editing the JSON."""
 import json
+import math
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
 
-# key, selector action, shown name, price (gold), body colours (main, light, dark), wheel scale
+# key, selector action, shown name, price (gold)
 VEHICLES = [
-    ("Jeep", "JeepSelected", "JEEP", 0, None, 1.0),
-    ("Trucktor", "Trucktor", "TRUCKTOR", 1500, ("#3f9a35", "#7ed957", "#17400f"), 1.15),
-    ("Army", "Army", "ARMY", 3000, ("#6b7a3a", "#9aab5c", "#2c3316"), 1.05),
-    ("Buggy", "Buggy", "BUGGY", 5000, ("#f2b705", "#ffd84d", "#5a4200"), 1.0),
-    ("RedCar", "RedCar", "RED CAR", 7500, ("#c9142c", "#ff4d5e", "#4a0610"), 0.9),
-    ("SuperJeep", "SuperJeep", "SUPER JEEP", 10000, ("#1f6fd1", "#5aa8ff", "#0b2650"), 1.05),
-    ("Electric", "Electric", "ELECTRIC", 13500, ("#e8eef2", "#ffffff", "#2ab3c9"), 0.95),
-    ("SuperCharger", "SuperCharger", "SUPERCHARGER", 17500, ("#6a2bb8", "#a66bff", "#230b45"), 1.0),
-    ("MonsterTruck", "MonterTruck", "MONSTER TRUCK", 22000, ("#ff7a1a", "#ffb066", "#4d1f00"), 1.45),
-    ("Train", "TrainSelected", "TRAIN", 28000, None, 0.8),
+    ("Jeep", "JeepSelected", "JEEP", 0),
+    ("Trucktor", "Trucktor", "TRUCKTOR", 1500),
+    ("Army", "Army", "ARMY", 3000),
+    ("Buggy", "Buggy", "BUGGY", 5000),
+    ("RedCar", "RedCar", "RED CAR", 7500),
+    ("SuperJeep", "SuperJeep", "SUPER JEEP", 10000),
+    ("Electric", "Electric", "ELECTRIC", 13500),
+    ("SuperCharger", "SuperCharger", "SUPERCHARGER", 17500),
+    ("MonsterTruck", "MonterTruck", "MONSTER TRUCK", 22000),
+    ("Train", "TrainSelected", "TRAIN", 28000),
 ]
 
 CARD_W, CARD_H, CARD_GAP, PAD = 440, 500, 40, 280
@@ -91,18 +92,6 @@ def label(name, s, size, anchor_min=(0, 0), anchor_max=(1, 1), pos=(0, 0), delta
 
 # --- Pictures ---------------------------------------------------------------------------------
 
-def recolour_jeep(key, colours):
-    with open(os.path.join(CONTENT, "art/world/jeep_body.json")) as f:
-        art = f.read()
-    main, light, dark = colours
-    for old, new in (("#e0402f", main), ("#ff6a4d", light), ("#4d0f0a", dark), ("#3b0b07", dark)):
-        art = art.replace(old, new)
-    path = os.path.join(CONTENT, "art/vehicles/garage_" + key.lower() + ".json")
-    with open(path, "w") as f:
-        f.write(art)
-    return "vehicles/garage_" + key.lower()
-
-
 def write_json(rel, doc):
     with open(os.path.join(CONTENT, rel), "w") as f:
         json.dump(doc, f, indent=1)
@@ -147,36 +136,144 @@ def lock_picture():
 
 
 # --- The display vehicle ----------------------------------------------------------------------
+# Each card shows its vehicle as its template draws it: the chassis picture and colliders, every
+# wheel with its own picture, size and place, the driver and any extra parts (canopy, smoke
+# stack) as pictures riding the chassis. The display's physics stays its own: a light body and
+# light wheels on soft springs, so the selection hop throws every vehicle about the same.
 
-def wheel(name, x, y, r):
-    return {"name": name, "layer": "Wheels", "position": [x, y, 0], "components": [
-        {"type": "RigidBody", "mass": 0.3, "angularDrag": 2},
-        {"type": "CircleCollider", "radius": r, "material": "Tyre"},
-        {"type": "SpriteRenderer", "picture": "world/wheel", "size": [2 * r * 1.03, 2 * r * 1.03],
-         "sortingLayer": "Vehicle", "orderInLayer": 1}]}
+# World units a display vehicle may span, and stand above its floor; a bigger one is shrunk.
+DISPLAY_W, DISPLAY_H = 11.8, 5.3
+# Where the smoke comes from on a vehicle whose template has no exhaust of its own: the Jeep's
+# tailpipe and the Train's chimney, in template units, with the smoke's direction in degrees.
+OWN_EXHAUST = {"Jeep": ([-4.5, 0.2], 100), "Train": ([6.0, 5.3], 95)}
 
 
-def display_vehicle(key, picture, wheel_scale):
-    here = "Viewport/Content/" + key + "/Body/"
-    r = 1.02 * wheel_scale
-    if key == "Train":
-        body = {"type": "SpriteRenderer", "picture": "vehicles/train_body", "size": [11.8, 4.8],
-                "sortingLayer": "Vehicle", "orderInLayer": 0}
-        collider = {"type": "BoxCollider", "size": [11.4, 1.6], "offset": [0, 0.3]}
-        back, front, axle = -3.9, 3.9, -0.45
+def load_template(name):
+    with open(os.path.join(CONTENT, "templates", name + ".json")) as f:
+        return json.load(f)
+
+
+def component(obj, kind):
+    return next((c for c in obj.get("components", []) if c["type"] == kind), None)
+
+
+def overridden(obj, overrides):
+    # A template's overrides name a child and, per component type, the fields to replace.
+    changes = overrides.get(obj.get("name"), {})
+    if not changes:
+        return obj
+    obj = dict(obj, components=[dict(c, **changes.get(c["type"], {})) for c in obj["components"]])
+    return obj
+
+
+def turned(p, degrees):
+    a = math.radians(degrees)
+    return [p[0] * math.cos(a) - p[1] * math.sin(a), p[0] * math.sin(a) + p[1] * math.cos(a)]
+
+
+def flatten(children, at=(0.0, 0.0), angle=0.0, overrides=None):
+    # Every object under a template, nested templates opened, placed in the vehicle's frame:
+    # (object, position, rotation, depth).
+    for child in children:
+        pos = child.get("position", [0, 0])
+        local = turned(pos[:2], angle)
+        here = [at[0] + local[0], at[1] + local[1]]
+        turn = angle + child.get("rotation", 0)
+        if "template" in child:
+            inner = load_template(child["template"])
+            yield from flatten(inner.get("children", []), here, turn, child.get("overrides", {}))
+            continue
+        child = overridden(child, overrides or {})
+        yield child, here, turn, overrides is None
+        yield from flatten(child.get("children", []), here, turn, overrides)
+
+
+def vehicle_parts(key):
+    # The template's looks sorted into chassis, wheels, exhaust and the pictures riding along.
+    parts = {"chassis": None, "wheels": [], "exhaust": None, "extras": []}
+    for obj, pos, turn, top in flatten(load_template("vehicles/" + key)["children"]):
+        sprite = component(obj, "SpriteRenderer")
+        if top and obj.get("name") == "Body":
+            parts["chassis"] = obj
+        elif obj.get("layer") == "Wheels":
+            parts["wheels"].append((obj["name"], pos, obj))
+        elif component(obj, "ParticleEffect"):
+            parts["exhaust"] = (pos, component(obj, "ParticleEffect")["shape"]["rotation"])
+        elif sprite:
+            parts["extras"].append((obj["name"], pos, turn, sprite))
+    if key in OWN_EXHAUST:
+        parts["exhaust"] = OWN_EXHAUST[key]
+    return parts
+
+
+def picture_box(sprite):
+    # The sprite's extent around its object, from its size and its picture's pivot.
+    with open(os.path.join(CONTENT, "art", sprite["picture"] + ".json")) as f:
+        pivot = json.load(f).get("pivot", [0.5, 0.5])
+    w, h = sprite["size"]
+    return -pivot[0] * w, (1 - pivot[0]) * w, -pivot[1] * h, (1 - pivot[1]) * h
+
+
+def fit(parts):
+    # The scale that fits the vehicle on its card (no longer than DISPLAY_W, its top under the
+    # lock and price of a locked card), and the shift that centres it over the floor.
+    left, right, _, top = picture_box(component(parts["chassis"], "SpriteRenderer"))
+    bottom = 0.0
+    for _, pos, obj in parts["wheels"]:
+        r = component(obj, "CircleCollider")["radius"]
+        left, right = min(left, pos[0] - r), max(right, pos[0] + r)
+        bottom = min(bottom, pos[1] - r)
+    for _, pos, _, sprite in parts["extras"]:
+        top = max(top, pos[1] + picture_box(sprite)[3])
+    scale = math.floor(1000 * min(1.0, DISPLAY_W / (right - left), DISPLAY_H / (top - bottom))) / 1000
+    return scale, -scale * (left + right) / 2
+
+
+def scaled(points, s, dx=0.0, dy=0.0):
+    return [[round(x * s + dx, 3), round(y * s + dy, 3)] for x, y in points]
+
+
+def sized(sprite, s):
+    return dict(sprite, size=[round(v * s, 3) for v in sprite["size"]])
+
+
+def collider(c, s):
+    c = {k: v for k, v in c.items() if k != "material"}
+    if c["type"] == "PolygonCollider":
+        c["points"] = scaled(c["points"], s)
     else:
-        body = {"type": "SpriteRenderer", "picture": picture, "size": [9.692, 5.077],
-                "sortingLayer": "Vehicle", "orderInLayer": 0}
-        collider = {"type": "PolygonCollider", "points": [
-            [-4.338, 0.045], [-4.155, 0.969], [4.2, 1.062], [4.476, 0.093], [4.014, -0.414],
-            [-3.924, -0.414]]}
-        back, front, axle = -2.631, 2.769, -0.276
-    # Chassis height: the wheels rest on the floor with the springs a little loaded.
-    y = FLOOR_Y + r - axle + 0.15
-    suspension = {"dampingRatio": 0.6, "frequency": 3.5, "angle": 90}
-    exhaust = {
-        # The Jeep-based bodies' tailpipe, or the Train's chimney.
-        "name": "Exhaust", "position": [-4.5, 0.2, 0] if key != "Train" else [3.6, 2.5, 0],
+        c["size"] = [round(v * s, 3) for v in c["size"]]
+        c["offset"] = scaled([c.get("offset", [0, 0])], s)[0]
+    return c
+
+
+def chassis(parts, s, dx):
+    body = parts["chassis"]
+    # A ballast block (a dense collider) only sets where a driven vehicle tips; the display
+    # body has a mass of its own.
+    shapes = [collider(c, s) for c in body["components"]
+              if c["type"].endswith("Collider") and "density" not in c]
+    extras = [{"name": name, "layer": "Vehicle", "position": scaled([pos], s)[0] + [0],
+               "rotation": turn, "components": [sized(sprite, s)]}
+              for name, pos, turn, sprite in parts["extras"]]
+    return {"name": "Chassis", "layer": "Vehicle", "position": [dx, 0, 0],
+            "components": [sized(component(body, "SpriteRenderer"), s)] + shapes,
+            "children": extras}
+
+
+def wheel(name, pos, obj, s):
+    r = component(obj, "CircleCollider")["radius"] * s
+    return {"name": name, "layer": "Wheels", "position": pos + [0], "components": [
+        {"type": "RigidBody", "mass": 0.3, "angularDrag": 2},
+        {"type": "CircleCollider", "radius": round(r, 3), "material": "Tyre"},
+        sized(component(obj, "SpriteRenderer"), s)]}
+
+
+def exhaust(parts, s, dx):
+    # The Electric has no exhaust to show, but the garage's list keeps a place for every card.
+    pos, direction = parts["exhaust"] or ([0, 0], 90)
+    return {
+        "name": "Exhaust", "position": scaled([pos], s, dx)[0] + [0],
         "components": [{
             "type": "ParticleEffect", "sortingLayer": "Effects", "orderInLayer": 0,
             "playOnAwake": True, "looping": True, "rateOverTime": 9,
@@ -184,24 +281,35 @@ def display_vehicle(key, picture, wheel_scale):
             "startColor": "#d8dde2b0",
             "colorOverLife": {"times": [0, 0.5, 1], "colors": ["#ffffffc0", "#c0c6ccb0", "#ffffff00"]},
             "sizeOverLife": [0.6, 1.3, 2.0], "gravity": [0, 1.5], "drag": 1.2,
-            "shape": {"type": "cone", "angle": 18, "radius": 0.15,
-                      "rotation": 100 if key != "Train" else 15},
+            "shape": {"type": "cone", "angle": 18, "radius": 0.15, "rotation": direction},
             "simulationSpace": "local", "maxParticles": 40, "picture": "world/smoke"}]}
+
+
+def engine_sound(key):
+    source = component(load_template("vehicles/" + key), "AudioSource")
+    return {"type": "AudioSource", "clip": source["clip"], "loop": True, "playOnAwake": False,
+            "pitch": source.get("pitch", 1), "volume": 0.45}
+
+
+def display_vehicle(key):
+    here = "Viewport/Content/" + key + "/Body/"
+    parts = vehicle_parts(key)
+    s, dx = fit(parts)
+    wheels = [(name, scaled([pos], s, dx)[0], obj) for name, pos, obj in parts["wheels"]]
+    bottom = min(pos[1] - component(obj, "CircleCollider")["radius"] * s for _, pos, obj in wheels)
+    # Chassis height: the wheels rest on the floor with the springs a little loaded.
+    y = FLOOR_Y - bottom + 0.15
+    suspension = {"dampingRatio": 0.6, "frequency": 3.5, "angle": 90}
+    joints = [{"type": "WheelJoint",
+               "connectedBody": {"ref": here + name, "component": "RigidBody"},
+               "anchor": pos, "useMotor": False, "suspension": suspension}
+              for name, pos, _ in wheels]
     return {
-        "name": "Body", "layer": "Vehicle", "position": [0, y, -1],
-        "components": [
-            {"type": "RigidBody", "mass": 2.5, "linearDrag": 0.6, "angularDrag": 1.5},
-            {"type": "WheelJoint", "connectedBody": {"ref": here + "BackWheel", "component": "RigidBody"},
-             "anchor": [back, axle], "useMotor": False, "suspension": suspension},
-            {"type": "WheelJoint", "connectedBody": {"ref": here + "FrontWheel", "component": "RigidBody"},
-             "anchor": [front, axle], "useMotor": False, "suspension": suspension},
-            {"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": False,
-             "pitch": 0.7 if key != "Electric" else 1.6, "volume": 0.45}],
-        "children": [
-            {"name": "Chassis", "layer": "Vehicle", "components": [body, collider]},
-            wheel("BackWheel", back, axle, r),
-            wheel("FrontWheel", front, axle, r),
-            exhaust]}
+        "name": "Body", "layer": "Vehicle", "position": [0, round(y, 3), -1],
+        "components": [{"type": "RigidBody", "mass": 2.5, "linearDrag": 0.6, "angularDrag": 1.5}]
+        + joints + [engine_sound(key)],
+        "children": [chassis(parts, s, dx)] + [wheel(name, pos, obj, s) for name, pos, obj in wheels]
+        + [exhaust(parts, s, dx)]}
 
 
 def floor():
@@ -244,8 +352,7 @@ def lock_overlay(key, price):
               children=children)
 
 
-def card(index, key, name, price, colours, wheel_scale):
-    picture = recolour_jeep(key, colours) if colours else "world/jeep_body"
+def card(index, key, name, price):
     return {
         "name": key, "layer": "UI", "position": [index * 40.0, -300, 0],
         "components": [
@@ -280,7 +387,7 @@ def card(index, key, name, price, colours, wheel_scale):
                 ui("Owned", at([0.5, 0.5], [0, -182], [300, 70], [0.5, 0.5]),
                    text("OWNED", 46, color="#7fe05a"))]),
             lock_overlay(key, price),
-            display_vehicle(key, picture, wheel_scale),
+            display_vehicle(key),
             floor(),
         ]}
 
@@ -381,7 +488,7 @@ def stat_row(name, title, y, colour):
 
 
 def panel():
-    cards = [card(i, *v[0:1], v[2], v[3], v[4], v[5]) for i, v in enumerate(VEHICLES)]
+    cards = [card(i, v[0], v[2], v[3]) for i, v in enumerate(VEHICLES)]
     card_paths = ["Viewport/Content/" + v[0] for v in VEHICLES]
     motoselect = {
         "type": "MotoSelect",

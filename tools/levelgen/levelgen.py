@@ -131,6 +131,12 @@ SOIL_DEEP_ASPECT = 512 / 1280  # width / height of world/soil_deep
 MIN_FILL_DEPTH = 75  # so the texture repeats at least every 30 units
 
 
+# Debris thrown where a body hits the ground, one burst per world.
+GROUND_DUST = {"type": "GroundDust", "ForestPS": {"template": "effects/ForestBurst"},
+               "SnowPS": {"template": "effects/SnowBurst"}, "DesertPS": {"template": "effects/DesertBurst"},
+               "RockyPS": {"template": "effects/RockyBurst"}}
+
+
 def ground(track, look, depth_below=34.0):
     """The track object: its drawing and its collider from the same points."""
     bottom = min(track.lowest() - depth_below, track.highest() - MIN_FILL_DEPTH)
@@ -139,7 +145,8 @@ def ground(track, look, depth_below=34.0):
                "textureWidth": round(span * SOIL_DEEP_ASPECT, 2)}
     terrain.update(look)
     return {"name": "Track", "tag": "Ground", "layer": "Default",
-            "components": [terrain, {"type": "EdgeCollider", "material": "Ground", "points": track.rounded()}]}
+            "components": [terrain, {"type": "EdgeCollider", "material": "Ground", "points": track.rounded()},
+                           dict(GROUND_DUST)]}
 
 
 def trees(track, x_from, x_to, seed=7, gap=(30, 75), size=(4.2, 6.6)):

@@ -498,6 +498,18 @@ def ballast(v):
              'offset': [v['ballastX'], v['ballastY']], 'density': v.get('ballastDensity', 20)}]
 
 
+def rods(back, front):
+    """The world's suspension rods, where their templates exist: each keeps to its wheel and turns
+    towards a pivot on the body 2 units inwards from it."""
+    if not os.path.exists(os.path.join(CONTENT, 'templates', 'vehicles', 'parts', 'BackRod.json')):
+        return []
+    by, fy = wheel_y(back['r']), wheel_y(front['r'])
+    return [{'template': 'vehicles/parts/BackRodPivot', 'position': [round(back['x'] + 2, 3), round(by + 0.08, 3)]},
+            {'template': 'vehicles/parts/FrontRodPivot', 'position': [round(front['x'] - 2, 3), round(fy + 0.08, 3)]},
+            {'template': 'vehicles/parts/BackRod', 'position': [back['x'], by]},
+            {'template': 'vehicles/parts/FrontRod', 'position': [front['x'], fy]}]
+
+
 def template(v, body_size):
     key, low = v['key'], v['key'].lower()
     t = torque(v)
@@ -531,6 +543,7 @@ def template(v, body_size):
         children.append(smoke_stack(v))
     elif v['exhaust']:
         children.append(exhaust(v))
+    children += rods(back, front)
     return {
         'name': key, 'layer': 'Vehicle',
         'comment': 'Made by tools/vehiclegen/vehiclegen.py: change the numbers there. Root: chassis '

@@ -60,6 +60,24 @@ TEST(ContentClips, EveryRecipeMakesAnAudibleCleanClip) {
     EXPECT_GT(count, 0);
 }
 
+// Mean of a clip relative to its peak: a clip that sits off zero costs headroom and thumps
+// when a source starts or stops it.
+float offsetOf(const AudioClip& c) {
+    double sum = 0;
+    for (float v : c.samples) sum += v;
+    return c.peak() > 0 ? float(sum / double(c.samples.size())) / c.peak() : 0.f;
+}
+
+TEST(ContentClips, NoClipSitsOffZero) {
+    for (auto& entry : std::filesystem::directory_iterator(gameContent().path("audio"))) {
+        if (entry.path().extension() != ".json") continue;
+        std::string name = entry.path().stem().string();
+        Made m = make(name);
+        EXPECT_LT(std::fabs(offsetOf(m.clip)), 0.01f)
+            << name << ": mean " << offsetOf(m.clip) << " of its peak";
+    }
+}
+
 struct Expected {
     const char* name;
     bool loop;

@@ -27,6 +27,25 @@ std::vector<float> slice(const AudioClip& c, float from, float to) {
     return {c.samples.begin() + long(at(c, from)), c.samples.begin() + long(at(c, to))};
 }
 
+TEST(Synthesiser, EveryWaveAndPulseWidthCentresOnZero) {
+    const char* waves[] = {R"("wave": "sine")",
+                           R"("wave": "saw")",
+                           R"("wave": "triangle")",
+                           R"("wave": "square")",
+                           R"("wave": "square", "duty": 0.25)",
+                           R"("wave": "square", "duty": 0.1)",
+                           R"("wave": "square", "duty": 0.7)"};
+    for (const char* wave : waves) {
+        // Whole periods: 441 Hz at 22050 samples per second is 50 samples each.
+        AudioClip c =
+            make(std::string(R"({"layers": [{)") + wave +
+                 R"(, "freq": 441, "length": 1, "envelope": {"attack": 0, "release": 0}}]})");
+        double sum = 0;
+        for (float v : c.samples) sum += v;
+        EXPECT_NEAR(sum / double(c.samples.size()), 0, 0.002) << wave;
+    }
+}
+
 TEST(Synthesiser, LengthIsTheRecipesDurationInSamples) {
     AudioClip c = make(R"({"rate": 8000, "layers": [{"wave": "sine", "length": 0.3,
                                                      "envelope": {"release": 0.2}}]})");

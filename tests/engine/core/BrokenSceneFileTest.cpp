@@ -14,7 +14,12 @@
 #include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "engine/core/Recorder.hpp"
+#include "fx/ParticleEffect.hpp"
+#include "physics/FixedJoint.hpp"
+#include "physics/HingeJoint.hpp"
+#include "physics/WheelJoint.hpp"
 #include "platform/Log.hpp"
+#include "render/TerrainRenderer.hpp"
 #include "ui/Image.hpp"
 
 using namespace engine;
@@ -23,13 +28,30 @@ namespace {
 
 struct Case {
     const char* name;
-    const char* scene;                         // scenes/Probe.json
+    std::string scene;                         // scenes/Probe.json
     std::map<std::string, std::string> files;  // templates and the like
     std::vector<std::string> mustMention;
 };
 
 std::string tpl(const std::string& name) {
     return "templates/" + name + ".json";
+}
+
+// A scene of one object "Many" with `count` entries of `entry` under `key`.
+std::string many(const char* key, const std::string& entry, int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + entry;
+    return R"({"objects": [{"name": "Many", ")" + std::string(key) + R"(": [)" + list + "]}]}";
+}
+
+std::string particles(const std::string& fields) {
+    return R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", )" + fields +
+           "}]}]}";
+}
+
+std::string terrain(const std::string& points) {
+    return R"({"objects": [{"name": "Ground", "components": [{"type": "TerrainRenderer", "points": )" +
+           points + "}]}]}";
 }
 
 const Case kCases[] = {
@@ -108,6 +130,93 @@ const Case kCases[] = {
        R"({"name": "G", "children": [{"template": "t/H", "name": "Inner", "overrides": []}]})"},
       {tpl("t/H"), R"({"name": "H", "children": [{"name": "X"}]})"}},
      {"Probe.json", "Inner", "overrides"}},
+    // Numbers past what a double, a float or an int holds.
+    {"a number past a double",
+     R"({"objects": [{"name": "A", "position": [1e999, 0]}]})",
+     {},
+     {"Probe.json", "not valid JSON", "1e999"}},
+    {"a number past a double in a template",
+     R"({"objects": [{"template": "t/Big"}]})",
+     {{tpl("t/Big"), R"({"name": "B", "scale": [1, -1e999]})"}},
+     {"Probe.json", "t/Big.json", "1e999"}},
+    {"a position a billion units out",
+     R"({"objects": [{"name": "A", "position": [0, 1e9]}]})",
+     {},
+     {"Probe.json", "object 'A'", "'position'", "1e6"}},
+    {"a layer past an int",
+     R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+     {},
+     {"Probe.json", "object 'A'", "'layer'", "4294967296"}},
+    {"an int field past an int",
+     particles(R"("maxParticles": 4294967296)"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.maxParticles", "4294967296"}},
+    {"an int field below an int",
+     particles(R"("maxParticles": -2147483649)"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.maxParticles"}},
+    {"an int field as a huge fraction",
+     particles(R"("randomSeed": 1e300)"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.randomSeed"}},
+    {"more particles than any effect needs",
+     particles(R"("maxParticles": 2147483647)"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.maxParticles", "2147483647"}},
+    {"a value nested a hundred thousand deep",
+     R"({"objects": [{"name": "A", "position": )" + std::string(100000, '[') + "0" +
+         std::string(100000, ']') + "}]}",
+     {},
+     {"Probe.json", "'A'", "position", "nested more than 1024"}},
+    {"a file of more than 2 MB",
+     R"({"objects": [{"name": "A", "comment": ")" + std::string(2100000, 'x') + "\"}]}",
+     {},
+     {"Probe.json", "2100", "at most 2097152 bytes"}},
+    // Terrain the renderer cannot fill.
+    {"terrain x out of order",
+     terrain("[[0, 0], [5, 1], [4, 1], [10, 0]]"),
+     {},
+     {"Probe.json", "object 'Ground'", "TerrainRenderer.points", "point 2"}},
+    {"terrain x repeated",
+     terrain("[[0, 0], [5, 1], [5, 2], [10, 0]]"),
+     {},
+     {"Probe.json", "object 'Ground'", "TerrainRenderer.points", "point 2"}},
+    {"terrain point a billion units out",
+     terrain("[[0, 0], [1e9, 0]]"),
+     {},
+     {"Probe.json", "object 'Ground'", "TerrainRenderer.points", "point 1"}},
+    // Joint numbers that stall Box2D's solver or turn its bodies to NaN.
+    {"a wheel axis past a float",
+     R"({"objects": [{"name": "Car", "components": [{"type": "WheelJoint", "suspension": {"angle": -1e39}}]}]})",
+     {},
+     {"Probe.json", "object 'Car'", "WheelJoint.suspension.angle"}},
+    {"an anchor 1e19 units away",
+     R"({"objects": [{"name": "Arm", "components": [{"type": "HingeJoint", "anchor": [0, 1.8e19]}]}]})",
+     {},
+     {"Probe.json", "object 'Arm'", "HingeJoint.anchor"}},
+    {"a motor torque of 2^31",
+     R"({"objects": [{"name": "Car", "components": [{"type": "WheelJoint", "motor": {"maxMotorTorque": 2147483648}}]}]})",
+     {},
+     {"Probe.json", "object 'Car'", "WheelJoint.motor.maxMotorTorque"}},
+    {"a spring of negative damping",
+     R"({"objects": [{"name": "Link", "components": [{"type": "FixedJoint", "dampingRatio": -5}]}]})",
+     {},
+     {"Probe.json", "object 'Link'", "FixedJoint.dampingRatio"}},
+    // Counts that would swamp the physics broad phase and every per-frame list.
+    {"too many objects in one file",
+     many("children", R"({"name": "C"})", 10000),
+     {},
+     {"Probe.json", "Many/C", "more than 10000 objects"}},
+    {"too many components on one object",
+     many("components", R"({"type": "Recorder"})", 65),
+     {},
+     {"Probe.json", "object 'Many'", "more than 64 components on one object"}},
+    {"too many components in one file",
+     many("children",
+          R"({"components": [{"type": "Recorder"}, {"type": "Recorder"}, {"type": "Recorder"}]})",
+          6667),
+     {},
+     {"Probe.json", "more than 20000 components"}},
 };
 
 class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
@@ -115,6 +224,11 @@ class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
     void SetUp() override {
         enginetest::registerRecorder();
         Registry::instance().add<Image>();
+        Registry::instance().add<ParticleEffect>();
+        Registry::instance().add<TerrainRenderer>();
+        Registry::instance().add<WheelJoint>();
+        Registry::instance().add<HingeJoint>();
+        Registry::instance().add<FixedJoint>();
         Time::reset();
         previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
     }

@@ -99,6 +99,34 @@ TEST_F(Effect, AOneShotEffectStopsPlayingWhenItsParticlesAreGone) {
     EXPECT_EQ(fx->particleCount(), 0u);
 }
 
+TEST_F(Effect, EmissionBeyondAnyRoomFillsTheCapInOneStep) {
+    struct Case {
+        const char* what;
+        float rate, duration;
+        std::vector<Vec2> bursts;
+        std::size_t atLeast;
+    };
+    const Case cases[] = {
+        {"a rate past an int in one step", 1e12f, 5, {}, 50},
+        {"a burst past an int", 0, 5, {{0.01f, 3e9f}}, 50},
+        {"a rate of a hundred million in one step", 5e9f, 5, {}, 50},
+        // 0.02 s less one cycle rounds back to 0.02 s: the cycles would never run out.
+        {"cycles too short to count", 0, 1e-12f, {{0, 1}}, 1},
+    };
+    for (const auto& c : cases) {
+        fx->clear();
+        fx->rateOverTime = c.rate;
+        fx->duration = c.duration;
+        fx->looping = true;
+        fx->bursts = c.bursts;
+        fx->maxParticles = 50;
+        fx->play();
+        fx->simulate(0.02f);
+        EXPECT_GE(fx->particleCount(), c.atLeast) << c.what;
+        EXPECT_LE(fx->particleCount(), 50u) << c.what;
+    }
+}
+
 TEST_F(Effect, ParticlesLeaveAlongTheShapesTurnAndFallWithGravity) {
     fx->rateOverTime = 0;
     fx->startSpeed = {2, 2};

@@ -48,6 +48,13 @@ const Case kCases[] = {
      R"({"type": "RigidBody", "useAutoMass": true},
         {"type": "CircleCollider", "radius": 0.5, "density": 1e39})",
      {"CircleCollider", "Thing", "density"}},
+    // Box2D's time-of-impact search runs for minutes on shapes this large.
+    {"a circle of radius 2^31",
+     R"({"type": "RigidBody"}, {"type": "CircleCollider", "radius": 2147483648})",
+     {"CircleCollider", "Thing", "too large"}},
+    {"a box a million units wide",
+     R"({"type": "RigidBody"}, {"type": "BoxCollider", "size": [1e6, 1]})",
+     {"BoxCollider", "Thing", "too large"}},
     {"a small circle far from its body",
      R"({"type": "RigidBody"}, {"type": "CircleCollider", "radius": 0.01, "offset": [1000, 0]})",
      {"CircleCollider", "Thing", "far from its body"}},

@@ -80,6 +80,17 @@ TEST_F(Probe, ZeroLengthAndBrokenRaysReportTheOriginWithoutAborting) {
     EXPECT_FALSE(r.hit);
 }
 
+TEST_F(Probe, ARayTooShortForAFloatFarOutHitsNothingWithoutAborting) {
+    // A probe 2e11 units out: origin + 10 rounds back to the origin, a ray without length.
+    for (auto [origin, dir] :
+         {std::pair{Vec2{0, 2e11f}, Vec2{0, -1}}, std::pair{Vec2{0, -2e11f}, Vec2{0, -1}},
+          std::pair{Vec2{3e11f, 0}, Vec2{1, 0}}}) {
+        RaycastHit r = s.world().raycast(origin, dir, 10);
+        EXPECT_FALSE(r.hit);
+        EXPECT_EQ(r.object, nullptr);
+    }
+}
+
 TEST_F(Probe, TheIgnoreRaycastLayerIsLeftOutUnlessAsked) {
     SceneObject* shade = s.box({0, 8}, {4, 1}, "Shade");
     shade->layer = Layers::index("Ignore Raycast");

@@ -1,6 +1,13 @@
 // The garage panel as the player meets it: start, selection, hops, stat bars, buying vehicles and
 // upgrade levels, the Trucktor's reward and share unlock.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Content.hpp"
 #include "game/garage/GarageHarness.hpp"
+#include "physics/CircleCollider.hpp"
+#include "render/SpriteRenderer.hpp"
 
 namespace {
 
@@ -355,6 +362,65 @@ TEST_F(Garage, DisplayVehiclesRestOnTheirCardsAndScrollWithThem) {
     h.frames(60);
     EXPECT_LT(card("Train")->position().x, before - 10);
     for (std::size_t k = 0; k < 10; ++k) EXPECT_TRUE(onItsCard(k)) << game::keys::VehicleKeys[k];
+}
+
+// A wheel as its picture, its radius and where it sits along the vehicle.
+struct Wheel {
+    std::string picture;
+    float radius, x;
+};
+
+const nlohmann::json* componentOf(const nlohmann::json& object, const char* type) {
+    for (const auto& c : object["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+nlohmann::json vehicleTemplate(const std::string& key) {
+    std::ifstream file(engine::Content::defaultRoot() + "/templates/vehicles/" + key + ".json");
+    return nlohmann::json::parse(file);
+}
+
+// Each card shows its own vehicle: the template's chassis picture and all its wheels with their
+// pictures, sizes and spacing, shrunk by one factor where the vehicle is too big for the card.
+TEST_F(Garage, EachDisplayVehicleLooksLikeItsVehicleTemplate) {
+    open();
+    for (const char* name : game::keys::VehicleKeys) {
+        const std::string key = name;
+        SCOPED_TRACE(key);
+        const nlohmann::json vehicle = vehicleTemplate(key);
+        std::vector<Wheel> own;
+        const nlohmann::json* chassis = nullptr;
+        for (const auto& child : vehicle["children"]) {
+            if (child.value("name", "") == "Body") chassis = componentOf(child, "SpriteRenderer");
+            if (child.value("layer", "") != "Wheels") continue;
+            own.push_back({(*componentOf(child, "SpriteRenderer"))["picture"],
+                           (*componentOf(child, "CircleCollider"))["radius"],
+                           child["position"][0]});
+        }
+        ASSERT_NE(chassis, nullptr);
+        engine::SceneObject* body = card(key)->find("Body");
+        ASSERT_NE(body, nullptr);
+        std::vector<Wheel> shown;
+        for (engine::SceneObject* part : body->children())
+            if (auto* circle = part->get<engine::CircleCollider>())
+                shown.push_back({part->get<engine::SpriteRenderer>()->picture, circle->radius(),
+                                 part->localPosition().x});
+        ASSERT_EQ(shown.size(), own.size());
+        ASSERT_GE(own.size(), 2u);
+        const float scale = shown[0].radius / own[0].radius;
+        EXPECT_GT(scale, 0.5f);
+        EXPECT_LE(scale, 1.0f);
+        const auto* look = body->find("Chassis")->get<engine::SpriteRenderer>();
+        EXPECT_EQ(look->picture, (*chassis)["picture"]);
+        EXPECT_NEAR(look->size.x, scale * float((*chassis)["size"][0]), 0.01f);
+        for (std::size_t w = 0; w < own.size(); ++w) {
+            SCOPED_TRACE(w);
+            EXPECT_EQ(shown[w].picture, own[w].picture);
+            EXPECT_NEAR(shown[w].radius, scale * own[w].radius, 0.01f);
+            EXPECT_NEAR(shown[w].x - shown[0].x, scale * (own[w].x - own[0].x), 0.05f);
+        }
+    }
 }
 
 TEST_F(Garage, AStoredVehicleOutsideTheTenSelectsNothingAndBreaksNothing) {

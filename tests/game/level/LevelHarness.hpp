@@ -66,6 +66,11 @@ class LevelHarness {
         content_.addScene(name, fixtureScene(file));
     }
     bool load(const std::string& name) { return engine_.loadSceneNow(name); }
+    // Adds the fixture under `name` and loads it.
+    bool loadFixture(const std::string& file, const std::string& name = "F1") {
+        addFixture(name, file);
+        return load(name);
+    }
 
     // Pedals held through the run; the pedal scripts clear them at their start, so they are set
     // again before every frame.

@@ -1,0 +1,22 @@
+#include "vehicle/BackWheelCaseOneSusFix.hpp"
+
+#include "core/Scene.hpp"
+#include "level/lose.hpp"
+#include "vehicle/RodFollow.hpp"
+
+namespace game {
+
+void BackWheelCaseOneSusFix::fields(engine::FieldVisitor& v) {
+    v("BackWheel", BackWheel);
+}
+
+void BackWheelCaseOneSusFix::start() {
+    if (!BackWheel) BackWheel = scene().findWithTag("BackWheel");
+}
+
+void BackWheelCaseOneSusFix::update() {
+    if (lose::Lose || !BackWheel) return;
+    rod_follow::toWheel(object(), *BackWheel, true);
+}
+
+}  // namespace game

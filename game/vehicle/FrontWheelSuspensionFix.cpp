@@ -1,0 +1,22 @@
+#include "vehicle/FrontWheelSuspensionFix.hpp"
+
+#include "core/Scene.hpp"
+#include "level/lose.hpp"
+#include "vehicle/RodFollow.hpp"
+
+namespace game {
+
+void FrontWheelSuspensionFix::fields(engine::FieldVisitor& v) {
+    v("FrontWheel", FrontWheel);
+}
+
+void FrontWheelSuspensionFix::start() {
+    if (!FrontWheel) FrontWheel = scene().findWithTag("FrontWheel");
+}
+
+void FrontWheelSuspensionFix::update() {
+    if (lose::Lose || !FrontWheel) return;
+    rod_follow::toWheel(object(), *FrontWheel, false);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "world/SE_Volume.hpp"
+
+#include "audio/AudioSource.hpp"
+#include "core/SceneObject.hpp"
+#include "level/GameCanvas.hpp"
+
+namespace game {
+
+void SE_Volume::start() {
+    AS = object().get<engine::AudioSource>();
+}
+
+void SE_Volume::update() {
+    if (AS) AS->setMute(GameCanvas::Mute_SE);
+}
+
+}  // namespace game

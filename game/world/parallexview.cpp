@@ -1,0 +1,31 @@
+#include "world/parallexview.hpp"
+
+#include "core/ContentError.hpp"
+#include "core/Scene.hpp"
+#include "core/SceneObject.hpp"
+
+namespace game {
+
+void parallexview::fields(engine::FieldVisitor& v) {
+    v("ParallaxFactor", ParallaxFactor);
+    if (ParallaxFactor == 0)
+        throw engine::ContentError(
+            "parallexview.ParallaxFactor: must not be 0 (1 moves the layer "
+            "with the camera, larger values slower)");
+}
+
+void parallexview::start() {
+    camera = scene().findWithTag("MainCamera");
+    if (camera) previousCameraTransform = camera->position();
+}
+
+void parallexview::update() {
+    if (!camera || ParallaxFactor == 0) return;
+    engine::Vec3 now = camera->position();
+    float dx = now.x - previousCameraTransform.x;
+    engine::Vec3 p = object().position();
+    object().setPosition({p.x + dx / ParallaxFactor, p.y, p.z});
+    previousCameraTransform = now;
+}
+
+}  // namespace game
