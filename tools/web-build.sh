@@ -155,5 +155,6 @@ if ! emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT
   cat "$cache/log/game.configure" >&2
   exit 1
 fi
-cmake --build "$out" -j "$jobs"
+# Only the page: the tools and tests are desktop programs.
+cmake --build "$out" -j "$jobs" --target torque-trails
 echo "web-build: page $out/torque-trails.html"
