@@ -8,7 +8,7 @@ set_target_properties(torque-trails PROPERTIES SUFFIX ".html")
 target_compile_options(engine PUBLIC -fexceptions)
 target_link_options(torque-trails PRIVATE
   -fexceptions -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
   --shell-file ${TT_WEB_DIR}/shell.html --pre-js ${TT_WEB_DIR}/storage.js
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${TT_FONT_DIR}/DejaVuSans.ttf@${TT_FONT_DIR}/DejaVuSans.ttf"

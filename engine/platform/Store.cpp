@@ -178,8 +178,16 @@ Store::Connect Store::prepareSchema() {
         report(rc, "prepare");
         return rc == SQLITE_ERROR || isDamage(rc) ? Connect::Damaged : Connect::Failed;
     }
-    const bool pragmas = run("PRAGMA journal_mode=WAL") && run("PRAGMA synchronous=NORMAL") &&
-                         run("PRAGMA wal_autocheckpoint=0");
+#ifdef __EMSCRIPTEN__
+    // A browser's files live in memory and are copied whole to its storage after each commit: a
+    // write-ahead log would grow with every set until the next checkpoint and be copied again each
+    // time, while a rollback journal keeps the copy at the file's own few pages.
+    const char* journal = "PRAGMA journal_mode=TRUNCATE";
+#else
+    const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+    const bool pragmas =
+        run(journal) && run("PRAGMA synchronous=NORMAL") && run("PRAGMA wal_autocheckpoint=0");
     return pragmas ? Connect::Ok : Connect::Failed;
 }
 

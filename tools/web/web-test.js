@@ -212,6 +212,11 @@ async function main() {
     check(done && paid > startGold, 'the run paid gold');
     await waitFor(page, 'the store copied to IndexedDB',
       () => Module.ttStorage.saves > 0 && !Module.ttStorage.pending);
+    // Each commit copies the folder whole: a log that grew with every set of the run would be
+    // copied again and again (megabytes by the finish).
+    const saved = await page.evaluate(() => FS.readdir('/progress').filter((n) => n[0] !== '.')
+      .reduce((sum, n) => sum + FS.stat('/progress/' + n).size, 0));
+    check(saved < 64 * 1024, `the saved folder stays a few pages after a whole run (${saved} bytes)`);
 
     // The phone turned upright: the game asks to be turned back.
     await page.setViewport({ ...phone, width: phone.height, height: phone.width });
