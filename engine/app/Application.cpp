@@ -1,5 +1,7 @@
 #include "app/Application.hpp"
 
+#include "app/FramePacer.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
 #include "platform/Log.hpp"
@@ -95,6 +98,21 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool isRendererChoice(const std::string& name) {
+    return name == "software" || name == "accelerated" || name == "auto";
+}
+
+// The window's renderer: the option's choice, else the setting's; a setting that names none of
+// the three is reported and "auto" taken.
+std::string chosenRenderer(const AppOptions& o, const std::string& settingsFile) {
+    if (!o.renderer.empty()) return o.renderer;
+    const std::string& setting = AppSettings::get().renderer;
+    if (isRendererChoice(setting)) return setting;
+    log("settings: " + settingsFile + ": renderer: unknown renderer '" + setting +
+        "' (software, accelerated, auto); using auto");
+    return "auto";
+}
+
 #ifdef __EMSCRIPTEN__
 // A browser keeps files in memory. Progress lives in a folder the page mounts on the browser's
 // own storage (IndexedDB) and fills before the game starts; the page copies it out after each
@@ -168,6 +186,10 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!parseFinite(v, n) || n < MinFixedFrameTime || n > 1)
                 return refuse(a, v, "seconds from 0.001 to 1");
             o.fixedFrameTime = static_cast<float>(n);
+        } else if (a == "--renderer") {
+            if (!value(i, a, v)) return false;
+            if (!isRendererChoice(v)) return refuse(a, v, "software, accelerated or auto");
+            o.renderer = v;
         } else if (a == "--size") {
             if (!value(i, a, v)) return false;
             if (!parseSize(v, o.width, o.height))
@@ -221,16 +243,35 @@ float wallFrameTime(Uint64& last) {
 }
 
 #ifndef __EMSCRIPTEN__
+// A menu or a paused screen: nothing moves under physics, or game time stands still.
+bool idleScreen(const Engine& engine) {
+    if (Time::timeScale == 0) return true;
+    const PhysicsWorld* world =
+        engine.scene() ? engine.scene()->findService<PhysicsWorld>() : nullptr;
+    return !world || !world->hasDynamicBodies();
+}
+
 int loop(Engine& engine, const AppOptions& o) {
     // Headless runs default to one physics step per frame: deterministic and as fast as it goes.
     float fixed = o.fixedFrameTime > 0 ? o.fixedFrameTime : (o.headless ? Time::fixedDeltaTime : 0);
+    // A window is paced (see FramePacer); headless runs go as fast as they can.
+    auto* display = engine.findSystem<RenderSystem>();
+    bool paced = display && display->display().windowed();
+    FramePacer pacer(FramePacer::systemClock());
+    if (paced) {
+        pacer.setRefreshRate(display->display().refreshRate());
+        pacer.setVsync(display->display().vsyncClaimed());
+    }
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (engine.quitRequested()) break;
+        bool idle = paced && idleScreen(engine);
+        if (display) display->setSkipUnchanged(idle);
         engine.frame(fixed > 0 ? fixed : wallFrameTime(last));
         if (!engine.scene()) return 1;
         if (o.headless && o.frames < 0 && (headlessRunDone() || Time::time > HeadlessTimeLimit))
             break;
+        if (paced) pacer.endFrame(idle);
     }
     return 0;
 }
@@ -261,6 +302,7 @@ bool start(Run& run) {
     });
     run.content = std::make_unique<Content>(Content::defaultRoot());
     AppSettings::load(run.content->path("settings/app.json"));
+    run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));
     if (o.headless) {
         platform::setDryRun(true);
         ads::AdService::instance().setAutoClose(AppSettings::get().ads.headlessAutoCloseSeconds);

@@ -19,6 +19,7 @@ struct AppOptions {
     bool report = false;
     int width = 1280, height = 720;
     std::string screenshot;
+    std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
 };

@@ -23,6 +23,7 @@ void installModules(Engine& engine, const AppOptions& options) {
     graphics.width = options.width;
     graphics.height = options.height;
     graphics.screenshotPath = options.screenshot;
+    if (!options.renderer.empty()) graphics.renderer = options.renderer;
     for (auto& system : makeGraphicsSystems(graphics)) engine.addSystem(std::move(system));
     if (auto* display = engine.findSystem<RenderSystem>()) {
         auto overlay = std::make_unique<AdOverlay>();

@@ -34,6 +34,7 @@ Scene::~Scene() {
 
 SceneObject* Scene::createObject(const std::string& name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
+    ++hierarchyVersion_;
     SceneObject* o = objects_.back().get();
     if (parent) {
         o->parent_ = parent;
@@ -106,6 +107,7 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
 
 void Scene::registerComponent(Component* c) {
     live_.push_back(c);
+    ++hierarchyVersion_;
     if (building_ == 0 && c->object_->activeInHierarchy()) {
         c->awoken_ = true;
         c->awake();
@@ -225,6 +227,7 @@ void Scene::tickTimers() {
 
 void Scene::markDestroyed(SceneObject& o) {
     if (o.destroyed_) return;
+    ++hierarchyVersion_;
     for (std::size_t i = 0; i < o.children_.size(); ++i) markDestroyed(*o.children_[i]);
     for (auto& c : o.components_) {
         if (c->destroyed_) continue;
@@ -249,6 +252,7 @@ void Scene::flushDestroyed() {
         }
     }
     if (toDestroy_.empty() && componentsToDestroy_.empty()) return;
+    ++hierarchyVersion_;
 
     auto components = std::move(componentsToDestroy_);
     componentsToDestroy_.clear();
@@ -273,6 +277,7 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::discard(const std::vector<SceneObject*>& created) {
+    ++hierarchyVersion_;
     std::unordered_set<const void*> gone;
     for (SceneObject* o : created) {
         markDestroyed(*o);
@@ -287,6 +292,7 @@ void Scene::discard(const std::vector<SceneObject*>& created) {
 }
 
 void Scene::destroyAll() {
+    ++hierarchyVersion_;
     for (auto* r : std::vector<SceneObject*>(roots_)) markDestroyed(*r);
     for (std::size_t i = 0; i < objects_.size(); ++i) markDestroyed(*objects_[i]);
     live_.clear();

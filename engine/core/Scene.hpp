@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: owns its objects, runs their hooks in frame order, holds their timers and the
 // per-scene services (physics world, drawing lists, ...) that engine modules attach to it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ class Scene {
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
     // Every live component, in creation order.
     const std::vector<Component*>& liveComponents() const { return live_; }
+    // Changes whenever objects or components come or go or the hierarchy's order changes, so a
+    // list built from the hierarchy (the drawing order) knows when to build itself again.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // --- Services -----------------------------------------------------------------------------
     template <class T>
@@ -122,6 +126,7 @@ class Scene {
     std::vector<std::string> templateChain_;
     int building_ = 0;
     bool dirtyLive_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -52,11 +52,13 @@ void SceneObject::setSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    ++scene_->hierarchyVersion_;
 }
 
 void SceneObject::detachFromParent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    ++scene_->hierarchyVersion_;
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
@@ -70,6 +72,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     detachFromParent();
     parent_ = newParent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    ++scene_->hierarchyVersion_;
     if (keepWorld) {
         setPosition(pos);
         setRotation(rot);

@@ -227,6 +227,12 @@ void PhysicsWorld::step(float dt) {
     flush();
 }
 
+bool PhysicsWorld::hasDynamicBodies() const {
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) return true;
+    return false;
+}
+
 void PhysicsWorld::flush() {
     if (delivering_ || flushing_ || world_->IsLocked()) return;
     flushing_ = true;

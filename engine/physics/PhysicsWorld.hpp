@@ -29,7 +29,7 @@
 #include "core/Math.hpp"
 #include "core/Scene.hpp"
 #include "physics/RaycastHit.hpp"
-#include "physics/TransformStamp.hpp"
+#include "core/TransformStamp.hpp"
 
 namespace engine {
 
@@ -76,6 +76,8 @@ class PhysicsWorld : public SceneService {
     // True while contact and trigger callbacks run.
     bool inCallbacks() const { return delivering_; }
     long stepCount() const { return steps_; }
+    // Whether anything moves under physics (a vehicle): a level in play, not a menu.
+    bool hasDynamicBodies() const;
 
     // --- Queries ------------------------------------------------------------------------------
     // Whether a ray cast sees trigger colliders: as the world's setting says, or never (a probe

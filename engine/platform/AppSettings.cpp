@@ -39,6 +39,7 @@ void AppSettings::load(const std::string& file) {
         readInto(j, "appId", s.appId);
         readInto(j, "storeHost", s.storeHost);
         readInto(j, "privacyPolicyUrl", s.privacyPolicyUrl);
+        readInto(j, "renderer", s.renderer);
         if (j.contains("ads")) {
             const auto& a = j["ads"];
             readInto(a, "appId", s.ads.appId);

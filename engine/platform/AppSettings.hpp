@@ -21,6 +21,8 @@ struct AppSettings {
     std::string storeHost;
     std::string privacyPolicyUrl;
     AdSettings ads;
+    // The window's renderer: "auto", "software" or "accelerated" (see GraphicsOptions).
+    std::string renderer = "auto";
 
     // Reads the settings file; missing values keep their defaults, a broken file is logged.
     static const AppSettings& get();

@@ -1,13 +1,17 @@
 #include "render/BackdropCache.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 BackdropCache::~BackdropCache() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
-BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int height) {
+BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int height,
+                                        int coveredFrom) {
     fromCache_ = false;
+    coveredFrom_ = coveredFrom;
     if (!renderer_ || broken_ || !key.cacheable) {
         pendingFrames_ = 0;
         return Use::DrawDirect;
@@ -52,7 +56,8 @@ void BackdropCache::finish() {
 }
 
 void BackdropCache::copy() {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_Rect rows{0, 0, width_, std::min(coveredFrom_, height_)};
+    if (rows.h > 0) SDL_RenderCopy(renderer_, texture_, &rows, &rows);
 }
 
 }  // namespace engine

@@ -26,14 +26,16 @@ class BackdropCache {
     BackdropCache(const BackdropCache&) = delete;
     BackdropCache& operator=(const BackdropCache&) = delete;
 
-    // Starts the frame's backdrop, `key` describing it at the screen's size.
-    Use begin(const DrawKey& key, int width, int height);
+    // Starts the frame's backdrop, `key` describing it at the screen's size. Rows from
+    // `coveredFrom` down are hidden under what is drawn next (solid ground) and are not copied.
+    Use begin(const DrawKey& key, int width, int height, int coveredFrom);
     // After DrawInto: back to the screen, and the new cache copied onto it.
     void finish();
     bool drewFromCache() const { return fromCache_; }
 
   private:
     void copy();
+    int coveredFrom_ = 0;
 
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
+#include <cstring>
+
 #include "platform/Log.hpp"
 #include "render/Screen.hpp"
 
@@ -34,25 +37,90 @@ Display::~Display() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The GL implementation's own name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty
+// when the renderer is not GL or the name cannot be read.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GlRenderer = 0x1F01;
+    const unsigned char* name = get ? get(GlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string lower;
+    for (char c : glRenderer) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
 bool Display::openWindow(const GraphicsOptions& options) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         ownsVideo_ = true;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Torque Trails", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width_, height_, flags);
-    if (!window_) return false;
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (options.renderer != "software" && createWindow(options) && openAccelerated(options))
+        return true;
+    // SDL's software renderer on a plain window surface: without this hint SDL 2 presents that
+    // surface through a hidden GL texture, paying for the emulated GPU after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!window_ && !createWindow(options)) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
     return true;
+}
+
+bool Display::createWindow(const GraphicsOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Torque Trails", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width_, height_, flags);
+    return window_ != nullptr;
+}
+
+// An accelerated renderer for the window; false (and no window left) when there is none, or
+// when "auto" finds the GPU emulated on the CPU.
+bool Display::openAccelerated(const GraphicsOptions& options) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    std::string gl = renderer_ ? glRendererName(renderer_) : "";
+    if (renderer_ && (options.renderer != "auto" || !isSoftwareRasteriser(gl))) return true;
+    if (renderer_)
+        engine::log("render: the accelerated renderer is " + gl +
+                    ", a GPU emulated on the CPU; drawing with SDL's software renderer instead");
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    // The GL renderer remade the window for GL; the software one gets a plain window.
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+}
+
+int Display::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+bool Display::vsyncClaimed() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 bool Display::openOffscreen(int width, int height) {

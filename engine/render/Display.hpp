@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Whether a GL renderer's name is that of a GPU emulated on the CPU (llvmpipe, softpipe,
+// SwiftShader).
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 class Display {
   public:
     explicit Display(const GraphicsOptions& options);
@@ -24,6 +28,10 @@ class Display {
     int height() const { return height_; }
     // Drawable pixels per window point (high-DPI screens have more than one).
     float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // The window's display refresh in Hz; 0 when unknown or headless.
+    int refreshRate() const;
+    // Whether presenting is meant to wait for the refresh (the renderer says so; it may not).
+    bool vsyncClaimed() const;
 
     // Re-reads the drawable size after the window changed; updates Screen.
     void refreshSize();
@@ -36,6 +44,8 @@ class Display {
   private:
     bool openWindow(const GraphicsOptions& options);
     bool openOffscreen(int width, int height);
+    bool createWindow(const GraphicsOptions& options);
+    bool openAccelerated(const GraphicsOptions& options);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

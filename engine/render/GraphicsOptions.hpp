@@ -11,6 +11,10 @@ struct GraphicsOptions {
     std::string screenshotPath;      // PNG of the last frame, written at exit; empty = none
     bool vsync = true;
     bool fullscreen = false;
+    // A window's renderer: "accelerated", "software" (SDL's own, drawing into the window's
+    // surface), or "auto": accelerated unless that turns out to be a GPU emulated on the CPU,
+    // which costs several times what the software renderer does for the same frame.
+    std::string renderer = "auto";
 };
 
 }  // namespace engine

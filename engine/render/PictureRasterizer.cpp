@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/ContentError.hpp"
@@ -14,15 +15,18 @@ using nlohmann::json;
 
 namespace {
 
-// Premultiplied float pixels: shapes are composited here and converted to bytes once.
+// Premultiplied float pixels of a band of rows [top, top + h) of the picture: shapes are
+// composited here and converted to bytes once. A landscape-sized picture is made band by band,
+// since its float pixels would take 16 bytes each.
 struct Canvas {
-    int w = 0, h = 0;
+    int w = 0, h = 0, top = 0;
     std::vector<float> px;  // r, g, b, a premultiplied
-    Canvas(int w_, int h_) : w(w_), h(h_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
+    Canvas(int w_, int h_, int top_)
+        : w(w_), h(h_), top(top_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
     void blend(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
-        float* d = &px[(std::size_t(y) * w + x) * 4];
+        float* d = &px[(std::size_t(y - top) * w + x) * 4];
         float keep = 1 - a;
         d[0] = c.r * a + d[0] * keep;
         d[1] = c.g * a + d[1] * keep;
@@ -37,9 +41,9 @@ struct Mask {
     std::vector<float> cover;
     Mask(int ax0, int ay0, int ax1, int ay1, const Canvas& c)
         : x0(std::max(0, ax0)),
-          y0(std::max(0, ay0)),
+          y0(std::max(c.top, ay0)),
           x1(std::min(c.w, ax1)),
-          y1(std::min(c.h, ay1)) {
+          y1(std::min(c.top + c.h, ay1)) {
         if (x1 < x0) x1 = x0;
         if (y1 < y0) y1 = y0;
         cover.assign(std::size_t(x1 - x0) * (y1 - y0), 0.0f);
@@ -373,25 +377,16 @@ Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
     return p;
 }
 
-SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const std::string& name) {
-    Picture info = describe(doc, name);
-    int w = std::max(1, int(std::lround(info.designSize.x * scale)));
-    int h = std::max(1, int(std::lround(info.designSize.y * scale)));
-    Canvas canvas(w, h);
-    auto shapes = doc.find("shapes");
-    if (shapes == doc.end() || !shapes->is_array())
-        throw ContentError("picture '" + name + "': \"shapes\" must be a list");
-    for (std::size_t i = 0; i < shapes->size(); ++i) {
-        ShapeReader reader(name, i, scale);
-        if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");
-        paintShape(canvas, (*shapes)[i], reader);
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < w; ++x) {
-            const float* s = &canvas.px[(std::size_t(y) * w + x) * 4];
+namespace {
+
+// Rows of a picture made at once.
+constexpr int BandRows = 256;
+
+void writeBand(const Canvas& canvas, SDL_Surface* surface) {
+    for (int y = 0; y < canvas.h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + (canvas.top + y) * surface->pitch;
+        for (int x = 0; x < canvas.w; ++x) {
+            const float* s = &canvas.px[(std::size_t(y) * canvas.w + x) * 4];
             float a = s[3];
             float inv = a > 0 ? 1.0f / a : 0.0f;
             row[x * 4 + 0] = toByte(s[0] * inv);
@@ -400,7 +395,32 @@ SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const st
             row[x * 4 + 3] = toByte(a);
         }
     }
-    return surface;
+}
+
+}  // namespace
+
+SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const std::string& name) {
+    Picture info = describe(doc, name);
+    int w = std::max(1, int(std::lround(info.designSize.x * scale)));
+    int h = std::max(1, int(std::lround(info.designSize.y * scale)));
+    auto shapes = doc.find("shapes");
+    if (shapes == doc.end() || !shapes->is_array())
+        throw ContentError("picture '" + name + "': \"shapes\" must be a list");
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, SDL_FreeSurface);
+    for (int top = 0; top < h; top += BandRows) {
+        Canvas canvas(w, std::min(BandRows, h - top), top);
+        for (std::size_t i = 0; i < shapes->size(); ++i) {
+            ShapeReader reader(name, i, scale);
+            if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");
+            paintShape(canvas, (*shapes)[i], reader);
+        }
+        // Made once the first band has read every shape without a fault.
+        if (!surface)
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!surface) return nullptr;
+        writeBand(canvas, surface.get());
+    }
+    return surface.release();
 }
 
 }  // namespace engine

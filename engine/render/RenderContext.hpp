@@ -10,12 +10,14 @@ namespace engine {
 class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
+class FillCache;
 
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
     PictureLibrary* pictures = nullptr;
     TextCache* texts = nullptr;
     TerrainTileCache* terrainTiles = nullptr;  // nullptr: terrain is drawn directly
+    FillCache* fills = nullptr;                // nullptr: partly filled images are drawn directly
     CameraView view;
     // The software renderer blits upright quads far faster than it fills triangles, so some
     // components draw differently on it.

@@ -9,34 +9,78 @@
 
 namespace engine {
 
-std::vector<Renderer*> RenderOrder::sorted(const Scene& scene) {
-    struct Entry {
-        int layer, order, queue;
-        float z;
-        int sequence;
-        Renderer* r;
-    };
+bool RenderOrder::Entry::operator<(const Entry& o) const {
+    // Larger z is further from the camera, so it comes first.
+    return std::tuple(layer, order, queue, -z, sequence) <
+           std::tuple(o.layer, o.order, o.queue, -o.z, o.sequence);
+}
+
+// Takes the renderer's sorting keys; true when any changed.
+bool RenderOrder::refresh(Entry& e) {
+    Renderer& r = *e.r;
+    bool changed = false;
+    if (r.sortingLayer != e.layerNameSeen) {
+        e.layerNameSeen = r.sortingLayer;
+        e.layer = SortingLayers::index(r.sortingLayer);
+        changed = true;
+    }
+    if (r.orderInLayer != e.order || r.renderQueue != e.queue) {
+        e.order = r.orderInLayer;
+        e.queue = r.renderQueue;
+        changed = true;
+    }
+    // Objects of a 2D level rarely leave their plane: the object's own z and its parents' are
+    // compared every frame, and the world position is worked out only when one moved.
+    float localZ = r.object().localPosition().z;
+    for (const SceneObject* p = r.object().parent(); p; p = p->parent())
+        localZ += p->localPosition().z;
+    if (localZ != e.localZ || changed) {
+        e.localZ = localZ;
+        float z = r.object().position().z;
+        changed |= z != e.z;
+        e.z = z;
+    }
+    return changed;
+}
+
+std::vector<RenderOrder::Entry> RenderOrder::collect(const Scene& scene) {
     std::vector<Entry> entries;
     int sequence = 0;
     scene.forEachObject([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return;
         for (auto& c : o.components()) {
             auto* r = dynamic_cast<Renderer*>(c.get());
-            if (!r || !r->enabled()) continue;
-            int layer = SortingLayers::index(r->sortingLayer);
-            entries.push_back(
-                {layer, r->orderInLayer, r->renderQueue, o.position().z, sequence++, r});
+            if (!r) continue;
+            Entry e{0, 0, 0, 0, sequence++, r, 0, {}};
+            e.layerNameSeen = "\n";  // no layer's name: the first refresh takes the keys
+            refresh(e);
+            entries.push_back(std::move(e));
         }
     });
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        // Larger z is further from the camera, so it comes first.
-        return std::tuple(a.layer, a.order, a.queue, -a.z, a.sequence) <
-               std::tuple(b.layer, b.order, b.queue, -b.z, b.sequence);
-    });
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::vector<Renderer*> RenderOrder::sorted(const Scene& scene) {
     std::vector<Renderer*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries) out.push_back(e.r);
+    for (auto& e : collect(scene))
+        if (e.r->enabled() && e.r->object().activeInHierarchy()) out.push_back(e.r);
     return out;
+}
+
+const std::vector<Renderer*>& RenderOrder::current() {
+    bool resort = false;
+    if (version_ != scene_.hierarchyVersion()) {
+        entries_ = collect(scene_);
+        version_ = scene_.hierarchyVersion();
+        ++rebuilds_;
+    } else {
+        for (Entry& e : entries_) resort |= refresh(e);
+    }
+    if (resort) std::sort(entries_.begin(), entries_.end());
+    shown_.clear();
+    for (const Entry& e : entries_)
+        if (e.r->enabled() && e.r->object().activeInHierarchy()) shown_.push_back(e.r);
+    return shown_;
 }
 
 }  // namespace engine

@@ -4,11 +4,14 @@
 #include "core/Scene.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/FieldFingerprint.hpp"
+#include "render/FillCache.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
 #include "render/SortingLayers.hpp"
+#include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/TextCache.hpp"
@@ -16,6 +19,20 @@
 #include "ui/UILayout.hpp"
 
 namespace engine {
+
+namespace {
+void describeGraphic(Graphic& graphic, const UINode& node, DrawKey& key) {
+    key.look.add(&graphic);
+    FieldFingerprint fields(key.look);
+    graphic.fields(fields);
+    key.look.add(graphic.drawColor());
+    key.look.add(node.rectMin);
+    key.look.add(node.rectSize);
+    key.look.add(node.toScreen);
+    key.look.add(node.clipped);
+    if (node.clipped) key.look.add(node.clip);
+}
+}  // namespace
 
 RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
     : options_(options), display_(options), input_(input) {
@@ -26,6 +43,7 @@ RenderSystem::~RenderSystem() {
     if (!screenshotWritten_) writeRequestedScreenshot();
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
+    fills_.reset();
     backdrops_.reset();
     tiles_.reset();
     texts_.reset();
@@ -41,6 +59,7 @@ bool RenderSystem::writeRequestedScreenshot() {
 void RenderSystem::resetCaches() {
     if (sky_) SDL_DestroyTexture(sky_);
     sky_ = nullptr;
+    fills_.reset();
     backdrops_.reset();
     tiles_.reset();
     texts_.reset();
@@ -52,6 +71,8 @@ void RenderSystem::resetCaches() {
     texts_ = std::make_unique<TextCache>(display_.renderer());
     tiles_ = std::make_unique<TerrainTileCache>(display_.renderer());
     backdrops_ = std::make_unique<BackdropCache>(display_.renderer());
+    fills_ = std::make_unique<FillCache>(display_.renderer());
+    ctx_.fills = fills_.get();
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
@@ -71,6 +92,9 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display_.refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine)
                 engine->focusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && engine) engine->focusChanged(false);
@@ -78,6 +102,7 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:
             resetCaches();
+            redraw_ = true;
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11) {
@@ -94,7 +119,35 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
 }
 
 void RenderSystem::render(Scene& scene) {
+    if (skipUnchanged_ && !frameChanged(scene)) return;
     drawFrame(scene);
+}
+
+bool RenderSystem::frameChanged(Scene& scene) {
+    if (!display_.renderer()) return false;
+    int w = display_.width(), h = display_.height();
+    const Camera* camera = Camera::main(scene);
+    ctx_.view = camera ? camera->view(w, h) : CameraView::make({0, 0}, 5, w, h);
+    DrawKey& key = frameKey_;
+    key.clear();
+    key.look.add(w);
+    key.look.add(h);
+    if (camera) {
+        key.look.add(camera->backgroundColor);
+        for (float t : camera->backgroundGradient.times()) key.look.add(t);
+        for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
+    }
+    for (Renderer* r : scene.service<RenderOrder>().current()) r->describe(ctx_, key);
+    auto& layout = scene.service<UILayout>();
+    layout.compute(w, h);
+    for (const auto& item : layout.drawList()) describeGraphic(*item.graphic, *item.node, key);
+    for (ScreenOverlay* overlay : overlays_) overlay->describe(key);
+    // Pictures still being made will replace their stand-ins.
+    if (pictures_->busy()) key.cacheable = false;
+    bool changed = redraw_ || !key.matches(lastFrameKey_, 0.01f);
+    std::swap(frameKey_, lastFrameKey_);
+    redraw_ = false;
+    return changed;
 }
 
 bool RenderSystem::drawFrame(Scene& scene) {
@@ -112,6 +165,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     texts_->sweep();
     pictures_->endFrame();
     tiles_->endFrame();
+    fills_->endFrame();
     display_.present();
     return true;
 }
@@ -184,7 +238,7 @@ void RenderSystem::drawSkyBands(const Gradient& g) {
 }
 
 void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
-    std::vector<Renderer*> order = RenderOrder::sorted(scene);
+    const std::vector<Renderer*>& order = scene.service<RenderOrder>().current();
     int backdropLayer = SortingLayers::index("Backdrop");
     std::size_t backdrop = 0;
     while (backdrop < order.size() &&
@@ -195,6 +249,17 @@ void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
         order[i]->draw(ctx_);
         ctx_.batch.clear();
     }
+}
+
+int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t from) {
+    // Ground is drawn right after the backdrop, in the "Terrain" layer.
+    int terrainLayer = SortingLayers::index("Terrain");
+    int covered = display_.height();
+    for (std::size_t i = from;
+         i < order.size() && SortingLayers::index(order[i]->sortingLayer) <= terrainLayer; ++i)
+        if (auto* ground = dynamic_cast<TerrainRenderer*>(order[i]))
+            covered = std::min(covered, ground->coversFrom(ctx_));
+    return covered;
 }
 
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
@@ -212,7 +277,8 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        use = backdrops_->begin(key, display_.width(), display_.height());
+        use =
+            backdrops_->begin(key, display_.width(), display_.height(), groundCovers(order, count));
     }
     if (use == BackdropCache::Use::Copied) return;
     drawBackground(camera);

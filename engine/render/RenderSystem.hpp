@@ -20,6 +20,7 @@ class UIInputSystem;
 class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
+class FillCache;
 class Renderer;
 class Camera;
 class ScreenOverlay;
@@ -42,6 +43,12 @@ class RenderSystem : public System {
     TerrainTileCache& terrainTiles() { return *tiles_; }
     BackdropCache& backdrops() { return *backdrops_; }
     PictureLibrary& pictures() { return *pictures_; }
+    FillCache& fills() { return *fills_; }
+    // While on (a menu or paused screen), a frame that would look the same as the last one drawn
+    // is not drawn again; the window keeps showing it.
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Whether the next frame would differ from the last one drawn (a new frame's key is kept).
+    bool frameChanged(Scene& scene);
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 
@@ -52,6 +59,8 @@ class RenderSystem : public System {
     void drawSkyBands(const Gradient& gradient);
     void drawWorld(Scene& scene, const Camera* camera);
     void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
+    // The first screen row hidden under solid ground drawn after the backdrop.
+    int groundCovers(const std::vector<Renderer*>& order, std::size_t from);
     void drawCanvases(Scene& scene);
     void resetCaches();
 
@@ -63,12 +72,16 @@ class RenderSystem : public System {
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<TerrainTileCache> tiles_;
     std::unique_ptr<BackdropCache> backdrops_;
+    std::unique_ptr<FillCache> fills_;
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
     SDL_Texture* sky_ = nullptr;  // the software renderer's sky, for this gradient and size
     Gradient skyGradient_;
     int skyWidth_ = 0, skyHeight_ = 0;
     std::vector<ScreenOverlay*> overlays_;
+    bool skipUnchanged_ = false;
+    bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)
+    DrawKey frameKey_, lastFrameKey_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "render/SpriteRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/SceneObject.hpp"
@@ -53,10 +54,69 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
         key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
 }
 
+namespace {
+// Whether any of the quad can show: a sprite wholly off the screen costs nothing more.
+bool onScreen(const ScreenQuad& q, const CameraView& view) {
+    float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
+    for (const Vec2& c : q.corner) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 >= 0 && y1 >= 0 && x0 <= float(view.width) && y0 <= float(view.height);
+}
+}  // namespace
+
+void SpriteRenderer::keepBounds(const Picture& info) {
+    const SceneObject& o = object();
+    Vec3 s = o.localScale();
+    boundScale_ = {std::max(std::abs(s.x), 1.0f), std::max(std::abs(s.y), 1.0f)};
+    Vec2 worldSize = (size.x > 0 && size.y > 0) ? size : info.worldSize();
+    Vec2 pv = pivot.x >= 0 ? pivot : info.pivot;
+    // A box around the object's origin that holds the picture whichever way it is mirrored.
+    float mx = std::max(std::abs(pv.x), std::abs(1 - pv.x)) * worldSize.x * boundScale_.x;
+    float my = std::max(std::abs(pv.y), std::abs(1 - pv.y)) * worldSize.y * boundScale_.y;
+    boundMin_ = {1e30f, 1e30f};
+    boundMax_ = {-1e30f, -1e30f};
+    for (Vec2 c : {Vec2{-mx, -my}, Vec2{mx, -my}, Vec2{mx, my}, Vec2{-mx, my}}) {
+        Vec3 local = o.localRotation().rotate({c.x, c.y, 0}) + o.localPosition();
+        Vec2 w = (o.parent() ? o.parent()->transformPoint(local) : local).xy();
+        boundMin_ = {std::min(boundMin_.x, w.x), std::min(boundMin_.y, w.y)};
+        boundMax_ = {std::max(boundMax_.x, w.x), std::max(boundMax_.y, w.y)};
+    }
+    if (o.parent())
+        parentPlaced_.capture(*o.parent());
+    else
+        parentPlaced_.clear();
+    placedAt_ = o.localPosition();
+    placedTurn_ = o.localRotation();
+    boundPicture_ = picture;
+    boundSize_ = size;
+    boundPivot_ = pivot;
+    bounded_ = true;
+}
+
+bool SpriteRenderer::surelyOffScreen(const RenderContext& ctx) {
+    const SceneObject& o = object();
+    Vec3 s = o.localScale();
+    bool still = bounded_ && std::abs(s.x) <= boundScale_.x && std::abs(s.y) <= boundScale_.y &&
+                 o.localPosition() == placedAt_ && o.localRotation() == placedTurn_ &&
+                 (o.parent() ? parentPlaced_.matches(*o.parent()) : true) && size == boundSize_ &&
+                 pivot == boundPivot_ && picture == boundPicture_;
+    if (!still) {
+        const Picture* info = PictureLibrary::describe(picture);
+        if (!info) return false;
+        keepBounds(*info);
+    }
+    const CameraView& v = ctx.view;
+    return boundMax_.x < v.center.x - v.halfWidth() || boundMin_.x > v.center.x + v.halfWidth() ||
+           boundMax_.y < v.center.y - v.halfHeight() || boundMin_.y > v.center.y + v.halfHeight();
+}
+
 void SpriteRenderer::draw(RenderContext& ctx) {
+    if (surelyOffScreen(ctx)) return;
     ScreenQuad q;
     const Picture* info = nullptr;
-    if (!screenQuad(ctx, q, info)) return;
+    if (!screenQuad(ctx, q, info) || !onScreen(q, ctx.view)) return;
     if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x, true);

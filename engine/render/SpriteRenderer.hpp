@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Registry.hpp"
+#include "core/TransformStamp.hpp"
 #include "render/Renderer.hpp"
 
 namespace engine {
@@ -29,6 +30,21 @@ class SpriteRenderer : public Renderer {
     // The picture's corners on the screen; false when there is no such picture.
     bool screenQuad(RenderContext& ctx, ScreenQuad& q, const Picture*& info);
     bool drawSized(RenderContext& ctx, const ScreenQuad& q);
+    // True when the sprite cannot reach the screen: judged from world bounds kept while nothing
+    // moves it, so a long level's sprites far off the screen cost next to nothing.
+    bool surelyOffScreen(const RenderContext& ctx);
+    void keepBounds(const Picture& info);
+
+    // Bounds in the world, good for any own scale up to `boundScale_` (a spinning coin's picture
+    // shrinks and grows back every second without its bounds being worked out again).
+    TransformStamp parentPlaced_;
+    Vec3 placedAt_;
+    Quat placedTurn_;
+    Vec2 boundScale_{0, 0};
+    std::string boundPicture_;
+    Vec2 boundSize_{-1, -1}, boundPivot_{-2, -2};
+    Vec2 boundMin_, boundMax_;
+    bool bounded_ = false;
 };
 
 }  // namespace engine

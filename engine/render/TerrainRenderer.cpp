@@ -7,6 +7,8 @@
 #include "core/ContentError.hpp"
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawKey.hpp"
+#include "render/FieldFingerprint.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
@@ -240,6 +242,46 @@ void TerrainRenderer::drawBand(RenderContext& ctx, const std::vector<Vec2>& top,
     lastTriangles_ += b.triangleCount();
     useBlendFor(ctx.renderer, {upperColor, lowerColor});
     b.draw(ctx.renderer, nullptr);
+}
+
+void TerrainRenderer::describe(RenderContext& ctx, DrawKey& key) {
+    FieldFingerprint look(key.look);
+    fields(look);
+    // Where the object's origin and axes land on the screen: its placement and the camera's.
+    for (Vec3 p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}})
+        key.place(ctx.view.worldToScreen(object().transformPoint(p).xy()));
+}
+
+int TerrainRenderer::coversFrom(RenderContext& ctx) const {
+    const CameraView& v = ctx.view;
+    const int none = v.height;
+    if (points.size() < 2 || fillTop.a < 1 || fillBottom.a < 1) return none;
+    if (!fillPicture.empty()) {
+        const Picture* pic = ctx.pictures->get(fillPicture);
+        if (!pic || !pic->opaque) return none;
+    }
+    // Only a plain move keeps the points' order along x and the bottom flat.
+    const SceneObject& o = object();
+    Vec3 scale = o.lossyScale();
+    if (std::abs(o.eulerZ()) > 1e-3f || scale.x <= 0 || scale.y <= 0) return none;
+    auto screen = [&](Vec2 local) {
+        return v.worldToScreen(o.transformPoint({local.x, local.y, 0}).xy());
+    };
+    if (screen(points.front()).x > 0 || screen(points.back()).x < float(v.width)) return none;
+    if (screen({points.front().x, bottom}).y < float(v.height)) return none;
+    // The surface's lowest point on the screen, at the screen's edges included.
+    Vec2 left = v.screenToWorld({0, 0}), right = v.screenToWorld({float(v.width), 0});
+    float x0 = (left.x - o.position().x) / scale.x, x1 = (right.x - o.position().x) / scale.x;
+    auto byX = [](const Vec2& p, float x) { return p.x < x; };
+    std::size_t i0 = std::lower_bound(points.begin(), points.end(), x0, byX) - points.begin();
+    std::size_t i1 = std::lower_bound(points.begin(), points.end(), x1, byX) - points.begin();
+    i0 = std::max<std::size_t>(i0, 1);
+    i1 = std::min(i1, points.size() - 1);
+    float lowest = std::max(screen({x0, surfaceAt(points, i0 - 1, x0)}).y,
+                            screen({x1, surfaceAt(points, i1 - 1, x1)}).y);
+    for (std::size_t i = i0; i < i1; ++i) lowest = std::max(lowest, screen(points[i]).y);
+    // A pixel more for the smoothed edge of the surface.
+    return std::clamp(int(std::ceil(lowest)) + 1, 0, none);
 }
 
 }  // namespace engine

@@ -31,6 +31,11 @@ class TerrainRenderer : public Renderer {
     void draw(RenderContext& ctx) override;
     // Draws the strip into the current target without the tile cache (which fills tiles with it).
     void drawDirect(RenderContext& ctx);
+    void describe(RenderContext& ctx, DrawKey& key) override;
+    // The first screen row from which this ground hides everything behind it across the whole
+    // screen (its fill is opaque, reaches the bottom and spans the width); the screen's height
+    // when it hides no full row.
+    int coversFrom(RenderContext& ctx) const;
 
     // Number of triangles the last direct draw submitted (benchmarks, tests).
     std::size_t lastTriangleCount() const { return lastTriangles_; }

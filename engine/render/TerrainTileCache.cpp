@@ -1,5 +1,7 @@
 #include "render/TerrainTileCache.hpp"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,9 +37,19 @@ TerrainTileCache::~TerrainTileCache() {
     for (auto& [terrain, e] : entries_) clear(e);
 }
 
-std::uint64_t TerrainTileCache::shapeOf(const TerrainRenderer& t) {
+std::uint64_t TerrainTileCache::shapeOf(const TerrainRenderer& t, Entry& e) {
+    // A long track has tens of thousands of points: comparing them with the last frame's copy
+    // costs a fraction of fingerprinting them again, and they hardly ever change.
+    const std::size_t bytes = t.points.size() * sizeof(Vec2);
+    if (e.pointsSeen.size() != t.points.size() ||
+        (bytes > 0 && std::memcmp(e.pointsSeen.data(), t.points.data(), bytes) != 0)) {
+        Fingerprint points;
+        points.bytes(t.points.data(), bytes);
+        e.pointsSeen = t.points;
+        e.pointsPrint = points.value;
+    }
     Fingerprint f;
-    f.bytes(t.points.data(), t.points.size() * sizeof(Vec2));
+    f.add(e.pointsPrint);
     f.add(t.fillPicture);
     f.add(t.bottom);
     f.add(t.fillTop);
@@ -79,7 +91,7 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
     if (!renderer_ || broken_ || terrain.points.size() < 2 || !shiftedOnly(o)) return false;
     Entry& e = entries_[&terrain];
     e.lastDrawn = frame_;
-    if (!settled(e, {shapeOf(terrain), ctx.view.pixelsPerUnit})) return false;
+    if (!settled(e, {shapeOf(terrain, e), ctx.view.pixelsPerUnit})) return false;
     const CameraView& v = ctx.view;
     float tile = TileSize / v.pixelsPerUnit;
     Vec2 origin = o.position().xy();

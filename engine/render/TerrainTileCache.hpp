@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 
+#include "core/Math.hpp"
+
 namespace engine {
 
 struct RenderContext;
@@ -57,9 +59,11 @@ class TerrainTileCache {
         int pendingFrames = 0;
         std::map<std::pair<int, int>, Tile> tiles;
         long lastDrawn = 0, lastTiled = -1;
+        std::vector<Vec2> pointsSeen;  // the points the fingerprint below was taken of
+        std::uint64_t pointsPrint = 0;
     };
 
-    static std::uint64_t shapeOf(const TerrainRenderer& terrain);
+    static std::uint64_t shapeOf(const TerrainRenderer& terrain, Entry& e);
     bool settled(Entry& e, const Key& key);
     void clear(Entry& e);
     Tile& tileAt(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i, int j);

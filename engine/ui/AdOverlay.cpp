@@ -58,6 +58,14 @@ void AdOverlay::draw(RenderContext& ctx, int width, int height) {
     if (!sdk.visibleBanners().empty()) drawBanner(ctx, layout);
 }
 
+void AdOverlay::describe(DrawKey& key) {
+    auto& sdk = ads::AdService::instance();
+    const ads::Advert* covering = sdk.covering();
+    key.look.add(covering);
+    key.look.add(covering ? std::string(kindOf(covering)) : std::string());
+    key.look.add(sdk.visibleBanners().empty());
+}
+
 void AdOverlay::drawBanner(RenderContext& ctx, const Layout& l) {
     drawPicture(ctx, "ui/ad/banner", l.banner);
     const SDL_FRect& b = l.banner;

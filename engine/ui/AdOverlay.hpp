@@ -28,6 +28,7 @@ class AdOverlay : public System, public ScreenOverlay {
 
     bool handleEvent(const SDL_Event& e) override;
     void draw(RenderContext& ctx, int width, int height) override;
+    void describe(DrawKey& key) override;
 
     // A press at a screen point while an advert covers the app; true when it hit the close
     // button (and closed the advert).

@@ -5,6 +5,8 @@
 
 #include "core/ContentError.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/FillCache.hpp"
+#include "render/Fingerprint.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -19,6 +21,22 @@ Vec2 squarePoint(float deg) {
     float a = deg * Deg2Rad, c = std::cos(a), s = std::sin(a);
     float t = 0.5f / std::max(std::abs(c), std::abs(s));
     return {0.5f + c * t, 0.5f + s * t};
+}
+
+// The whole pixels a rectangle covers on the screen when it is neither turned nor mirrored.
+bool screenRect(const UINode& node, Vec2 min, Vec2 size, SDL_Rect& out) {
+    const Affine2& m = node.toScreen;
+    // Local y grows upwards, the screen's downwards.
+    if (!m.upright() || m.a <= 0 || m.d >= 0) return false;
+    Vec2 topLeft = m.apply({min.x, min.y + size.y}), bottomRight = m.apply({min.x + size.x, min.y});
+    int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
+    out = {x0, y0, int(std::lround(bottomRight.x)) - x0, int(std::lround(bottomRight.y)) - y0};
+    return out.w > 0 && out.h > 0;
+}
+
+void setModulation(SDL_Texture* tex, SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
 }
 }  // namespace
 
@@ -39,8 +57,8 @@ void Image::fields(FieldVisitor& v) {
     v("fillAmount", fillAmount);
 }
 
-std::vector<Vec2> Image::fillPolygon() const {
-    float f = clamp01(fillAmount);
+std::vector<Vec2> Image::fillPolygon(float amount) const {
+    float f = clamp01(amount);
     if (fillMethod == FillMethod::None) f = 1;
     switch (fillMethod) {
         case FillMethod::None:
@@ -92,7 +110,63 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
         drawSliced(ctx, node, *pic, c);
         return;
     }
+    float fill = fillMethod == FillMethod::None ? 1 : clamp01(fillAmount);
+    SDL_Rect dst;
+    if (fill > 0 && screenRect(node, min, size, dst)) {
+        // Upright and whole: the picture rasterised at the drawn size, copied 1:1.
+        if (fill >= 1 && pic && drawSized(ctx, dst, c)) return;
+        if (fill < 1 && fillMethod == FillMethod::Radial360 &&
+            drawCachedFill(ctx, dst, pic ? pic->texture : nullptr, c))
+            return;
+    }
     drawFilled(ctx, node, pic ? pic->texture : nullptr, c, min, size);
+}
+
+bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
+    const Picture* pic = ctx.pictures->sized(picture, dst.w);
+    if (!pic || std::abs(pic->textureHeight - dst.h) > 1) return false;
+    SDL_Rect at{dst.x + (dst.w - pic->textureWidth) / 2, dst.y + (dst.h - pic->textureHeight) / 2,
+                pic->textureWidth, pic->textureHeight};
+    setModulation(pic->texture, toSdl(c));
+    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
+    setModulation(pic->texture, {255, 255, 255, 255});
+    return true;
+}
+
+bool Image::drawCachedFill(RenderContext& ctx, const SDL_Rect& dst, SDL_Texture* tex, Color c) {
+    if (!ctx.fills) return false;
+    // A step of the fill that moves its edge by about a pixel around the rectangle's rim.
+    float steps = std::clamp(2.0f * float(dst.w + dst.h), 8.0f, 4096.0f);
+    float stepped = std::round(clamp01(fillAmount) * steps) / steps;
+    if (stepped <= 0) return true;
+    Fingerprint look;
+    look.add(tex);
+    look.add(stepped);
+    look.add(fillOrigin);
+    look.add(fillClockwise);
+    SDL_Texture* fan = ctx.fills->get(this, look.value, dst.w, dst.h, [&] {
+        GeometryBatch& b = ctx.batch;
+        b.clear();
+        addFan(b, fillPolygon(stepped), {255, 255, 255, 255},
+               [&](Vec2 u) { return Vec2(u.x * dst.w, (1 - u.y) * dst.h); });
+        // Copied as it is: the fill's own alpha is what is blended later, once.
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        if (tex)
+            SDL_GetTextureBlendMode(tex, &blend), SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        b.draw(ctx.renderer, tex);
+        if (tex) SDL_SetTextureBlendMode(tex, blend);
+        b.clear();
+    });
+    if (!fan) return false;
+    setModulation(fan, toSdl(c));
+    SDL_RenderCopy(ctx.renderer, fan, nullptr, &dst);
+    return true;
+}
+
+void Image::addFan(GeometryBatch& b, const std::vector<Vec2>& poly, SDL_Color color,
+                   const std::function<Vec2(Vec2)>& toPixels) const {
+    for (Vec2 u : poly) b.vertex(toPixels(u), color, {u.x, 1 - u.y});
+    for (int i = 1; i + 1 < int(poly.size()); ++i) b.triangle(0, i, i + 1);
 }
 
 void Image::drawFilled(RenderContext& ctx, const UINode& node, SDL_Texture* tex, Color c, Vec2 min,
@@ -111,11 +185,8 @@ void Image::drawFilled(RenderContext& ctx, const UINode& node, SDL_Texture* tex,
         drawQuad(ctx.renderer, ctx.batch, tex, q, c);
         return;
     }
-    SDL_Color sc = toSdl(c);
-    GeometryBatch& b = ctx.batch;
-    for (Vec2 u : poly) b.vertex(toScreen(u), sc, {u.x, 1 - u.y});
-    for (int i = 1; i + 1 < int(poly.size()); ++i) b.triangle(0, i, i + 1);
-    b.draw(ctx.renderer, tex);
+    addFan(ctx.batch, poly, toSdl(c), toScreen);
+    ctx.batch.draw(ctx.renderer, tex);
 }
 
 void Image::drawSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c) {

@@ -35,6 +35,13 @@ bool ShareOverlay::handleEvent(const SDL_Event& e) {
         [] { platform::closeShareSheet(); });
 }
 
+void ShareOverlay::describe(DrawKey& key) {
+    const platform::ShareSheet& sheet = platform::shareSheet();
+    key.look.add(sheet.open);
+    key.look.add(sheet.title);
+    key.look.add(sheet.text);
+}
+
 void ShareOverlay::draw(RenderContext& ctx, int width, int height) {
     const platform::ShareSheet& sheet = platform::shareSheet();
     if (!sheet.open) return;

@@ -20,6 +20,7 @@ class ShareOverlay : public System, public ScreenOverlay {
 
     bool handleEvent(const SDL_Event& e) override;
     void draw(RenderContext& ctx, int width, int height) override;
+    void describe(DrawKey& key) override;
 
     // A press at a screen point while the chooser is open; true when it hit the close button
     // (and closed the chooser).

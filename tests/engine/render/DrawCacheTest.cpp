@@ -17,12 +17,14 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/FrameCompare.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
+#include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
@@ -32,7 +34,8 @@ using namespace engine;
 
 namespace {
 
-using Frame = std::vector<Uint32>;
+using enginetest::differingBeyondAPixel;
+using enginetest::Frame;
 
 Frame readFrame(SDL_Renderer* r, int w, int h) {
     Frame px(std::size_t(w) * h);
@@ -44,31 +47,6 @@ Frame readFrame(SDL_Renderer* r, int w, int h) {
 int differing(const Frame& a, const Frame& b) {
     int n = 0;
     for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
-
-bool alike(Uint32 a, Uint32 b) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 6) return false;
-    return true;
-}
-
-// Pixels of `b` found neither at the same place in `a` nor one pixel beside or above or below
-// (give or take a shade): tiles sit on whole pixels, so the terrain may move by up to half a
-// pixel, but a gap between tiles or a misplaced tile shows.
-int differingBeyondAPixel(const Frame& a, const Frame& b, int w, int h) {
-    int n = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Uint32 p = b[std::size_t(y) * w + x];
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx) {
-                    int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
-                    near = alike(a[std::size_t(sy) * w + sx], p);
-                }
-            n += !near;
-        }
     return n;
 }
 
@@ -387,6 +365,64 @@ TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
     auto* snow = scene.createObject("Snow")->add<ParticleEffect>();
     snow->sortingLayer = "Backdrop";
     for (int i = 0; i < BackdropCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
+}
+
+// Solid ground in front hides the backdrop's lower rows, which are then not copied: the frame
+// must still equal the one drawn directly, with no row left to whatever was there before.
+TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
+    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+    for (int i = 0; i <= 60; ++i)
+        ground->points.push_back({-30 + i, -2 + 0.3f * std::sin(0.5f * i)});
+    Frame cached = settledFrame();
+    RenderContext ctx;
+    ctx.pictures = &rs->pictures();
+    ctx.view = Camera::main(scene)->view(W, H);
+    int covered = ground->coversFrom(ctx);
+    EXPECT_GT(covered, H / 2);
+    EXPECT_LT(covered, H);
+    SDL_Renderer* r = rs->display().renderer();
+    SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+    SDL_RenderClear(r);
+    EXPECT_TRUE(draw());
+    EXPECT_EQ(differing(cached, frame()), 0) << "a row was left unpainted";
+    hills->setPosition({1.5f, -1.2f, 0});
+    EXPECT_FALSE(draw());
+    Frame direct = frame();
+    EXPECT_EQ(differing(direct, settledFrame()), 0);
+}
+
+TEST(GroundCover, OnlyOpaqueGroundAcrossTheWholeScreenHidesRows) {
+    struct Case {
+        const char* name;
+        float alpha, left, right, bottom, turn;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"SolidAcross", 1, -30, 30, -10, 0, true},
+        {"SeeThroughFill", 0.8f, -30, 30, -10, 0, false},
+        {"EndsOnScreen", 1, -30, 2, -10, 0, false},
+        {"StartsOnScreen", 1, -2, 30, -10, 0, false},
+        {"BottomAboveTheScreensFoot", 1, -30, 30, -2.5f, 0, false},
+        {"Turned", 1, -30, 30, -10, 5, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scene scene("Cover", nullptr);
+        auto* o = scene.createObject("Track");
+        o->setEulerZ(k.turn);
+        auto* t = o->add<TerrainRenderer>();
+        t->fillTop = t->fillBottom = {0.4f, 0.3f, 0.2f, k.alpha};
+        t->bottom = k.bottom;
+        t->points = {{k.left, -1}, {0, -1.5f}, {k.right, -1}};
+        RenderContext ctx;
+        ctx.view = CameraView::make({0, 0}, 5, 640, 360);  // 36 pixels a unit
+        int row = t->coversFrom(ctx);
+        if (k.covers)
+            EXPECT_EQ(row, int(std::ceil(ctx.view.worldToScreen({0, -1.5f}).y)) + 1);
+        else
+            EXPECT_EQ(row, 360);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,35 @@ TEST(PictureRasterizer, ScaleChangesResolutionNotDesign) {
     EXPECT_GT(p.at(18, 10)[0], 220);  // light at its end
 }
 
+// A tall picture is made in bands of rows: shapes crossing from one band into the next must come
+// out whole, as one drawing, with nothing shifted or cut where the bands meet.
+TEST(PictureRasterizer, ATallPictureIsOneDrawingAcrossItsBands) {
+    json doc = json::parse(R"({"size": [64, 1100], "shapes": [
+        {"type": "rect", "rect": [0, 0, 16, 1100], "fill": {"linear": {"from": [0, 0],
+         "to": [0, 1100], "stops": [[0, "#000000"], [1, "#ffffff"]]}}},
+        {"type": "circle", "center": [40, 256], "radius": 20, "fill": "#ff0000"},
+        {"type": "circle", "center": [40, 512], "radius": 20, "outline": {"color": "#00ff00",
+         "width": 4}},
+        {"type": "polygon", "points": [[20, 700], [60, 760], [20, 820]], "fill": "#0000ff"}]})");
+    Pixels p(PictureRasterizer::rasterize(doc, 1, "tall"));
+    ASSERT_EQ(p.s->h, 1100);
+    // Circles centred where bands meet are mirror images about that line, row for row.
+    for (int cy : {256, 512})
+        for (int dy = 0; dy < 24; ++dy)
+            for (int x = 16; x < 64; ++x) {
+                SCOPED_TRACE(::testing::Message() << cy << " " << dy << " " << x);
+                ASSERT_EQ(p.alpha(x, cy + dy), p.alpha(x, cy - 1 - dy));
+            }
+    // The triangle crossing the band at 768 is symmetric about y = 760.
+    for (int dy = 0; dy < 60; ++dy) EXPECT_EQ(p.alpha(30, 760 + dy), p.alpha(30, 759 - dy));
+    // The gradient runs on smoothly through every band's edge.
+    for (int y = 1; y < 1100; ++y) {
+        int step = p.at(4, y)[0] - p.at(4, y - 1)[0];
+        EXPECT_GE(step, 0) << y;
+        EXPECT_LE(step, 1) << y;
+    }
+}
+
 TEST(PictureRasterizer, BadPicturesAreRefusedWithTheirNameAndShape) {
     const char* bad[] = {
         R"({"shapes": []})",

@@ -1,8 +1,12 @@
 // The world's drawing order: sorting layer, then order in layer, then render queue, then z.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/ContentError.hpp"
 #include "core/Scene.hpp"
+#include "engine/CaseName.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/SortingLayers.hpp"
 #include "render/SpriteRenderer.hpp"
@@ -60,5 +64,73 @@ TEST(SortingOrder, HiddenAndDisabledRenderersAreLeftOutAndTerrainDefaultsToItsLa
     ASSERT_EQ(order.size(), 1u);
     EXPECT_EQ(order[0], terrain);
 }
+
+}  // namespace
+
+namespace {
+
+// The order kept between frames must always be the order built from scratch, whatever scripts
+// change, and must not be built from the hierarchy again while nothing about it changed.
+struct OrderChange {
+    const char* name;
+    std::function<void(Scene&)> apply;
+    bool rebuilds;  // from the hierarchy (else only sorted again, or not at all)
+};
+
+class KeptOrder : public testing::TestWithParam<OrderChange> {};
+
+TEST_P(KeptOrder, FollowsEveryChangeAsAFreshSortWould) {
+    Scene s("Sorting", nullptr);
+    auto* group = s.createObject("group");
+    for (int i = 0; i < 6; ++i) {
+        auto* o = s.createObject("s" + std::to_string(i), i % 2 ? group : nullptr);
+        o->add<SpriteRenderer>()->orderInLayer = i % 3;
+    }
+    auto& kept = s.service<RenderOrder>();
+    ASSERT_EQ(kept.current(), RenderOrder::sorted(s));
+    long built = kept.rebuilds();
+    kept.current();
+    EXPECT_EQ(kept.rebuilds(), built) << "built again with nothing changed";
+    GetParam().apply(s);
+    s.flushDestroyed();
+    EXPECT_EQ(kept.current(), RenderOrder::sorted(s));
+    EXPECT_EQ(kept.rebuilds(), built + (GetParam().rebuilds ? 1 : 0));
+}
+
+SpriteRenderer* spriteOf(Scene& s, const char* name) {
+    return s.find(name)->get<SpriteRenderer>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptOrder,
+    testing::Values(
+        OrderChange{"OrderInLayer", [](Scene& s) { spriteOf(s, "s4")->orderInLayer = -5; }, false},
+        OrderChange{"RenderQueue", [](Scene& s) { spriteOf(s, "s0")->renderQueue = 4000; }, false},
+        OrderChange{"SortingLayer",
+                    [](Scene& s) { spriteOf(s, "s2")->sortingLayer = "Background"; }, false},
+        OrderChange{"DistanceOfAnObject",
+                    [](Scene& s) {
+                        s.find("group/s3")->setPosition({0, 0, 7});
+                    },
+                    false},
+        OrderChange{"DistanceOfAParent",
+                    [](Scene& s) {
+                        s.find("group")->setPosition({0, 0, 4});
+                    },
+                    false},
+        OrderChange{"Hidden", [](Scene& s) { s.find("s2")->setActive(false); }, false},
+        OrderChange{"ParentHidden", [](Scene& s) { s.find("group")->setActive(false); }, false},
+        OrderChange{"Disabled", [](Scene& s) { spriteOf(s, "group/s5")->setEnabled(false); },
+                    false},
+        OrderChange{"NewObject", [](Scene& s) { s.createObject("late")->add<SpriteRenderer>(); },
+                    true},
+        OrderChange{"NewRendererOnAnObject",
+                    [](Scene& s) { s.find("group")->add<SpriteRenderer>()->orderInLayer = 1; },
+                    true},
+        OrderChange{"Destroyed", [](Scene& s) { s.destroy(s.find("group/s1")); }, true},
+        OrderChange{"RendererDestroyed", [](Scene& s) { s.destroy(spriteOf(s, "s4")); }, true},
+        OrderChange{"Reparented", [](Scene& s) { s.find("s0")->setParent(s.find("group")); }, true},
+        OrderChange{"SiblingOrder", [](Scene& s) { s.find("s4")->setSiblingIndex(0); }, true}),
+    enginetest::CaseName());
 
 }  // namespace

@@ -193,6 +193,8 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         {"--size 1e3x720", "--size"},
         {"--data-dir ''", "--data-dir"},
         {"--screenshot ''", "--screenshot"},
+        {"--renderer fast", "--renderer"},
+        {"--renderer Software", "--renderer"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args);
@@ -201,8 +203,9 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         EXPECT_NE(r.errors.find(k.option), std::string::npos) << r.errors;
         EXPECT_TRUE(r.report.is_null());  // refused before the game ran
     }
-    auto good =
-        runGame("--frames 2 --fixed-frame-time 0.02 --size 320x200 --data-dir " + dir.str());
+    auto good = runGame(
+        "--frames 2 --fixed-frame-time 0.02 --size 320x200 --renderer software --data-dir " +
+        dir.str());
     EXPECT_EQ(good.exitCode, 0) << good.errors;
 }
 

@@ -1,4 +1,5 @@
 // Coins picked up by the Jeep, and the flip sensor's counting and latch.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -42,6 +43,30 @@ TEST(FlipsAndCoinsTest, ACoinAddsItsAmountOnceAndPlaysItsSound) {
     h.frames(110);
     for (auto* o : h.scene().findAllWithTag("Untagged"))
         EXPECT_NE(o->name, "CoinSound(Clone)") << "the sound object lives two seconds";
+}
+
+// The coin's spin is its picture's: the trigger's body in the physics world is never moved, so
+// a long level's coins cost the physics step nothing while they spin.
+TEST(FlipsAndCoinsTest, ACoinSpinsItsPictureAndLeavesItsBodyAlone) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    ASSERT_TRUE(h.load("F1"));
+    h.frame();
+    engine::SceneObject* coin = h.find("Coin0");
+    ASSERT_NE(coin, nullptr);
+    engine::SceneObject* picture = coin->find("Picture");
+    ASSERT_NE(picture, nullptr);
+    auto* body = coin->get<engine::CircleCollider>()->fixtures().at(0)->GetBody();
+    b2Transform start = body->GetTransform();
+    float narrowest = 1;
+    for (int i = 0; i < 40; ++i) {
+        h.frame();
+        narrowest = std::min(narrowest, picture->localScale().x);
+        EXPECT_EQ(coin->localScale().x, 1.0f);
+    }
+    EXPECT_LT(narrowest, 0.5f) << "the picture does not spin";
+    EXPECT_EQ(body->GetTransform().p.x, start.p.x);
+    EXPECT_EQ(body->GetTransform().q.c, start.q.c);
 }
 
 TEST(FlipsAndCoinsTest, ACoinTouchedByTheTrackOrTheDriverStays) {

@@ -1,7 +1,8 @@
 #pragma once
 // Remembers the local placement of an object and of every parent up to the root, so the physics
-// step can tell cheaply whether anything (a script, a moved parent, a re-parenting) moved the
-// object since physics last wrote or read it, without recomputing world transforms every step.
+// step (or a sprite keeping its bounds) can tell cheaply whether anything (a script, a moved
+// parent, a re-parenting) moved the object since it last looked, without recomputing world
+// transforms every step.
 #include <vector>
 
 #include "core/SceneObject.hpp"

@@ -1,0 +1,39 @@
+#pragma once
+// Comparing drawn frames (XRGB pixels, row by row) where things may land up to a pixel apart.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace enginetest {
+
+using Frame = std::vector<Uint32>;
+
+// Equal give or take `shades` in each channel.
+inline bool alike(Uint32 a, Uint32 b, int shades = 6) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > shades) return false;
+    return true;
+}
+
+// Pixels of `b` found neither at the same place in `a` nor one pixel beside or above or below
+// (give or take `shades`): something moved by up to a pixel passes, a gap or a misplaced part
+// shows.
+inline int differingBeyondAPixel(const Frame& a, const Frame& b, int w, int h, int shades = 6) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 p = b[std::size_t(y) * w + x];
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
+                    near = alike(a[std::size_t(sy) * w + sx], p, shades);
+                }
+            n += !near;
+        }
+    return n;
+}
+
+}  // namespace enginetest

@@ -1,0 +1,137 @@
+// Round meters and UI pictures drawn from caches: a partly filled meter copied from its cached
+// fill must look like the fan drawn directly, be drawn again only when its fill moves by a step
+// that shows, and a full picture must come out like its scaled drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/Content.hpp"
+#include "core/Scene.hpp"
+#include "engine/FrameCompare.hpp"
+#include "engine/Offscreen.hpp"
+#include "render/FillCache.hpp"
+#include "render/PictureLibrary.hpp"
+#include "render/RenderContext.hpp"
+#include "render/RenderSystem.hpp"
+#include "ui/Canvas.hpp"
+#include "ui/Image.hpp"
+#include "ui/UILayout.hpp"
+#include "ui/UIRect.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 640, H = 360;
+
+struct MeterScene : enginetest::OffscreenScene {
+    Image* meter;
+
+    MeterScene() : OffscreenScene(W, H, "meters") {
+        auto* canvas = scene.createObject("Canvas");
+        canvas->add<Canvas>();
+        auto* o = scene.createObject("Meter", canvas);
+        o->add<UIRect>()->sizeDelta = {900, 900};  // 300 pixels at this screen size
+        meter = o->add<Image>();
+        meter->picture = "ui/pedals/meter_ring";
+        meter->color = {1, 0.7f, 0.28f, 1};
+        meter->fillMethod = Image::FillMethod::Radial360;
+        meter->fillOrigin = 2;
+    }
+
+    // The meter alone on a grey screen, drawn with or without the render system's caches.
+    std::vector<Uint32> draw(bool cached) {
+        SDL_Renderer* r = rs->display().renderer();
+        RenderContext ctx;
+        ctx.renderer = r;
+        ctx.pictures = &rs->pictures();
+        ctx.fills = cached ? &rs->fills() : nullptr;
+        auto& layout = scene.service<UILayout>();
+        layout.compute(W, H);
+        SDL_SetRenderDrawColor(r, 90, 90, 90, 255);
+        SDL_RenderClear(r);
+        meter->draw(ctx, *layout.node(&meter->object()));
+        std::vector<Uint32> px(std::size_t(W) * H);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), W * 4);
+        return px;
+    }
+};
+
+// Pixels of `b` not in `a` within a pixel: the cached copies sit on whole pixels.
+int differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    return enginetest::differingBeyondAPixel(a, b, W, H, 24);
+}
+
+int notBackground(const std::vector<Uint32>& a) {
+    int n = 0;
+    for (Uint32 p : a) n += (p & 0xFFFFFF) != 0x5A5A5A;
+    return n;
+}
+
+// What is drawn over the background, as the rectangle around it.
+SDL_Rect bounds(const std::vector<Uint32>& a) {
+    int x0 = W, x1 = -1, y0 = H, y1 = -1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((a[std::size_t(y) * W + x] & 0xFFFFFF) != 0x5A5A5A)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                y1 = std::max(y1, y);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+TEST(MeterPicture, ACachedFillLooksLikeTheFanDrawnDirectly) {
+    MeterScene m;
+    for (float amount : {0.05f, 0.37f, 0.5f, 0.81f, 0.999f}) {
+        SCOPED_TRACE(amount);
+        m.meter->fillAmount = amount;
+        auto direct = m.draw(false), cached = m.draw(true);
+        ASSERT_GT(notBackground(direct), 500);
+        // Only the fan's cut edge may land a pixel apart.
+        EXPECT_LT(differing(direct, cached), notBackground(direct) / 50);
+    }
+}
+
+TEST(MeterPicture, TheFillIsDrawnAgainOnlyWhenItsStepChanges) {
+    MeterScene m;
+    m.meter->fillAmount = 0.5f;
+    m.draw(true);
+    long drawn = m.rs->fills().redraws();
+    m.draw(true);
+    EXPECT_EQ(m.rs->fills().redraws(), drawn) << "the same fill was drawn again";
+    m.meter->fillAmount = 0.5f + 1e-5f;  // moves the edge by far less than a pixel
+    m.draw(true);
+    EXPECT_EQ(m.rs->fills().redraws(), drawn);
+    m.meter->fillAmount = 0.55f;
+    auto moved = m.draw(true);
+    EXPECT_EQ(m.rs->fills().redraws(), drawn + 1);
+    EXPECT_LT(differing(m.draw(false), moved), notBackground(moved) / 50);
+    m.meter->fillAmount = 0;
+    EXPECT_EQ(notBackground(m.draw(true)), 0) << "an empty meter shows nothing";
+}
+
+TEST(MeterPicture, AFullPictureComesFromTheExactSizeCopy) {
+    MeterScene m;
+    m.meter->fillAmount = 1;
+    auto direct = m.draw(false);
+    // The copy at the drawn size is made once it has been wanted for a few frames.
+    for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/pedals/meter_ring", 300); ++i) {
+        m.draw(true);
+        m.rs->pictures().endFrame();
+    }
+    ASSERT_TRUE(m.rs->pictures().hasSized("ui/pedals/meter_ring", 300));
+    auto sized = m.draw(true);
+    // The copy is smoother at the ring's edges than the scaled drawing, but covers the same.
+    // The copy is sharper than the scaled drawing (which samples nearest pixels, and may land a
+    // pixel or two off), but covers the same.
+    SDL_Rect a = bounds(direct), b = bounds(sized);
+    EXPECT_NEAR(a.x, b.x, 2);
+    EXPECT_NEAR(a.y, b.y, 2);
+    EXPECT_NEAR(a.w, b.w, 3);
+    EXPECT_NEAR(a.h, b.h, 3);
+    EXPECT_NEAR(notBackground(sized), notBackground(direct), notBackground(direct) / 10);
+}
+
+}  // namespace
