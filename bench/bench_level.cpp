@@ -1,8 +1,8 @@
 // The forest level F0 as a player meets it: how fast a headless run with gas held goes from scene
 // load to the finished win panel (simulated seconds per wall second; budget at least 200x), the
-// median time to draw a frame of it at 1280x720 in software off-screen and, when a display is
-// available (run under `xvfb-run -a`), accelerated (budgets 8 ms / 4 ms), and the time to load
-// the scene (budget 50 ms).
+// median time to draw a frame of it at 1280x720 (or --size WxH) in software off-screen and, when a
+// display is available (run under `xvfb-run -a`), accelerated (budgets 8 ms / 4 ms), and the time
+// to load the scene (budget 50 ms).
 #include <SDL.h>
 
 #include <algorithm>
@@ -127,12 +127,14 @@ void drawTimes(const char* label, engine::GraphicsOptions options, double budget
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 200;
+    int frames = 200, width = 1280, height = 720;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (std::string(argv[i]) == "--hide" && i + 1 < argc)
             hidden.push_back(argv[++i]);
+        else if (std::string(argv[i]) == "--size" && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &width, &height);  // a phone's: 2340x1080
     engine::setLogSink([](const std::string&) {});
     SDL_setenv("ALSOFT_DRIVERS", "null", 0);
     game::registerGame();
@@ -140,10 +142,14 @@ int main(int argc, char** argv) {
     loadTimes();
     engine::GraphicsOptions software;
     software.headless = true;
+    software.width = width;
+    software.height = height;
     software.screenshotPath = "/tmp/bench_level_software.png";
     drawTimes("software", software, 8, frames);
     engine::GraphicsOptions window;
     window.vsync = false;
+    window.width = width;
+    window.height = height;
     drawTimes("accelerated", window, 4, frames);
     return 0;
 }

@@ -10,9 +10,14 @@
 #include <iostream>
 #include <string_view>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
+#include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
 #include "physics/PhysicsWorld.hpp"
@@ -22,6 +27,9 @@
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
 #include "render/RenderSystem.hpp"
+#include "ui/Button.hpp"
+#include "ui/ClickDriver.hpp"
+#include "ui/UILayout.hpp"
 
 namespace engine {
 
@@ -47,6 +55,7 @@ std::vector<std::function<bool()>>& headlessHolds() {
     static std::vector<std::function<bool()>> f;
     return f;
 }
+#ifndef __EMSCRIPTEN__  // a page's loop ends only with the page
 bool headlessRunDone() {
     if (headlessStop() && headlessStop()()) return true;
     for (auto& hold : headlessHolds())
@@ -59,6 +68,7 @@ bool headlessRunDone() {
 // Headless runs without --frames still end: after the game says the run is over, or after ten
 // minutes of game time or of frames (a frozen game's time stands still), whichever comes first.
 constexpr double HeadlessTimeLimit = 600;
+#endif
 
 // A --fixed-frame-time shorter than this would make a headless run's ten minutes of game time take
 // billions of frames.
@@ -77,7 +87,7 @@ bool parseCount(std::string_view text, long& out) {
 
 // The whole text as a finite number.
 bool parseFinite(std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = numberFromText(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() &&
            std::isfinite(out);
 }
@@ -110,6 +120,20 @@ std::string chosenRenderer(const AppOptions& o, const std::string& settingsFile)
     return "auto";
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser keeps files in memory. Progress lives in a folder the page mounts on the browser's
+// own storage (IndexedDB) and fills before the game starts; the page copies it out after each
+// committed change and when it is hidden, so a closed tab loses nothing that was paid.
+std::string defaultDataDir() {
+    return "/progress";
+}
+
+void saveToBrowserStorage() {
+    EM_ASM({
+        if (Module.ttSaveProgress) Module.ttSaveProgress();
+    });
+}
+#else
 std::string defaultDataDir() {
     char* pref = SDL_GetPrefPath("TorqueTrails", "torque-trails");
     if (!pref) return ".";
@@ -117,6 +141,7 @@ std::string defaultDataDir() {
     SDL_free(pref);
     return dir;
 }
+#endif
 
 }  // namespace
 
@@ -225,6 +250,15 @@ void printReport() {
     std::cout << Report::build().dump() << std::endl;
 }
 
+// Seconds since `last` by the wall clock, which moves on to now.
+float wallFrameTime(Uint64& last) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(double(now - last) / double(SDL_GetPerformanceFrequency()));
+    last = now;
+    return std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not game time
+}
+
+#ifndef __EMSCRIPTEN__
 // A menu or a paused screen: nothing moves under physics, or game time stands still.
 bool idleScreen(const Engine& engine) {
     if (Time::timeScale == 0) return true;
@@ -245,19 +279,12 @@ int loop(Engine& engine, const AppOptions& o) {
         pacer.setVsync(display->display().vsyncClaimed());
     }
     Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
     for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (engine.quitRequested()) break;
-        float dt = fixed;
-        if (dt <= 0) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>((now - last) / freq);
-            last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall (window drag, breakpoint) is not game time
-        }
         bool idle = paced && idleScreen(engine);
         if (display) display->setSkipUnchanged(idle);
+        float dt = fixed > 0 ? fixed : wallFrameTime(last);
         engine.frame(dt);
         ran += dt;
         if (!engine.scene()) return 1;
@@ -267,11 +294,121 @@ int loop(Engine& engine, const AppOptions& o) {
     }
     return 0;
 }
+#endif
+
+// What one run holds from start-up to exit. A browser's frames are called by the page after
+// runApplication has returned, so there it all lives on the heap for the page's lifetime.
+struct Run {
+    AppOptions options;
+    Uint64 lastFrame = 0;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Content> content;
+    std::unique_ptr<Engine> engine;
+};
+
+// The store, the content and the engine with its first scene; false when the run cannot start.
+bool start(Run& run) {
+    const AppOptions& o = run.options;
+    run.store = Store::open(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    Store::setCurrent(run.store.get());
+#ifdef __EMSCRIPTEN__
+    run.store->onCommitted(saveToBrowserStorage);
+#endif
+    Report::add("store", [store = run.store.get()] {
+        nlohmann::json s = nlohmann::json::object();
+        for (auto& [k, v] : store->entries()) s[k] = v;
+        return s;
+    });
+    run.content = std::make_unique<Content>(Content::defaultRoot());
+    AppSettings::load(run.content->path("settings/app.json"));
+    run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));
+    if (o.headless) {
+        platform::setDryRun(true);
+        ads::AdService::instance().setAutoClose(AppSettings::get().ads.headlessAutoCloseSeconds);
+    }
+    run.engine = std::make_unique<Engine>(*run.content);
+    Engine& engine = *run.engine;
+    engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));
+    engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
+    installModules(engine, o);
+    engine.onSceneLoaded([store = run.store.get()](Scene&) { store->checkpoint(); });
+    for (auto& [name, value] : o.extra) gameOptions()[name].apply(engine, value);
+    if (engine.loadSceneNow(o.scene)) return true;
+    std::cerr << "torque-trails: cannot start in scene '" << o.scene << "'\n";
+    return false;
+}
+
+// `orderly`: the run was not cut short by bad content, so its screenshot and report are asked for.
+int finish(Run& run, int rc, bool orderly = true) {
+    if (run.engine && orderly) {
+        if (rc == 0 && !writeScreenshot(*run.engine, run.options)) rc = 1;
+        if (run.options.report) printReport();
+    }
+    run.engine.reset();
+    run.content.reset();
+    if (run.store) run.store->checkpoint();
+    Store::setCurrent(nullptr);
+    run.store.reset();
+    SDL_Quit();
+    return rc;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page calls this once per display refresh. A run that cannot go on stops the page's loop
+// with the same message a desktop run exits with.
+void browserFrame(void* arg) {
+    Run& run = *static_cast<Run*>(arg);
+    try {
+        const float fixed = run.options.fixedFrameTime;
+        run.engine->frame(fixed > 0 ? fixed : wallFrameTime(run.lastFrame));
+        if (run.engine->scene() && !run.engine->quitRequested()) return;
+    } catch (const ContentError& e) {
+        std::cerr << "torque-trails: " << e.what() << "\n";
+    }
+    emscripten_cancel_main_loop();
+    finish(run, 1, false);
+}
+#endif
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// For the page's tests, which drive the game with real touches: what --report prints, at any
+// moment (the page never exits), and where a finger would press a button or a pedal.
+Run* gBrowserRun = nullptr;
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tt_report() {
+    static std::string last;
+    last = Report::build().dump();
+    return last.c_str();
+}
+
+// "x,y" as fractions of the screen, or "" while nothing of that name is shown: a button as
+// --click picks it, else the first shown UI object of that name (a pedal).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tt_point(const char* name) {
+    static std::string last;
+    last.clear();
+    Scene* scene = gBrowserRun && gBrowserRun->engine ? gBrowserRun->engine->scene() : nullptr;
+    if (!scene) return last.c_str();
+    const SceneObject* target = nullptr;
+    if (Button* button = ClickDriver::find(*scene, name)) target = &button->object();
+    for (Component* c : scene->liveComponents()) {
+        if (target) break;
+        if (c->object().name == name && c->object().activeInHierarchy() &&
+            scene->service<UILayout>().node(&c->object()))
+            target = &c->object();
+    }
+    if (target) {
+        const Vec2 point = ClickDriver::fingerPoint(*scene, *target);
+        last = std::to_string(point.x) + "," + std::to_string(point.y);
+    }
+    return last.c_str();
+}
+#endif
+
 int runApplication(int argc, char** argv) {
-    AppOptions o;
+    auto run = std::make_unique<Run>();
+    AppOptions& o = run->options;
     std::string error;
     if (!parseOptions(argc, argv, o, error)) {
         std::cerr << "torque-trails: " << error << "\n";
@@ -279,49 +416,27 @@ int runApplication(int argc, char** argv) {
     }
     if (o.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) log(std::string("SDL: ") + SDL_GetError());
-    std::unique_ptr<Store> store = Store::open(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
-    Store::setCurrent(store.get());
-    Report::add("store", [&store] {
-        nlohmann::json s = nlohmann::json::object();
-        if (store)
-            for (auto& [k, v] : store->entries()) s[k] = v;
-        return s;
-    });
     int rc = 0;
+    bool orderly = true;
     try {
-        Content content(Content::defaultRoot());
-        AppSettings::load(content.path("settings/app.json"));
-        o.renderer = chosenRenderer(o, content.path("settings/app.json"));
-        if (o.headless) {
-            platform::setDryRun(true);
-            ads::AdService::instance().setAutoClose(
-                AppSettings::get().ads.headlessAutoCloseSeconds);
+        rc = start(*run) ? 0 : 1;
+#ifdef __EMSCRIPTEN__
+        if (rc == 0) {
+            // The browser owns the loop; the run stays for as long as the page is open.
+            run->lastFrame = SDL_GetPerformanceCounter();
+            gBrowserRun = run.release();
+            emscripten_set_main_loop_arg(browserFrame, gBrowserRun, 0, 0);
+            return 0;
         }
-        Engine engine(content);
-        engine.addSystem(std::make_unique<PlatformSystem>(store.get()));
-        engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
-        installModules(engine, o);
-        engine.onSceneLoaded([&store](Scene&) {
-            if (store) store->checkpoint();
-        });
-        for (auto& [name, value] : o.extra) gameOptions()[name].apply(engine, value);
-        if (!engine.loadSceneNow(o.scene)) {
-            std::cerr << "torque-trails: cannot start in scene '" << o.scene << "'\n";
-            rc = 1;
-        } else {
-            rc = loop(engine, o);
-            if (!writeScreenshot(engine, o) && rc == 0) rc = 1;
-        }
-        if (o.report) printReport();
+#else
+        if (rc == 0) rc = loop(*run->engine, o);
+#endif
     } catch (const ContentError& e) {
         std::cerr << "torque-trails: " << e.what() << "\n";
         rc = 1;
+        orderly = false;
     }
-    if (store) store->checkpoint();
-    Store::setCurrent(nullptr);
-    store.reset();
-    SDL_Quit();
-    return rc;
+    return finish(*run, rc, orderly);
 }
 
 }  // namespace engine

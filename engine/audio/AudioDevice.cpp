@@ -1,8 +1,6 @@
 #include "audio/AudioDevice.hpp"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "audio/OpenALExtensions.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -212,8 +210,15 @@ void AudioDevice::play(const Voice& v, float offset) {
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (state != AL_PAUSED) {
+#ifdef __EMSCRIPTEN__
+        // The browser's OpenAL fails to seek a source that has played to its end (it looks past
+        // its queue); rewound, the source starts from the beginning or seeks from there.
+        alSourceRewind(v.source);
+        if (offset > 0) alSourcef(v.source, AL_SEC_OFFSET, offset);
+#else
         if (state == AL_PLAYING) alSourceStop(v.source);
         alSourcef(v.source, AL_SEC_OFFSET, std::max(offset, 0.f));
+#endif
     }
     alSourcePlay(v.source);
 }

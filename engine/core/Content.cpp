@@ -41,6 +41,9 @@ Content::~Content() {
 
 std::string Content::defaultRoot() {
     if (!chosenRoot().empty()) return chosenRoot();
+#ifdef __EMSCRIPTEN__
+    return "/content";  // where the page's package puts it
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -178,8 +178,16 @@ Store::Connect Store::prepareSchema() {
         report(rc, "prepare");
         return rc == SQLITE_ERROR || isDamage(rc) ? Connect::Damaged : Connect::Failed;
     }
-    const bool pragmas = run("PRAGMA journal_mode=WAL") && run("PRAGMA synchronous=NORMAL") &&
-                         run("PRAGMA wal_autocheckpoint=0");
+#ifdef __EMSCRIPTEN__
+    // A browser's files live in memory and are copied whole to its storage after each commit: a
+    // write-ahead log would grow with every set until the next checkpoint and be copied again each
+    // time, while a rollback journal keeps the copy at the file's own few pages.
+    const char* journal = "PRAGMA journal_mode=TRUNCATE";
+#else
+    const char* journal = "PRAGMA journal_mode=WAL";
+#endif
+    const bool pragmas =
+        run(journal) && run("PRAGMA synchronous=NORMAL") && run("PRAGMA wal_autocheckpoint=0");
     return pragmas ? Connect::Ok : Connect::Failed;
 }
 
@@ -379,7 +387,10 @@ template <class Step>
 void Store::change(Step step) {
     for (int attempt = 0; attempt < 2 && set_; ++attempt) {
         const int rc = step();
-        if (rc == SQLITE_DONE || rc == SQLITE_OK) return;
+        if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+            if (transactionDepth_ == 0) committed();
+            return;
+        }
         if (isDamage(rc))
             recover();
         else if (path_ == kMemory || (rc & 0xff) == SQLITE_ERROR)
@@ -564,6 +575,10 @@ void Store::checkpoint() {
         report(rc, "checkpoint");
 }
 
+void Store::committed() {
+    if (committed_) committed_();
+}
+
 Store* Store::current() {
     return gCurrent;
 }
@@ -606,7 +621,9 @@ void Store::Transaction::finish(bool keep) {
         store_.run(("RELEASE " + name).c_str());
     } else if (!keep) {
         if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) store_.run("ROLLBACK");
-    } else if (!store_.run("COMMIT") && store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
+    } else if (store_.run("COMMIT")) {
+        store_.committed();
+    } else if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
         // A failed COMMIT leaves the transaction open: its sets go on in memory with the rest.
         const int rc = sqlite3_errcode(store_.db_);
         if (isDamage(rc) || store_.path_ == kMemory)

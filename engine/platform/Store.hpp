@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ class Store {
     // Moves the write-ahead log into the database file; may take milliseconds. Skipped inside a
     // transaction.
     void checkpoint();
+    // Called after each commit that ends a change: a set outside any transaction, or the outermost
+    // transaction's commit (never for a rollback or a set still inside a transaction). Where the
+    // file lives in memory until it is copied out (a browser's storage), this is when to copy.
+    void onCommitted(std::function<void()> committed) { committed_ = std::move(committed); }
     // The database file in use, or ":memory:" when no file could be opened.
     const std::string& path() const { return path_; }
 
@@ -105,6 +110,7 @@ class Store {
     void restore(const std::vector<Row>& rows);
     bool run(const char* sql);
     void report(int rc, const char* what);
+    void committed();
 
     template <class Step>
     void change(Step step);
@@ -126,6 +132,7 @@ class Store {
     int transactionDepth_ = 0;
     unsigned generation_ = 0;  // bumped when a damaged file is replaced, ending open transactions
     int lastReported_ = 0;     // repeated failures of one kind are logged once
+    std::function<void()> committed_;
 
     friend class Transaction;
 };

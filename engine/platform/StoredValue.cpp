@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/NumberText.hpp"
+
 namespace engine {
 namespace {
 
@@ -21,16 +23,14 @@ bool isFloat(double real) {
 
 template <class T>
 std::string shortest(T number) {
-    char text[40];
-    const auto end = std::to_chars(text, text + sizeof(text), number).ptr;
-    return std::string(text, end);
+    return numberToText(number);
 }
 
 template <class T>
 std::optional<T> parseWhole(const std::string& text) {
     T number{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    const auto [stop, error] = numberFromText(text.data(), end, number);
     if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
     return number;
 }

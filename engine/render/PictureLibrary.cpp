@@ -70,6 +70,24 @@ void findParts(SDL_Surface* s, Picture& p) {
         close();
     }
 }
+
+// A picture made away from the frame. The browser build has no threads: there it is made at once
+// and handed back as a job that is already done, so the frame code is the same.
+template <class Make>
+std::future<SDL_Surface*> makeAside(Make make) {
+#ifdef __EMSCRIPTEN__
+    std::promise<SDL_Surface*> done;
+    try {
+        done.set_value(make());
+    } catch (...) {
+        done.set_exception(std::current_exception());
+    }
+    return done.get_future();
+#else
+    return std::async(std::launch::async, std::move(make));
+#endif
+}
+
 }  // namespace
 
 PictureLibrary::PictureLibrary(SDL_Renderer* renderer, bool software)
@@ -140,8 +158,7 @@ const Picture* PictureLibrary::largeStep(const std::string& name, const Picture&
     if (job == stepJobs_.end() && stepJobs_.size() < MaxJobs) {
         try {
             nlohmann::json doc = Content::current()->json("art/" + name + ".json");
-            stepJobs_.emplace(key,
-                              std::async(std::launch::async, [doc = std::move(doc), step, name] {
+            stepJobs_.emplace(key, makeAside([doc = std::move(doc), step, name] {
                                   return PictureRasterizer::rasterize(doc, step, name);
                               }));
         } catch (const std::exception& e) {
@@ -210,10 +227,9 @@ void PictureLibrary::start(const SizedKey& key, float scale) {
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
-        jobs_.emplace(
-            key, std::async(std::launch::async, [doc = std::move(doc), scale, name = key.name] {
-                return PictureRasterizer::rasterize(doc, scale, name);
-            }));
+        jobs_.emplace(key, makeAside([doc = std::move(doc), scale, name = key.name] {
+                          return PictureRasterizer::rasterize(doc, scale, name);
+                      }));
     } catch (const ContentError& e) {
         refuse(key.name, e.what());
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <SDL.h>
@@ -86,7 +87,9 @@ class PictureLibrary {
         std::string name;
         int width = 0;
         bool filtered = false;
-        auto operator<=>(const SizedKey&) const = default;
+        bool operator<(const SizedKey& o) const {
+            return std::tie(name, width, filtered) < std::tie(o.name, o.width, o.filtered);
+        }
     };
     SizedKey keyOf(const std::string& name, int pixelWidth, bool turned) const {
         return {name, pixelWidth, turned && !software_};

@@ -95,13 +95,18 @@ void ClickDriver::beginFrame(Scene& scene) {
     }
 }
 
-void ClickDriver::fingerDown(Scene& scene, Button& button) {
+Vec2 ClickDriver::fingerPoint(Scene& scene, const SceneObject& object) {
     UILayout& layout = scene.service<UILayout>();
     layout.compute(Screen::width, Screen::height);
-    const UINode* node = layout.node(&button.object());
+    const UINode* node = layout.node(&object);
     Vec2 centre = node ? node->screenCenter() : Vec2();
-    fingerX_ = centre.x / float(Screen::width);
-    fingerY_ = centre.y / float(Screen::height);
+    return {centre.x / float(Screen::width), centre.y / float(Screen::height)};
+}
+
+void ClickDriver::fingerDown(Scene& scene, Button& button) {
+    const Vec2 point = fingerPoint(scene, button.object());
+    fingerX_ = point.x;
+    fingerY_ = point.y;
     pushFinger(SDL_FINGERDOWN, fingerX_, fingerY_);
     heldFor_ = 0;
     sinceLast_ = 0;

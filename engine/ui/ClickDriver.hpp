@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.hpp"
 #include "core/System.hpp"
 
 namespace engine {
 
 class Button;
 class Scene;
+class SceneObject;
 
 class ClickDriver : public System {
   public:
@@ -36,6 +38,8 @@ class ClickDriver : public System {
 
     // The shown, interactable button a name picks in the scene; nullptr for none.
     static Button* find(Scene& scene, const std::string& name);
+    // Where a finger pressing a UI object lands: its centre, as fractions of the screen.
+    static Vec2 fingerPoint(Scene& scene, const SceneObject& object);
 
   private:
     void fingerDown(Scene& scene, Button& button);

@@ -356,6 +356,38 @@ TEST_F(StoreTest, NestedTransactionRollsBackOnlyItsOwnPart) {
     EXPECT_EQ(store->getInt("Jeep"), 0);
 }
 
+// A browser keeps the file in memory and copies it out when told a change is committed: a copy
+// taken inside a transaction would save half a purchase, a missed one would lose a paid reward.
+TEST_F(StoreTest, CommittedIsHeardOnceForEachFinishedChangeAndNeverForAnOpenOrUndoneOne) {
+    auto store = Store::open(dir_.string());
+    std::vector<std::string> heard;  // what the store held at each call
+    store->onCommitted([&] {
+        heard.push_back(std::to_string(store->getInt("GoldCount")) + "/" +
+                        std::to_string(store->getInt("Army")));
+    });
+    store->setInt("GoldCount", 1000);
+    EXPECT_EQ(heard, std::vector<std::string>{"1000/0"});
+    {
+        Store::Transaction purchase(*store);
+        store->setInt("GoldCount", 400);
+        {
+            Store::Transaction inner(*store);
+            store->setInt("Army", 10000);
+            inner.commit();
+        }
+        EXPECT_EQ(heard.size(), 1u) << "heard inside the purchase";
+        purchase.commit();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"1000/0", "400/10000"}));
+    {
+        Store::Transaction abandoned(*store);
+        store->setInt("GoldCount", 1);
+    }
+    store->getInt("GoldCount");
+    store->checkpoint();
+    EXPECT_EQ(heard.size(), 2u) << "heard for a rollback, a read or a checkpoint";
+}
+
 TEST_F(StoreTest, CheckpointKeepsValuesAndEmptiesTheLog) {
     auto store = Store::open(dir_.string());
     for (int i = 0; i < 100; ++i) store->setFloat("MaxSpeed", static_cast<float>(i));

@@ -1,0 +1,255 @@
+// The browser test: the page in headless Chromium at a phone's screen (780x360 CSS pixels at 3
+// device pixels each, so 2340x1080), driven with injected touches. It taps through the menu to
+// F0, holds the gas pedal with one finger while another taps boost, checks that the vehicle moves
+// and that the page neither scrolls nor zooms, keeps the gas held until the run is won (about a
+// minute of play), waits for the store's copy to IndexedDB, reloads, and checks that the paid
+// gold is still there, and again after a browser restart. It also turns the phone upright to see
+// the rotate prompt, and prints the first-frame time and the frame costs.
+// Screenshots go to <page folder>/test/. Exit status 0 when every check passes.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const pageDir = path.resolve(process.argv[2] || 'build/web');
+const outDir = path.join(pageDir, 'test');
+const chromium = process.env.TT_CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 780, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's files over HTTP on 127.0.0.1 (IndexedDB needs an origin; file:// has none).
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream' };
+  const server = http.createServer((req, res) => {
+    const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = path.join(pageDir, name);
+    if (!file.startsWith(pageDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function launch(profile) {
+  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
+    `--user-data-dir=${profile}`];
+  // Chromium refuses to start its sandbox as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium, args, headless: true, defaultViewport: phone,
+    protocolTimeout: 300000 });
+}
+
+async function openPage(browser, url, logs) {
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  await page.setViewport(phone);
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  return page;
+}
+
+async function waitFor(page, what, fn, arg, timeoutMs = 30000) {
+  try {
+    await page.waitForFunction(fn, { timeout: timeoutMs, polling: 50 }, arg);
+    return true;
+  } catch (e) {
+    check(false, what + ' (timed out)');
+    return false;
+  }
+}
+
+const report = (page) => page.evaluate(() => JSON.parse(Module.ccall('tt_report', 'string')));
+// Where a button or pedal is, in CSS pixels; null while it is not shown.
+async function pointOf(page, name) {
+  const text = await page.evaluate((n) => Module.ccall('tt_point', 'string', ['string'], [n]), name);
+  if (!text) return null;
+  const [fx, fy] = text.split(',').map(Number);
+  return { x: fx * phone.width, y: fy * phone.height };
+}
+
+// Fingers: CDP takes every finger that is down in each event; one missing from the list is lifted.
+class Fingers {
+  constructor(cdp) { this.cdp = cdp; this.down = new Map(); }
+  points() { return [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id })); }
+  async press(id, p) {
+    this.down.set(id, p);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+  }
+  async move(id, p) {
+    this.down.set(id, p);
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+  }
+  async lift(id) {
+    this.down.delete(id);
+    if (this.down.size === 0) {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+    }
+  }
+  async tap(p) {
+    await this.press(9, p);
+    await sleep(80);
+    await this.lift(9);
+  }
+}
+
+async function tapButton(page, fingers, name) {
+  if (!(await waitFor(page, `button ${name} shown`,
+    (n) => Module.ccall('tt_point', 'string', ['string'], [n]) !== '', name))) return false;
+  await sleep(300);  // panels slide in; a tap mid-slide lands beside the button
+  const p = await pointOf(page, name);
+  await fingers.tap(p);
+  return true;
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v.length ? v[Math.floor(v.length / 2)] : NaN;
+}
+
+// The median work of the last frames, once as the page runs and once waiting for each frame's
+// drawing to be done (what a desktop's accelerated renderer pays at its buffer swap), and the
+// frame rate the page holds.
+async function frameFigures(page, label) {
+  const sample = async (finish) => page.evaluate(async (f) => {
+    Module.ttFrames.finish = f;
+    const start = Module.ttFrames.count, t = performance.now();
+    await new Promise((r) => setTimeout(r, 1000));
+    const n = Module.ttFrames.count - start;
+    Module.ttFrames.finish = false;
+    return { work: Module.ttFrames.work.slice(-n), fps: n / ((performance.now() - t) / 1000) };
+  }, finish);
+  const plain = await sample(false), drawn = await sample(true);
+  console.log(`figure: ${label} at 2340x1080: frame work median ${median(plain.work).toFixed(2)} ms` +
+    ` (${plain.fps.toFixed(0)} frames/s); with its drawing finished ${median(drawn.work).toFixed(2)} ms` +
+    ` (${drawn.fps.toFixed(0)} frames/s)`);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/torque-trails.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-web-profile-'));
+  const logs = [];
+  let browser = await launch(profile);
+  try {
+    let page = await openPage(browser, url, logs);
+    const cdp = await page.createCDPSession();
+    const fingers = new Fingers(cdp);
+    if (!(await waitFor(page, 'first frame drawn', () => Module.ttFrames && Module.ttFrames.first > 0))) throw new Error('no frame');
+    const first = await page.evaluate(() => Module.ttFrames.first);
+    console.log(`figure: first frame ${(first / 1000).toFixed(2)} s after the page was asked for`);
+    const startGold = (await report(page)).store.GoldCount || 0;
+
+    await sleep(2500);
+    await page.screenshot({ path: path.join(outDir, 'menu-2340x1080.png') });
+    await frameFigures(page, 'menu');
+
+    const silent = await page.evaluate(() => window.ttAudioContexts.map((c) => c.state));
+    for (const name of ['OpenMotoSelectPanel', 'Play', 'OpenForestPanel', 'F0'])
+      if (!(await tapButton(page, fingers, name))) throw new Error('menu');
+    const sounding = await page.evaluate(() => window.ttAudioContexts.map((c) => c.state));
+    // Headless Chromium may let a page's sound start before any gesture, so only the outcome
+    // is checked: after the taps every audio context the game made is playing.
+    check(sounding.length > 0 && sounding.every((s) => s === 'running'),
+      `sound plays after the first touches (${silent.join(',') || 'none'} -> ${sounding.join(',')})`);
+    if (!(await waitFor(page, 'F0 loaded', () => JSON.parse(Module.ccall('tt_report', 'string')).run.scene === 'F0'))) throw new Error('F0');
+    await sleep(500);
+    await frameFigures(page, 'F0 (standing at the start)');
+    const gas = await pointOf(page, 'Gas');
+    const boost = await pointOf(page, 'Boost');
+    check(gas && boost, 'gas and boost pedals shown');
+    const before = (await report(page)).vehicle.x;
+
+    await fingers.press(0, gas);
+    await sleep(200);
+    const held = await report(page);
+    check(held.signals['GasOnTouch.GasOn'] === true, 'one finger on the gas holds it');
+    await fingers.press(1, boost);
+    await sleep(150);
+    // A second finger sliding on the screen, as a pinch would, must not zoom the page.
+    await fingers.move(1, { x: boost.x - 40, y: boost.y - 30 });
+    await sleep(100);
+    const both = await report(page);
+    await fingers.lift(1);
+    await sleep(300);
+    const after = await report(page);
+    check(both.signals['GasOnTouch.GasOn'] === true && after.signals['GasOnTouch.GasOn'] === true,
+      'gas stays held while another finger taps boost');
+    console.log(`vehicle x: ${before.toFixed(2)} -> ${after.vehicle.x.toFixed(2)}`);
+    check(after.vehicle.x > before + 1, 'the vehicle moves forward');
+    const view = await page.evaluate(() => ({ sx: scrollX, sy: scrollY,
+      scale: visualViewport ? visualViewport.scale : 1 }));
+    check(view.sx === 0 && view.sy === 0 && view.scale === 1,
+      `the page neither scrolls nor zooms (${JSON.stringify(view)})`);
+    await page.screenshot({ path: path.join(outDir, 'F0-2340x1080.png') });
+
+    const runStart = Date.now();
+    const done = await waitFor(page, 'the run is decided',
+      () => JSON.parse(Module.ccall('tt_report', 'string')).run.panelShown, null, 240000);
+    await fingers.lift(0);
+    const end = await report(page);
+    console.log(`run: ${end.run.MissionStatusText} after ${((Date.now() - runStart) / 1000).toFixed(0)} s;` +
+      ` gold ${startGold} -> ${end.store.GoldCount || 0}`);
+    await page.screenshot({ path: path.join(outDir, 'F0-end-2340x1080.png') });
+    const paid = end.store.GoldCount || 0;
+    check(done && paid > startGold, 'the run paid gold');
+    await waitFor(page, 'the store copied to IndexedDB',
+      () => Module.ttStorage.saves > 0 && !Module.ttStorage.pending);
+    // Each commit copies the folder whole: a log that grew with every set of the run would be
+    // copied again and again (megabytes by the finish).
+    const saved = await page.evaluate(() => FS.readdir('/progress').filter((n) => n[0] !== '.')
+      .reduce((sum, n) => sum + FS.stat('/progress/' + n).size, 0));
+    check(saved < 64 * 1024, `the saved folder stays a few pages after a whole run (${saved} bytes)`);
+
+    // The phone turned upright: the game asks to be turned back.
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+    await sleep(300);
+    const prompt = await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display);
+    check(prompt === 'flex', 'upright, the page asks to turn the phone');
+    await page.screenshot({ path: path.join(outDir, 'portrait-1080x2340.png') });
+    await page.setViewport(phone);
+
+    // Reload, then start the browser again on the same profile: the gold is still there.
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'first frame after reload', () => Module.ttFrames && Module.ttFrames.first > 0);
+    const reloaded = (await report(page)).store.GoldCount || 0;
+    check(reloaded === paid, `the gold survives a reload (${reloaded})`);
+    await browser.close();
+    browser = await launch(profile);
+    page = await openPage(browser, url, logs);
+    await waitFor(page, 'first frame after restart', () => Module.ttFrames && Module.ttFrames.first > 0);
+    const restarted = (await report(page)).store.GoldCount || 0;
+    check(restarted === paid, `the gold survives a browser restart (${restarted})`);
+  } catch (e) {
+    check(false, 'test ran to its end: ' + e.message);
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.writeFileSync(path.join(outDir, 'console.txt'), logs.join('\n') + '\n');
+  }
+  if (failures.length) {
+    console.log(`web-test: ${failures.length} check(s) failed; the page's console is in ${outDir}/console.txt`);
+    process.exit(1);
+  }
+  console.log('web-test: passed');
+}
+
+main();
