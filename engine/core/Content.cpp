@@ -92,8 +92,17 @@ std::string Content::templateFile(const std::string& name) const {
 }
 
 const nlohmann::json& Content::load(const std::string& file) {
-    auto it = cache_.find(file);
-    if (it != cache_.end()) return it->second;
+    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
+    if (auto bad = refused_.find(file); bad != refused_.end()) throw ContentError(bad->second);
+    try {
+        return cache_.emplace(file, parse(file)).first->second;
+    } catch (const ContentError& e) {
+        if (fileExists(file)) refused_.emplace(file, e.what());
+        throw;
+    }
+}
+
+nlohmann::json Content::parse(const std::string& file) {
     std::ifstream in(file);
     if (!in) throw ContentError(file + ": cannot open file");
     // The largest level is under 100 KB. A file of megabytes is broken (a list repeated tens of
@@ -107,7 +116,7 @@ const nlohmann::json& Content::load(const std::string& file) {
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
         nesting::checkFile(doc, file);
-        return cache_.emplace(file, std::move(doc)).first->second;
+        return doc;
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax: a number too large for a double (1e999) is an out_of_range error.
         throw ContentError(file + ": not valid JSON: " + e.what());

@@ -50,10 +50,14 @@ class Content {
 
   private:
     const nlohmann::json& load(const std::string& file);
+    nlohmann::json parse(const std::string& file);
     std::string root_;
     std::set<std::string> scenes_;
     std::map<std::string, std::string> sceneFiles_;
     std::map<std::string, nlohmann::json> cache_;
+    // A broken file is read once: every later use gets the same refusal without parsing it again
+    // (a pool of forty cells placing one broken template would otherwise parse it forty times).
+    std::map<std::string, std::string> refused_;
 };
 
 }  // namespace engine
