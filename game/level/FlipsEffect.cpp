@@ -8,6 +8,7 @@
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
+#include "state/Counter.hpp"
 #include "state/Gold.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/UIRect.hpp"
@@ -66,7 +67,7 @@ void FlipsEffect::countFlip(bool front) {
         popupTemplate.empty() ? nullptr : scene().instantiate(popupTemplate.name, lOCATION);
     if (engine::Store* store = engine::Store::current()) {
         const char* key = front ? keys::FrontFlipCount : keys::BackFlipCount;
-        store->setInt(key, store->getInt(key) + 1);
+        countOne(*store, key);
     }
     if (popup) {
         popup->setParent(scene().findWithTag("GameCanvas"), true);

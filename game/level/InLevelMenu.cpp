@@ -10,6 +10,7 @@
 #include "level/GameCanvas.hpp"
 #include "level/lose.hpp"
 #include "platform/Store.hpp"
+#include "state/Counter.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace game {
@@ -81,8 +82,7 @@ void InLevelMenu::LoadMainMenu() {
 void InLevelMenu::leave(const std::string& sceneName) {
     playClick();
     flushMinutes();
-    if (engine::Store* store = engine::Store::current())
-        store->setInt(keys::Attempts, store->getInt(keys::Attempts) + 1);
+    if (engine::Store* store = engine::Store::current()) countOne(*store, keys::Attempts);
     if (raisesCounters() && !lose::Lose) {
         MainMenuCanvas::looseCounter += 1;
         MainMenuCanvas::RateUsCounter += 1;
