@@ -210,6 +210,13 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, v)) return false;
             if (!parseSize(v, o.width, o.height))
                 return refuse(a, v, "WIDTHxHEIGHT, each from 64 to 8192");
+            o.sizeGiven = true;
+        } else if (a == "--keys" || a == "--pad") {
+            if (!value(i, a, v)) return false;
+            std::vector<InputScript::Step> steps;
+            std::string why;
+            if (!InputScript::parse(v, a == "--pad", steps, why)) return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
+            o.script.insert(o.script.end(), steps.begin(), steps.end());
         } else if (gameOptions().count(a)) {
             if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
             o.extra.emplace(a, v);
@@ -329,6 +336,8 @@ bool start(Run& run) {
     run.engine = std::make_unique<Engine>(*run.content);
     Engine& engine = *run.engine;
     engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));
+    // Before the display, which reads the events it sends in the same frame.
+    if (!o.script.empty()) engine.addSystem(std::make_unique<InputScript>(o.script));
     engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
     installModules(engine, o);
     engine.onSceneLoaded([store = run.store.get()](Scene&) { store->checkpoint(); });

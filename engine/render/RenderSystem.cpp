@@ -105,7 +105,8 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             redraw_ = true;
             return;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11) {
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 if (!e.key.repeat) display_.toggleFullscreen();
                 return;
             }

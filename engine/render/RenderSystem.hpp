@@ -1,6 +1,6 @@
 #pragma once
 // The display's part of the frame loop: window events at the start of a frame (quit, resize,
-// focus, fullscreen on F11, pointer and key input handed to the UI input system) and, last in the
+// focus, fullscreen on F11 or Alt+Enter, pointer and key input handed to the UI input system) and, last in the
 // frame, drawing: the camera's background, the world's renderers in order, then the canvases.
 #include <memory>
 #include <string>

@@ -13,21 +13,24 @@ KeyMap KeyMap::fromJson(const nlohmann::json& doc, const std::string& file) {
     for (auto& [name, value] : doc["keys"].items()) {
         SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         if (key == SDLK_UNKNOWN) throw ContentError(file + ": unknown key name '" + name + "'");
-        std::vector<std::string> paths;
-        if (value.is_string()) {
-            paths.push_back(value.get<std::string>());
-        } else if (value.is_array()) {
-            for (auto& p : value) {
-                if (!p.is_string())
-                    throw ContentError(file + ": key '" + name + "': paths are strings");
-                paths.push_back(p.get<std::string>());
-            }
-        } else {
-            throw ContentError(file + ": key '" + name + "': expected a path or a list of paths");
-        }
-        map.bind(key, std::move(paths));
+        map.bind(key, pathList(value, file + ": key '" + name + "'"));
     }
     return map;
+}
+
+std::vector<std::string> KeyMap::pathList(const nlohmann::json& value, const std::string& where) {
+    std::vector<std::string> paths;
+    if (value.is_string()) {
+        paths.push_back(value.get<std::string>());
+    } else if (value.is_array()) {
+        for (auto& p : value) {
+            if (!p.is_string()) throw ContentError(where + ": paths are strings");
+            paths.push_back(p.get<std::string>());
+        }
+    } else {
+        throw ContentError(where + ": expected a path or a list of paths");
+    }
+    return paths;
 }
 
 KeyMap KeyMap::fromContent() {
