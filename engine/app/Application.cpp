@@ -26,6 +26,7 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "platform/WindowSettings.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
@@ -313,10 +314,28 @@ struct Run {
     std::unique_ptr<Engine> engine;
 };
 
+#ifndef __EMSCRIPTEN__  // a page's canvas is sized by the page
+// A window comes back as the player left it; --size still wins.
+void restoreWindow(AppOptions& o, const std::string& dataDir) {
+    if (o.headless) return;
+    o.windowSettingsFile = WindowSettings::fileIn(dataDir);
+    WindowSettings stored = WindowSettings::load(o.windowSettingsFile);
+    if (stored.width && !o.sizeGiven) {
+        o.width = *stored.width;
+        o.height = *stored.height;
+    }
+    if (stored.fullscreen) o.fullscreen = *stored.fullscreen;
+}
+#endif
+
 // The store, the content and the engine with its first scene; false when the run cannot start.
 bool start(Run& run) {
     const AppOptions& o = run.options;
-    run.store = Store::open(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    run.store = Store::open(dataDir);
+#ifndef __EMSCRIPTEN__
+    restoreWindow(run.options, dataDir);
+#endif
     Store::setCurrent(run.store.get());
 #ifdef __EMSCRIPTEN__
     run.store->onCommitted(saveToBrowserStorage);

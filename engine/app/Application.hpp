@@ -21,6 +21,8 @@ struct AppOptions {
     bool report = false;
     int width = 1280, height = 720;
     bool sizeGiven = false;  // --size: the window's remembered size is not used
+    bool fullscreen = false;
+    std::string windowSettingsFile;  // where a window remembers itself; empty: headless
     std::string screenshot;
     std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
     std::vector<InputScript::Step> script;  // --keys and --pad, in frame order

@@ -25,6 +25,8 @@ void installModules(Engine& engine, const AppOptions& options) {
     graphics.width = options.width;
     graphics.height = options.height;
     graphics.screenshotPath = options.screenshot;
+    graphics.fullscreen = options.fullscreen;
+    graphics.windowSettingsFile = options.windowSettingsFile;
     if (!options.renderer.empty()) graphics.renderer = options.renderer;
     for (auto& system : makeGraphicsSystems(graphics)) engine.addSystem(std::move(system));
     if (auto* display = engine.findSystem<RenderSystem>()) {

@@ -13,6 +13,7 @@
 #include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
+#include "platform/WindowSettings.hpp"
 
 namespace engine {
 
@@ -54,6 +55,8 @@ class RenderSystem : public System {
 
   private:
     void handleEvent(Scene& scene, const SDL_Event& e);
+    // Writes the window's size and full-screen state where the options say, when they changed.
+    void rememberWindow();
     void drawBackground(const Camera* camera);
     void drawSkyTexture(const Gradient& gradient);
     void drawSkyBands(const Gradient& gradient);
@@ -82,6 +85,7 @@ class RenderSystem : public System {
     bool skipUnchanged_ = false;
     bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)
     DrawKey frameKey_, lastFrameKey_;
+    WindowSettings remembered_;
 };
 
 }  // namespace engine

@@ -1,9 +1,15 @@
 #include "world/CameraFollow.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/Time.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "render/Camera.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/FrontWheel.hpp"
 #include "vehicle/FrontWheelRaycaster.hpp"
@@ -13,10 +19,21 @@ namespace game {
 
 void CameraFollow::fixedUpdate() {
     if (!lookUp("VehicleBody")) return;
+    if (Cam) Cam->orthographicSize -= added_;
     clampSize(MinSize, MaxSize);
     if (!WinFlag::WIN && !lose::Lose) TrackPlayer();
     // A won run stops the camera but still lets it settle its zoom.
     if (!lose::Lose) Zoom();
+    easeLookAhead();
+}
+
+void CameraFollow::easeLookAhead() {
+    engine::UIInputSystem* input = engine::UIInputSystem::current();
+    const float wanted = input && input->keyHeld(SDLK_TAB) ? 1.0f : 0.0f;
+    lookAhead_ += (wanted - lookAhead_) * std::min(1.0f, LookAheadRate * engine::Time::deltaTime);
+    if (std::abs(wanted - lookAhead_) < 0.001f) lookAhead_ = wanted;
+    added_ = Cam ? Cam->orthographicSize * LookAheadShare * lookAhead_ : 0;
+    if (Cam) Cam->orthographicSize += added_;
 }
 
 void CameraFollow::TrackPlayer() {
