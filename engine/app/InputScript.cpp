@@ -156,6 +156,9 @@ void InputScript::attach() {
     int index = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     if (!pad) log(std::string("input script: no virtual pad: ") + SDL_GetError());
+    // A virtual trigger reads its axis over the whole range: the lowest value is let go.
+    for (int axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+        if (pad) SDL_JoystickSetVirtualAxis(pad, axis, SDL_JOYSTICK_AXIS_MIN);
     pads_.push_back(pad);
 }
 
@@ -179,7 +182,7 @@ void InputScript::setControl(const Step& step, bool down) {
     if (step.kind == Step::Kind::PadButton)
         SDL_JoystickSetVirtualButton(j, step.control, down ? SDL_PRESSED : SDL_RELEASED);
     else
-        SDL_JoystickSetVirtualAxis(j, step.control, down ? SDL_JOYSTICK_AXIS_MAX : 0);
+        SDL_JoystickSetVirtualAxis(j, step.control, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
 }
 
 }  // namespace engine

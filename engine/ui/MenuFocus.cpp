@@ -55,6 +55,11 @@ Button* MenuFocus::focused(Scene& scene, UIInputSystem& input) {
     return b;
 }
 
+void MenuFocus::focusOn(Button& button) {
+    focused_ = &button;
+    shown_ = true;
+}
+
 Button* MenuFocus::showFocus(Scene& scene, UIInputSystem& input) {
     shown_ = true;
     if (Button* b = focused(scene, input)) return b;

@@ -29,6 +29,8 @@ class MenuFocus {
     Button* focused(Scene& scene, UIInputSystem& input);
     // Shows the focus where it is, or on the top-left button.
     Button* showFocus(Scene& scene, UIInputSystem& input);
+    // Puts the focus on `button` and shows it.
+    void focusOn(Button& button);
     void hide() { shown_ = false; }
     bool shown() const { return shown_; }
 
