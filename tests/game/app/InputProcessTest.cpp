@@ -14,7 +14,7 @@ namespace {
 // F0's finish panel is up by this frame with the gas held from the first frame.
 constexpr int PanelUp = 3000;
 
-struct Run {
+struct Played {
     gametest::RunResult r;
     bool gas() const { return r.report["signals"]["GasOnTouch.GasOn"].get<bool>(); }
     std::string scene() const { return r.report["run"]["scene"]; }
@@ -23,9 +23,9 @@ struct Run {
     bool paused() const { return r.report["ui"]["texts"].value("Title", "") == "PAUSED"; }
 };
 
-Run play(const std::string& args) {
+Played play(const std::string& args) {
     TempDir dir;
-    Run run{runGame("--data-dir " + dir.str() + " " + args)};
+    Played run{runGame("--data-dir " + dir.str() + " " + args)};
     EXPECT_EQ(run.r.exitCode, 0) << run.r.errors;
     EXPECT_TRUE(run.r.report.is_object()) << run.r.output;
     return run;
@@ -47,17 +47,17 @@ TEST(InputProcessTest, GasIsHeldWhileAnyPadKeyOrFingerHoldsIt) {
              {"two pads: one let go, the other still holds",
               "--pad 1:attach,1:attach,5:+a@0,5:+righttrigger@1,40:-a@0", true},
              {"a finger on gas and the key on boost: the key let go, the finger still holds",
-              "--hold gas --keys 20:+Left Shift,40:-Left Shift", true},
-             {"the last one let go lets go", "--pad 1:attach,5:+a --keys 20:+D,40:-a,50:-D",
+              "--hold gas --keys '20:+Left Shift,40:-Left Shift'", true},
+             {"the last one let go lets go", "--pad 1:attach,5:+a,40:-a --keys 20:+D,50:-D",
               false},
          }) {
         SCOPED_TRACE(c.name);
-        Run run = play("--scene F0 --frames 80 " + c.input);
+        Played run = play("--scene F0 --frames 80 " + c.input);
         EXPECT_EQ(run.gas(), c.gasAtEnd);
     }
     // Held, the trigger moves the vehicle like the pedal does.
-    Run held = play("--scene F0 --frames 150 --pad 1:attach,2:+righttrigger");
-    Run idle = play("--scene F0 --frames 150");
+    Played held = play("--scene F0 --frames 150 --pad 1:attach,2:+righttrigger");
+    Played idle = play("--scene F0 --frames 150");
     EXPECT_GT(held.r.report["vehicle"]["x"].get<double>(),
               idle.r.report["vehicle"]["x"].get<double>() + 1);
 }
@@ -85,7 +85,7 @@ TEST(InputProcessTest, TheMenuIsWalkedWithTheDPadAndTheArrowsAndEnter) {
               "MenuCanvas/MainMenu/PlayButton"},
          }) {
         SCOPED_TRACE(c.name);
-        Run run = play("--frames 100 " + c.input);
+        Played run = play("--frames 100 " + c.input);
         EXPECT_EQ(run.panels(), c.panels);
         EXPECT_EQ(run.focus(), c.focus);
     }
@@ -101,13 +101,13 @@ TEST(InputProcessTest, StartAndEscapePauseAndBOrEscapeAgainResume) {
 
 TEST(InputProcessTest, OnTheFinishPanelNGoesToTheNextLevelAndRRestarts) {
     const std::string won = "--scene F0 --hold gas --frames " + std::to_string(PanelUp + 100);
-    Run next = play(won + " --keys " + std::to_string(PanelUp + 20) + ":N");
+    Played next = play(won + " --keys " + std::to_string(PanelUp + 20) + ":N");
     EXPECT_EQ(next.scene(), "F1");
-    Run again = play(won + " --keys " + std::to_string(PanelUp + 20) + ":R");
+    Played again = play(won + " --keys " + std::to_string(PanelUp + 20) + ":R");
     EXPECT_EQ(again.scene(), "F0");
     EXPECT_FALSE(again.r.report["run"]["panelShown"].get<bool>());
     // Before the panel, neither key does anything to the run.
-    Run early = play("--scene F0 --hold gas --frames 100 --keys 20:N,40:R");
+    Played early = play("--scene F0 --hold gas --frames 100 --keys 20:N,40:R");
     EXPECT_EQ(early.scene(), "F0");
     EXPECT_TRUE(early.gas());
 }
