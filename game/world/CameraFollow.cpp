@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
@@ -20,6 +21,7 @@ namespace game {
 void CameraFollow::fixedUpdate() {
     if (!lookUp("VehicleBody")) return;
     if (Cam) Cam->orthographicSize -= added_;
+    shiftAhead(-added_);
     clampSize(MinSize, MaxSize);
     if (!WinFlag::WIN && !lose::Lose) TrackPlayer();
     // A won run stops the camera but still lets it settle its zoom.
@@ -34,6 +36,16 @@ void CameraFollow::easeLookAhead() {
     if (std::abs(wanted - lookAhead_) < 0.001f) lookAhead_ = wanted;
     added_ = Cam ? Cam->orthographicSize * LookAheadShare * lookAhead_ : 0;
     if (Cam) Cam->orthographicSize += added_;
+    shiftAhead(added_);
+}
+
+// The widened view slides forward by as much as it grew, so the new room lies ahead of the
+// vehicle rather than behind it.
+void CameraFollow::shiftAhead(float amount) {
+    if (amount == 0) return;
+    engine::Vec3 p = object().position();
+    p.x += amount * AheadShare;
+    object().setPosition(p);
 }
 
 void CameraFollow::TrackPlayer() {

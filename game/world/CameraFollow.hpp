@@ -2,7 +2,7 @@
 // The level camera: follows the vehicle with a dead zone, runs ahead of it and widens its view
 // while the vehicle flies high. The finish and the crash switch it off. Holding Tab eases the view
 // out to show the track ahead, and back in once let go; the widening rides on top of the size the
-// camera would have anyway.
+// camera would have anyway, and so does the view's slide forward.
 #include "core/Registry.hpp"
 #include "world/CameraTracking.hpp"
 
@@ -17,6 +17,8 @@ class CameraFollow : public CameraTracking {
     // Holding Tab: the size grows by this share of itself, easing at this rate (per second).
     static constexpr float LookAheadShare = 0.6f;
     static constexpr float LookAheadRate = 6;
+    // How far forward the widened view slides, per unit of size it grew.
+    static constexpr float AheadShare = 1;
 
     void fixedUpdate() override;
     void TrackPlayer();
@@ -26,6 +28,7 @@ class CameraFollow : public CameraTracking {
 
   private:
     void easeLookAhead();
+    void shiftAhead(float amount);
     float lookAhead_ = 0;
     float added_ = 0;  // the widening in the camera's size now
 };

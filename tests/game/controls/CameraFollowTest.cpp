@@ -222,6 +222,13 @@ void tab(UIInputSystem& input, Scene& scene, bool down) {
 }
 
 TEST(CameraFollowTest, TabHeldEasesTheViewOutAndLettingGoEasesItBack) {
+    float settledX = 0;  // where the camera comes to rest over the standing vehicle
+    {
+        Rig<CameraFollow> still;
+        still.place({0, 0}, {0, 0});
+        still.step(400);
+        settledX = still.cam().x;
+    }
     Rig<CameraFollow> rig;
     UIInputSystem input;
     rig.place({0, 0}, {0, 0});
@@ -239,6 +246,8 @@ TEST(CameraFollowTest, TabHeldEasesTheViewOutAndLettingGoEasesItBack) {
     EXPECT_LT(first, base + (widest - base) * 0.5f);  // eased, not a jump
     rig.step(200);
     EXPECT_NEAR(rig.camera->orthographicSize, widest, 1e-3);
+    // Slid forward by what it grew, on top of where it would follow to anyway.
+    EXPECT_NEAR(rig.cam().x - settledX, (widest - base) * CameraFollow::AheadShare, 1e-2);
     // The camera's own zoom rules still see the size they would have without the widening.
     tab(input, rig.scene, false);
     rig.step();
@@ -246,6 +255,7 @@ TEST(CameraFollowTest, TabHeldEasesTheViewOutAndLettingGoEasesItBack) {
     EXPECT_GT(rig.camera->orthographicSize, base);
     rig.step(200);
     EXPECT_NEAR(rig.camera->orthographicSize, base, 1e-3);
+    EXPECT_NEAR(rig.cam().x, settledX, 1e-2);
 }
 
 }  // namespace
