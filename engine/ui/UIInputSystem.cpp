@@ -125,6 +125,15 @@ bool UIInputSystem::pressFocused(Scene& scene, int pointerId) {
     return true;
 }
 
+// An arrow bound to a control keeps pressing it, unless the player walks the focus over a panel
+// that covers the control (the pause menu over the pedals).
+bool UIInputSystem::walksFocus(Scene& scene, SDL_Keycode key) {
+    if (key != SDLK_LEFT && key != SDLK_RIGHT && key != SDLK_UP && key != SDLK_DOWN) return false;
+    if (!focus_.focused(scene, *this)) return false;
+    const auto* paths = keyMap().paths(key);
+    return !paths || !firstReachable(scene, *paths);
+}
+
 void UIInputSystem::focusKey(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {
     switch (key) {
         case SDLK_RETURN:
@@ -289,7 +298,8 @@ void UIInputSystem::handleEvent(Scene& scene, const SDL_Event& ev) {
         case SDL_KEYDOWN:
             if (ev.key.repeat) break;
             keysDown_.insert(ev.key.keysym.sym);
-            if (!keyDown(scene, ev.key.keysym.sym, ev.key.keysym.scancode))
+            if (walksFocus(scene, ev.key.keysym.sym) ||
+                !keyDown(scene, ev.key.keysym.sym, ev.key.keysym.scancode))
                 focusKey(scene, ev.key.keysym.sym, ev.key.keysym.scancode);
             break;
         case SDL_KEYUP:

@@ -8,7 +8,8 @@
 // element: it gets the press of the first and the release of the last (see HoldSet).
 // Keys go through the same path: key down presses the mapped object with the pointer id
 // KeyPointerBase + scancode, key up releases it (a mapped button therefore clicks on key up).
-// Keys that press nothing walk the menu focus: the arrows move it, Enter presses its button.
+// Keys that press nothing walk the menu focus: the arrows move it, Enter presses its button. Once
+// the focus shows, an arrow whose control is covered (the pause menu over the pedals) walks it too.
 // Gamepads (see Gamepads) press through the same path, with pointers of their own.
 #include <map>
 #include <memory>
@@ -106,6 +107,7 @@ class UIInputSystem : public System {
     void down(Scene& scene, SceneObject& target, int pointerId, Vec2 screen, bool fromKey);
     void up(int pointerId, Vec2 screen, bool forceOver);
     void focusKey(Scene& scene, SDL_Keycode key, SDL_Scancode scancode);
+    bool walksFocus(Scene& scene, SDL_Keycode key);
 
     std::map<int, Press> presses_;
     HoldSet<const SceneObject*, int> holds_;

@@ -91,6 +91,16 @@ TEST(InputProcessTest, TheMenuIsWalkedWithTheDPadAndTheArrowsAndEnter) {
     }
 }
 
+TEST(InputProcessTest, ArrowsWalkThePauseMenuButStillDriveThePedalsInPlay) {
+    Played paused = play("--scene F0 --frames 80 --keys 20:Escape,40:Down,50:+Right");
+    EXPECT_EQ(paused.focus(), "GameCanvas/PausePanel/Card/MainMenuButton");
+    EXPECT_FALSE(paused.gas());
+    // In play the focus may show (on the pause button), and Right is still the gas.
+    Played driving = play("--scene F0 --frames 80 --keys 20:Down,40:+Right");
+    EXPECT_EQ(driving.focus(), "GameCanvas/PauseButton");
+    EXPECT_TRUE(driving.gas());
+}
+
 TEST(InputProcessTest, StartAndEscapePauseAndBOrEscapeAgainResume) {
     EXPECT_TRUE(play("--scene F0 --frames 60 --pad 1:attach,20:start").paused());
     EXPECT_TRUE(play("--scene F0 --frames 60 --keys 20:Escape").paused());
