@@ -216,7 +216,8 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, v)) return false;
             std::vector<InputScript::Step> steps;
             std::string why;
-            if (!InputScript::parse(v, a == "--pad", steps, why)) return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
+            if (!InputScript::parse(v, a == "--pad", steps, why))
+                return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
             o.script.insert(o.script.end(), steps.begin(), steps.end());
         } else if (gameOptions().count(a)) {
             if (gameOptions()[a].takesValue && !value(i, a, v)) return false;

@@ -61,7 +61,8 @@ bool parseStep(std::string item, bool pads, Step& step, std::string& error) {
         step.kind = action == "attach" ? Step::Kind::Attach : Step::Kind::Detach;
         return true;
     }
-    if (pads ? padControl(action, step) : (step.key = SDL_GetKeyFromName(action.c_str())) != SDLK_UNKNOWN)
+    if (pads ? padControl(action, step)
+             : (step.key = SDL_GetKeyFromName(action.c_str())) != SDLK_UNKNOWN)
         return true;
     error = "'" + item + "': unknown " + (pads ? "gamepad button or trigger" : "key") + " '" +
             action + "'";
@@ -111,23 +112,44 @@ void InputScript::beginFrame(Scene&) {
 
 void InputScript::run(const Step& step) {
     switch (step.kind) {
-        case Step::Kind::Key: key(step.key, step.press == Step::Press::Down); return;
-        case Step::Kind::Attach: attach(); return;
-        case Step::Kind::Detach: detach(step.pad); return;
-        default: setControl(step, step.press == Step::Press::Down); return;
+        case Step::Kind::Key:
+            key(step.key, step.press == Step::Press::Down);
+            return;
+        case Step::Kind::Attach:
+            attach();
+            return;
+        case Step::Kind::Detach:
+            detach(step.pad);
+            return;
+        default:
+            setControl(step, step.press == Step::Press::Down);
+            return;
     }
 }
 
 void InputScript::key(SDL_Keycode sym, bool down) {
     Uint16 bit = 0;
     switch (sym) {
-        case SDLK_LALT: bit = KMOD_LALT; break;
-        case SDLK_RALT: bit = KMOD_RALT; break;
-        case SDLK_LSHIFT: bit = KMOD_LSHIFT; break;
-        case SDLK_RSHIFT: bit = KMOD_RSHIFT; break;
-        case SDLK_LCTRL: bit = KMOD_LCTRL; break;
-        case SDLK_RCTRL: bit = KMOD_RCTRL; break;
-        default: break;
+        case SDLK_LALT:
+            bit = KMOD_LALT;
+            break;
+        case SDLK_RALT:
+            bit = KMOD_RALT;
+            break;
+        case SDLK_LSHIFT:
+            bit = KMOD_LSHIFT;
+            break;
+        case SDLK_RSHIFT:
+            bit = KMOD_RSHIFT;
+            break;
+        case SDLK_LCTRL:
+            bit = KMOD_LCTRL;
+            break;
+        case SDLK_RCTRL:
+            bit = KMOD_RCTRL;
+            break;
+        default:
+            break;
     }
     mods_ = down ? Uint16(mods_ | bit) : Uint16(mods_ & ~bit);
     SDL_Event e{};
@@ -182,7 +204,8 @@ void InputScript::setControl(const Step& step, bool down) {
     if (step.kind == Step::Kind::PadButton)
         SDL_JoystickSetVirtualButton(j, step.control, down ? SDL_PRESSED : SDL_RELEASED);
     else
-        SDL_JoystickSetVirtualAxis(j, step.control, down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
+        SDL_JoystickSetVirtualAxis(j, step.control,
+                                   down ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
 }
 
 }  // namespace engine

@@ -31,8 +31,8 @@ std::optional<int> readSize(const nlohmann::json& window, const std::string& fil
         if (n >= WindowSettings::MinSize && n <= WindowSettings::MaxSize) return int(n);
     }
     log("settings: " + file + ": window." + field + ": " + v.dump() + " is not a size from " +
-        std::to_string(WindowSettings::MinSize) + " to " +
-        std::to_string(WindowSettings::MaxSize) + "; ignored");
+        std::to_string(WindowSettings::MinSize) + " to " + std::to_string(WindowSettings::MaxSize) +
+        "; ignored");
     return std::nullopt;
 }
 }  // namespace

@@ -1,19 +1,20 @@
 #pragma once
 // The display's part of the frame loop: window events at the start of a frame (quit, resize,
-// focus, fullscreen on F11 or Alt+Enter, pointer and key input handed to the UI input system) and, last in the
-// frame, drawing: the camera's background, the world's renderers in order, then the canvases.
+// focus, fullscreen on F11 or Alt+Enter, pointer and key input handed to the UI input system) and,
+// last in the frame, drawing: the camera's background, the world's renderers in order, then the
+// canvases.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/System.hpp"
+#include "platform/WindowSettings.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Display.hpp"
 #include "render/DrawKey.hpp"
 #include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
-#include "platform/WindowSettings.hpp"
 
 namespace engine {
 

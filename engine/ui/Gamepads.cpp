@@ -15,11 +15,20 @@ constexpr int PadSlots = 1024;
 
 bool dpad(Uint8 button, Vec2& direction) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = {0, -1}; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = {0, 1}; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = {-1, 0}; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = {1, 0}; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            direction = {0, -1};
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            direction = {0, 1};
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            direction = {-1, 0};
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            direction = {1, 0};
+            return true;
+        default:
+            return false;
     }
 }
 }  // namespace

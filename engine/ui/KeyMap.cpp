@@ -1,8 +1,7 @@
 #include "ui/KeyMap.hpp"
 
-#include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "platform/Log.hpp"
+#include "ui/ContentMap.hpp"
 
 namespace engine {
 
@@ -34,14 +33,7 @@ std::vector<std::string> KeyMap::pathList(const nlohmann::json& value, const std
 }
 
 KeyMap KeyMap::fromContent() {
-    Content* c = Content::current();
-    if (!c) return {};
-    try {
-        return fromJson(c->json("settings/keymap.json"), "settings/keymap.json");
-    } catch (const std::exception& e) {
-        engine::log(std::string("ui: no key map: ") + e.what());
-        return {};
-    }
+    return mapFromContent<KeyMap>("settings/keymap.json", "key map");
 }
 
 const std::vector<std::string>* KeyMap::paths(SDL_Keycode key) const {

@@ -50,7 +50,8 @@ Button* MenuFocus::focused(Scene& scene, UIInputSystem& input) {
     Button* b = focused_.get();
     if (!shown_ || !b || &b->object().scene() != &scene) return nullptr;
     Vec2 centre;
-    if (!b->isActiveAndEnabled() || !b->interactable || !input.reachable(scene, b->object(), centre))
+    if (!b->isActiveAndEnabled() || !b->interactable ||
+        !input.reachable(scene, b->object(), centre))
         return nullptr;
     return b;
 }

@@ -1,8 +1,7 @@
 #include "ui/PadMap.hpp"
 
-#include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "platform/Log.hpp"
+#include "ui/ContentMap.hpp"
 #include "ui/KeyMap.hpp"
 
 namespace engine {
@@ -43,27 +42,19 @@ PadMap PadMap::fromJson(const nlohmann::json& doc, const std::string& file) {
     if (!doc.is_object())
         throw ContentError(file + ": expected {\"buttons\": {...}, \"triggers\": {...}}");
     PadMap map;
-    readSection(section(doc, "buttons", file), file + ": buttons", SDL_GameControllerGetButtonFromString,
-                SDL_CONTROLLER_BUTTON_INVALID, map.buttons_);
-    readSection(section(doc, "triggers", file), file + ": triggers", SDL_GameControllerGetAxisFromString,
-                SDL_CONTROLLER_AXIS_INVALID, map.triggers_);
+    readSection(section(doc, "buttons", file), file + ": buttons",
+                SDL_GameControllerGetButtonFromString, SDL_CONTROLLER_BUTTON_INVALID, map.buttons_);
+    readSection(section(doc, "triggers", file), file + ": triggers",
+                SDL_GameControllerGetAxisFromString, SDL_CONTROLLER_AXIS_INVALID, map.triggers_);
     for (auto& [axis, paths] : map.triggers_)
         if (!isTrigger(axis))
-            throw ContentError(file + ": triggers: '" +
-                               SDL_GameControllerGetStringForAxis(axis) +
+            throw ContentError(file + ": triggers: '" + SDL_GameControllerGetStringForAxis(axis) +
                                "' is a stick, not a trigger");
     return map;
 }
 
 PadMap PadMap::fromContent() {
-    Content* c = Content::current();
-    if (!c) return {};
-    try {
-        return fromJson(c->json("settings/padmap.json"), "settings/padmap.json");
-    } catch (const std::exception& e) {
-        engine::log(std::string("ui: no pad map: ") + e.what());
-        return {};
-    }
+    return mapFromContent<PadMap>("settings/padmap.json", "pad map");
 }
 
 const std::vector<std::string>* PadMap::button(SDL_GameControllerButton b) const {

@@ -137,12 +137,23 @@ bool UIInputSystem::walksFocus(Scene& scene, SDL_Keycode key) {
 void UIInputSystem::focusKey(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {
     switch (key) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: pressFocused(scene, KeyPointerBase + int(scancode)); return;
-        case SDLK_UP: focus_.move(scene, *this, {0, -1}); return;
-        case SDLK_DOWN: focus_.move(scene, *this, {0, 1}); return;
-        case SDLK_LEFT: focus_.move(scene, *this, {-1, 0}); return;
-        case SDLK_RIGHT: focus_.move(scene, *this, {1, 0}); return;
-        default: return;
+        case SDLK_KP_ENTER:
+            pressFocused(scene, KeyPointerBase + int(scancode));
+            return;
+        case SDLK_UP:
+            focus_.move(scene, *this, {0, -1});
+            return;
+        case SDLK_DOWN:
+            focus_.move(scene, *this, {0, 1});
+            return;
+        case SDLK_LEFT:
+            focus_.move(scene, *this, {-1, 0});
+            return;
+        case SDLK_RIGHT:
+            focus_.move(scene, *this, {1, 0});
+            return;
+        default:
+            return;
     }
 }
 

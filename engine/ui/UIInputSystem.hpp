@@ -1,13 +1,13 @@
 #pragma once
 // Touch, mouse and keyboard presses of UI elements. Every pointer (each finger, the mouse as
-// pointer -1, each mapped key, each gamepad button) presses the topmost raycast-target element under it; the press goes
-// to every component of that element's handler - the element itself, or the nearest parent with a
-// component that is not only a picture, label, rectangle or canvas (so a pedal's icon presses the
-// pedal). The release of that pointer goes to the same handler wherever the pointer is then, with
-// `overTarget` telling whether it is still over it. Several pointers are held at once, also on one
-// element: it gets the press of the first and the release of the last (see HoldSet).
-// Keys go through the same path: key down presses the mapped object with the pointer id
-// KeyPointerBase + scancode, key up releases it (a mapped button therefore clicks on key up).
+// pointer -1, each mapped key, each gamepad button) presses the topmost raycast-target element
+// under it; the press goes to every component of that element's handler - the element itself, or
+// the nearest parent with a component that is not only a picture, label, rectangle or canvas (so a
+// pedal's icon presses the pedal). The release of that pointer goes to the same handler wherever
+// the pointer is then, with `overTarget` telling whether it is still over it. Several pointers are
+// held at once, also on one element: it gets the press of the first and the release of the last
+// (see HoldSet). Keys go through the same path: key down presses the mapped object with the pointer
+// id KeyPointerBase + scancode, key up releases it (a mapped button therefore clicks on key up).
 // Keys that press nothing walk the menu focus: the arrows move it, Enter presses its button. Once
 // the focus shows, an arrow whose control is covered (the pause menu over the pedals) walks it too.
 // Gamepads (see Gamepads) press through the same path, with pointers of their own.

@@ -47,10 +47,18 @@ TEST(InputScriptTest, ScriptsThatCannotRunAreRefused) {
         const char* script;
         bool pads;
     };
-    for (const Case& c : {Case{"", false}, {"Tab", false}, {"x:Tab", false}, {"-3:Tab", false},
-                          {"10:NoSuchKey", false}, {"10:Tab,", false}, {"10:attach", false},
-                          {"10:jump", true}, {"10:leftx", true}, {"10:a@x", true},
-                          {"10:Return", true}, {"1.5:a", true}}) {
+    for (const Case& c : {Case{"", false},
+                          {"Tab", false},
+                          {"x:Tab", false},
+                          {"-3:Tab", false},
+                          {"10:NoSuchKey", false},
+                          {"10:Tab,", false},
+                          {"10:attach", false},
+                          {"10:jump", true},
+                          {"10:leftx", true},
+                          {"10:a@x", true},
+                          {"10:Return", true},
+                          {"1.5:a", true}}) {
         SCOPED_TRACE(c.script);
         std::vector<Step> steps;
         std::string error;

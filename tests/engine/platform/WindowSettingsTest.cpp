@@ -52,20 +52,22 @@ TEST_F(Folder, BadStoredValuesAreIgnoredWithALineNamingTheField) {
         std::optional<bool> fullscreen;
         const char* says;  // nullptr: no log line
     };
-    for (const Case& c : {
-             Case{R"({"window": {"width": 1024, "height": 600, "fullscreen": false}})", 1024, false,
-                  nullptr},
-             {R"({"window": {"width": 99999, "height": 600, "fullscreen": true}})", {}, true,
-              "window.width: 99999"},
-             {R"({"window": {"width": 1024, "height": 10}})", {}, {}, "window.height: 10"},
-             {R"({"window": {"width": 1024.5, "height": 600}})", {}, {}, "window.width: 1024.5"},
-             {R"({"window": {"width": "1024", "height": 600}})", {}, {}, "window.width"},
-             {R"({"window": {"width": -800, "height": 600}})", {}, {}, "window.width"},
-             {R"({"window": {"width": 1024}})", {}, {}, nullptr},  // half a size is no size
-             {R"({"window": {"fullscreen": "yes"}})", {}, {}, "window.fullscreen"},
-             {R"({"window": [1024, 600]})", {}, {}, "window: expected an object"},
-             {R"({"window": )", {}, {}, "not a JSON object"},
-             {R"(42)", {}, {}, "not a JSON object"}}) {
+    for (const Case& c :
+         {Case{R"({"window": {"width": 1024, "height": 600, "fullscreen": false}})", 1024, false,
+               nullptr},
+          {R"({"window": {"width": 99999, "height": 600, "fullscreen": true}})",
+           {},
+           true,
+           "window.width: 99999"},
+          {R"({"window": {"width": 1024, "height": 10}})", {}, {}, "window.height: 10"},
+          {R"({"window": {"width": 1024.5, "height": 600}})", {}, {}, "window.width: 1024.5"},
+          {R"({"window": {"width": "1024", "height": 600}})", {}, {}, "window.width"},
+          {R"({"window": {"width": -800, "height": 600}})", {}, {}, "window.width"},
+          {R"({"window": {"width": 1024}})", {}, {}, nullptr},  // half a size is no size
+          {R"({"window": {"fullscreen": "yes"}})", {}, {}, "window.fullscreen"},
+          {R"({"window": [1024, 600]})", {}, {}, "window: expected an object"},
+          {R"({"window": )", {}, {}, "not a JSON object"},
+          {R"(42)", {}, {}, "not a JSON object"}}) {
         SCOPED_TRACE(c.stored);
         write(c.stored);
         enginetest::LogCapture log;

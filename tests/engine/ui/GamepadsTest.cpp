@@ -20,8 +20,10 @@ struct Pads : ::testing::Test {
     SceneObject* gas = ui.element("Gas", {1, 0}, {1, 0}, {-60, 40}, {250, 320});
     SceneObject* reverse = ui.element("Reverse", {0, 0}, {0, 0}, {60, 40}, {230, 300});
     SceneObject* panel = ui.element("Panel", {0, 0}, {0, 0}, {0, 0}, {1920, 1080});
-    SceneObject* back = ui.element("Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {300, 120}, panel);
-    SceneObject* resume = ui.element("Resume", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 120}, panel);
+    SceneObject* back =
+        ui.element("Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {300, 120}, panel);
+    SceneObject* resume =
+        ui.element("Resume", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {300, 120}, panel);
     PointerLog* gasLog = gas->add<PointerLog>();
     PointerLog* reverseLog = reverse->add<PointerLog>();
     int backClicks = 0, resumeClicks = 0;
@@ -55,7 +57,8 @@ struct Pads : ::testing::Test {
         SDL_Joystick* j = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
         if (j) attached.push_back(j);
         // A virtual trigger reads its axis over the whole range: the lowest value is let go.
-        if (j) SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+        if (j)
+            SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
         pump();
         return j;
     }
@@ -124,9 +127,12 @@ TEST_F(Pads, TwoPadsPluggedInHoldGasTogetherAndPullingOneOutLeavesTheOthersHold)
 }
 
 TEST_F(Pads, ATriggerPressesPastHalfWayAndLetsGoOnlyWellBelowIt) {
-    for (auto [value, downs, ups] : {std::tuple{Sint16(6000), 0u, 0u}, {Sint16(20000), 1u, 0u},
-                                     {Sint16(12000), 1u, 0u}, {Sint16(30000), 1u, 0u},
-                                     {Sint16(5000), 1u, 1u}, {Sint16(17000), 2u, 1u}}) {
+    for (auto [value, downs, ups] : {std::tuple{Sint16(6000), 0u, 0u},
+                                     {Sint16(20000), 1u, 0u},
+                                     {Sint16(12000), 1u, 0u},
+                                     {Sint16(30000), 1u, 0u},
+                                     {Sint16(5000), 1u, 1u},
+                                     {Sint16(17000), 2u, 1u}}) {
         SCOPED_TRACE(value);
         injectTrigger(value);
         EXPECT_EQ(gasDowns(), downs);
@@ -147,7 +153,7 @@ TEST_F(Pads, WithThePedalsCoveredTheDPadWalksThePanelAPressesAndBGoesBack) {
     inject(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);  // in play: reverse
     inject(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(reverseLog->events.size(), 2u);
-    panel->setActive(true);  // over the pedals
+    panel->setActive(true);                                             // over the pedals
     inject(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // shows the focus
     inject(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     inject(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);

@@ -20,9 +20,15 @@ struct Menu : ::testing::Test {
     UIInputSystem input;
 
     Menu() {
-        for (auto& [name, x, y] : {std::tuple{"A", -300, 200}, {"B", 0, 200}, {"C", 300, 200},
-                                   {"D", -300, -100}, {"E", 0, -100}, {"F", 300, -100},
-                                   {"G", 0, -350}, {"Covered", 600, 200}, {"Off", -600, 200}})
+        for (auto& [name, x, y] : {std::tuple{"A", -300, 200},
+                                   {"B", 0, 200},
+                                   {"C", 300, 200},
+                                   {"D", -300, -100},
+                                   {"E", 0, -100},
+                                   {"F", 300, -100},
+                                   {"G", 0, -350},
+                                   {"Covered", 600, 200},
+                                   {"Off", -600, 200}})
             button(name, float(x), float(y));
         find("Off")->get<Button>()->interactable = false;
         ui.element("Cover", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 200}, {300, 200});
@@ -60,13 +66,18 @@ struct MoveCase {
 };
 
 TEST_F(Menu, EachDirectionGoesToTheNearestButtonThatWay) {
-    for (const MoveCase& c : {MoveCase{"A", Right, "B"}, {"B", Right, "C"},
+    for (const MoveCase& c : {MoveCase{"A", Right, "B"},
+                              {"B", Right, "C"},
                               {"C", Right, "C"},  // the covered one cannot be pressed
                               {"A", Left, "A"},   // nor the one switched off
-                              {"A", Down, "D"}, {"B", Down, "E"}, {"E", Down, "G"},
+                              {"A", Down, "D"},
+                              {"B", Down, "E"},
+                              {"E", Down, "G"},
                               {"D", Down, "G"},  // the only one below, though off to the side
                               {"G", Up, "E"},    // straight up beats up and to the side
-                              {"F", Left, "E"}, {"E", Up, "B"}, {"A", Up, "A"}}) {
+                              {"F", Left, "E"},
+                              {"E", Up, "B"},
+                              {"A", Up, "A"}}) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         input.focus().focusOn(*find(c.from)->get<Button>());
         move(c.direction);

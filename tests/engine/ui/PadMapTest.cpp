@@ -1,6 +1,7 @@
 // The pad map's file: what it binds, and refusals that name the file and the entry.
 #include <gtest/gtest.h>
 
+#include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "ui/PadMap.hpp"
 
@@ -40,6 +41,18 @@ TEST(PadMapTest, MalformedEntriesAreRefusedNamingFileAndEntry) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(PadMapTest, TheShippedMapBindsEveryPedalAndPause) {
+    Content content{Content::defaultRoot()};
+    PadMap map = PadMap::fromJson(content.json("settings/padmap.json"), "settings/padmap.json");
+    for (SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
+          SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_START})
+        EXPECT_NE(map.button(b), nullptr) << SDL_GameControllerGetStringForButton(b);
+    for (SDL_GameControllerAxis a :
+         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+        EXPECT_NE(map.trigger(a), nullptr) << SDL_GameControllerGetStringForAxis(a);
 }
 
 }  // namespace

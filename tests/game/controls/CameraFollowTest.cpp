@@ -7,13 +7,13 @@
 #include "physics/RigidBody.hpp"
 #include "render/Camera.hpp"
 #include "state/RaceSignals.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/FrontWheel.hpp"
 #include "vehicle/FrontWheelRaycaster.hpp"
 #include "vehicle/RayCaster.hpp"
 #include "world/CameraFollow.hpp"
 #include "world/CameraFollowDemo.hpp"
-#include "ui/UIInputSystem.hpp"
 
 using namespace engine;
 using game::CameraFollow;
