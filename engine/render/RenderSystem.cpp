@@ -45,7 +45,7 @@ RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
 }
 
 RenderSystem::~RenderSystem() {
-    rememberWindow();
+    rememberWindow(true);
     if (!screenshotWritten_) writeRequestedScreenshot();
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
@@ -62,7 +62,7 @@ bool RenderSystem::writeRequestedScreenshot() {
     return display_.saveScreenshot(options_.screenshotPath);
 }
 
-void RenderSystem::rememberWindow() {
+void RenderSystem::rememberWindow(bool always) {
     SDL_Window* window = display_.window();
     if (options_.windowSettingsFile.empty() || !window) return;
     WindowSettings now = remembered_;
@@ -76,7 +76,7 @@ void RenderSystem::rememberWindow() {
         now.width = w;
         now.height = h;
     }
-    if (now == remembered_) return;
+    if (now == remembered_ && !always) return;
     if (now.save(options_.windowSettingsFile)) remembered_ = now;
 }
 

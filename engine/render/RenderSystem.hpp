@@ -56,8 +56,9 @@ class RenderSystem : public System {
 
   private:
     void handleEvent(Scene& scene, const SDL_Event& e);
-    // Writes the window's size and full-screen state where the options say, when they changed.
-    void rememberWindow();
+    // Writes the window's size and full-screen state where the options say, when they changed
+    // (or `always`: at exit, so a window opened at a size of --size is remembered at it too).
+    void rememberWindow(bool always = false);
     void drawBackground(const Camera* camera);
     void drawSkyTexture(const Gradient& gradient);
     void drawSkyBands(const Gradient& gradient);
