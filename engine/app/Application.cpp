@@ -26,6 +26,7 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "platform/WindowSettings.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
@@ -210,6 +211,14 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, v)) return false;
             if (!parseSize(v, o.width, o.height))
                 return refuse(a, v, "WIDTHxHEIGHT, each from 64 to 8192");
+            o.sizeGiven = true;
+        } else if (a == "--keys" || a == "--pad") {
+            if (!value(i, a, v)) return false;
+            std::vector<InputScript::Step> steps;
+            std::string why;
+            if (!InputScript::parse(v, a == "--pad", steps, why))
+                return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
+            o.script.insert(o.script.end(), steps.begin(), steps.end());
         } else if (gameOptions().count(a)) {
             if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
             o.extra.emplace(a, v);
@@ -306,10 +315,28 @@ struct Run {
     std::unique_ptr<Engine> engine;
 };
 
+#ifndef __EMSCRIPTEN__  // a page's canvas is sized by the page
+// A window comes back as the player left it; --size still wins.
+void restoreWindow(AppOptions& o, const std::string& dataDir) {
+    if (o.headless) return;
+    o.windowSettingsFile = WindowSettings::fileIn(dataDir);
+    WindowSettings stored = WindowSettings::load(o.windowSettingsFile);
+    if (stored.width && !o.sizeGiven) {
+        o.width = *stored.width;
+        o.height = *stored.height;
+    }
+    if (stored.fullscreen) o.fullscreen = *stored.fullscreen;
+}
+#endif
+
 // The store, the content and the engine with its first scene; false when the run cannot start.
 bool start(Run& run) {
     const AppOptions& o = run.options;
-    run.store = Store::open(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    const std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    run.store = Store::open(dataDir);
+#ifndef __EMSCRIPTEN__
+    restoreWindow(run.options, dataDir);
+#endif
     Store::setCurrent(run.store.get());
 #ifdef __EMSCRIPTEN__
     run.store->onCommitted(saveToBrowserStorage);
@@ -329,6 +356,8 @@ bool start(Run& run) {
     run.engine = std::make_unique<Engine>(*run.content);
     Engine& engine = *run.engine;
     engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));
+    // Before the display, which reads the events it sends in the same frame.
+    if (!o.script.empty()) engine.addSystem(std::make_unique<InputScript>(o.script));
     engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
     installModules(engine, o);
     engine.onSceneLoaded([store = run.store.get()](Scene&) { store->checkpoint(); });

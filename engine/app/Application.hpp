@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.hpp"
+
 namespace engine {
 
 class Engine;
@@ -18,8 +20,12 @@ struct AppOptions {
     std::string dataDir;       // empty: the user's data folder
     bool report = false;
     int width = 1280, height = 720;
+    bool sizeGiven = false;  // --size: the window's remembered size is not used
+    bool fullscreen = false;
+    std::string windowSettingsFile;  // where a window remembers itself; empty: headless
     std::string screenshot;
     std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
+    std::vector<InputScript::Step> script;  // --keys and --pad, in frame order
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
 };

@@ -7,7 +7,9 @@
 #include "render/GraphicsModule.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/AdOverlay.hpp"
+#include "ui/FocusRing.hpp"
 #include "ui/ShareOverlay.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "ui/UIReport.hpp"
 
 namespace engine {
@@ -23,9 +25,14 @@ void installModules(Engine& engine, const AppOptions& options) {
     graphics.width = options.width;
     graphics.height = options.height;
     graphics.screenshotPath = options.screenshot;
+    graphics.fullscreen = options.fullscreen;
+    graphics.windowSettingsFile = options.windowSettingsFile;
     if (!options.renderer.empty()) graphics.renderer = options.renderer;
     for (auto& system : makeGraphicsSystems(graphics)) engine.addSystem(std::move(system));
     if (auto* display = engine.findSystem<RenderSystem>()) {
+        // Under the advert and the share sheet, which cover the buttons it rings.
+        if (auto* input = engine.findSystem<UIInputSystem>())
+            display->addOverlay(&input->focusRing());
         auto overlay = std::make_unique<AdOverlay>();
         display->addOverlay(overlay.get());
         engine.addSystem(std::move(overlay));

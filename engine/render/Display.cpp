@@ -13,6 +13,8 @@ namespace engine {
 Display::Display(const GraphicsOptions& options) {
     width_ = options.width > 0 ? options.width : 1280;
     height_ = options.height > 0 ? options.height : 720;
+    windowedWidth_ = width_;
+    windowedHeight_ = height_;
     // Touch and mouse are kept apart: fingers are fingers, the mouse is pointer -1.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -149,7 +151,10 @@ void Display::refreshSize() {
 void Display::toggleFullscreen() {
     if (!window_) return;
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Not every window manager gives the window its size back (or there is none).
+    if (full) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     refreshSize();
 }
 

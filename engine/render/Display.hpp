@@ -53,6 +53,7 @@ class Display {
     bool keepFrames_ = false;
     bool ownsVideo_ = false;
     int width_ = 0, height_ = 0;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // window points, to leave full screen to
     float pixelsPerPoint_ = 1;
 };
 

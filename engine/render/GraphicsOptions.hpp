@@ -11,6 +11,8 @@ struct GraphicsOptions {
     std::string screenshotPath;      // PNG of the last frame, written at exit; empty = none
     bool vsync = true;
     bool fullscreen = false;
+    // Where the window's size and full-screen state are remembered; empty: nowhere.
+    std::string windowSettingsFile;
     // A window's renderer: "accelerated", "software" (SDL's own, drawing into the window's
     // surface), or "auto": accelerated unless that turns out to be a GPU emulated on the CPU,
     // which costs several times what the software renderer does for the same frame.

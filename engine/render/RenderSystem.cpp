@@ -36,10 +36,16 @@ void describeGraphic(Graphic& graphic, const UINode& node, DrawKey& key) {
 
 RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
     : options_(options), display_(options), input_(input) {
+    // What the window was opened with is what a later change is measured against (and the size
+    // full screen comes back to).
+    remembered_.width = options.width;
+    remembered_.height = options.height;
+    remembered_.fullscreen = options.fullscreen;
     resetCaches();
 }
 
 RenderSystem::~RenderSystem() {
+    rememberWindow(true);
     if (!screenshotWritten_) writeRequestedScreenshot();
     if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
@@ -54,6 +60,24 @@ bool RenderSystem::writeRequestedScreenshot() {
     if (options_.screenshotPath.empty()) return true;
     screenshotWritten_ = true;
     return display_.saveScreenshot(options_.screenshotPath);
+}
+
+void RenderSystem::rememberWindow(bool always) {
+    SDL_Window* window = display_.window();
+    if (options_.windowSettingsFile.empty() || !window) return;
+    WindowSettings now = remembered_;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    now.fullscreen = full;
+    // Full screen keeps the size the window had before, to come back to.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (!full && w >= WindowSettings::MinSize && h >= WindowSettings::MinSize &&
+        w <= WindowSettings::MaxSize && h <= WindowSettings::MaxSize) {
+        now.width = w;
+        now.height = h;
+    }
+    if (now == remembered_ && !always) return;
+    if (now.save(options_.windowSettingsFile)) remembered_ = now;
 }
 
 void RenderSystem::resetCaches() {
@@ -92,6 +116,7 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) display_.refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rememberWindow();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 redraw_ = true;
@@ -105,8 +130,10 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             redraw_ = true;
             return;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11) {
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                 if (!e.key.repeat) display_.toggleFullscreen();
+                rememberWindow();
                 return;
             }
             break;

@@ -1,12 +1,14 @@
 #pragma once
 // The display's part of the frame loop: window events at the start of a frame (quit, resize,
-// focus, fullscreen on F11, pointer and key input handed to the UI input system) and, last in the
-// frame, drawing: the camera's background, the world's renderers in order, then the canvases.
+// focus, fullscreen on F11 or Alt+Enter, pointer and key input handed to the UI input system) and,
+// last in the frame, drawing: the camera's background, the world's renderers in order, then the
+// canvases.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/System.hpp"
+#include "platform/WindowSettings.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Display.hpp"
 #include "render/DrawKey.hpp"
@@ -54,6 +56,9 @@ class RenderSystem : public System {
 
   private:
     void handleEvent(Scene& scene, const SDL_Event& e);
+    // Writes the window's size and full-screen state where the options say, when they changed
+    // (or `always`: at exit, so a window opened at a size of --size is remembered at it too).
+    void rememberWindow(bool always = false);
     void drawBackground(const Camera* camera);
     void drawSkyTexture(const Gradient& gradient);
     void drawSkyBands(const Gradient& gradient);
@@ -82,6 +87,7 @@ class RenderSystem : public System {
     bool skipUnchanged_ = false;
     bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)
     DrawKey frameKey_, lastFrameKey_;
+    WindowSettings remembered_;
 };
 
 }  // namespace engine

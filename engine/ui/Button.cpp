@@ -32,8 +32,10 @@ void Button::onPointerDown(const PointerEvent& e) {
     applyPressScale();
 }
 
+// The input system sends the release of the last pointer that held the button, whichever
+// pressed it first.
 void Button::onPointerUp(const PointerEvent& e) {
-    if (e.pointerId != pressedBy_) return;
+    if (!isPressed()) return;
     pressedBy_ = NoPointer;
     applyTint();
     applyPressScale();

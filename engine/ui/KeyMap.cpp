@@ -1,8 +1,7 @@
 #include "ui/KeyMap.hpp"
 
-#include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "platform/Log.hpp"
+#include "ui/ContentMap.hpp"
 
 namespace engine {
 
@@ -13,32 +12,28 @@ KeyMap KeyMap::fromJson(const nlohmann::json& doc, const std::string& file) {
     for (auto& [name, value] : doc["keys"].items()) {
         SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         if (key == SDLK_UNKNOWN) throw ContentError(file + ": unknown key name '" + name + "'");
-        std::vector<std::string> paths;
-        if (value.is_string()) {
-            paths.push_back(value.get<std::string>());
-        } else if (value.is_array()) {
-            for (auto& p : value) {
-                if (!p.is_string())
-                    throw ContentError(file + ": key '" + name + "': paths are strings");
-                paths.push_back(p.get<std::string>());
-            }
-        } else {
-            throw ContentError(file + ": key '" + name + "': expected a path or a list of paths");
-        }
-        map.bind(key, std::move(paths));
+        map.bind(key, pathList(value, file + ": key '" + name + "'"));
     }
     return map;
 }
 
-KeyMap KeyMap::fromContent() {
-    Content* c = Content::current();
-    if (!c) return {};
-    try {
-        return fromJson(c->json("settings/keymap.json"), "settings/keymap.json");
-    } catch (const std::exception& e) {
-        engine::log(std::string("ui: no key map: ") + e.what());
-        return {};
+std::vector<std::string> KeyMap::pathList(const nlohmann::json& value, const std::string& where) {
+    std::vector<std::string> paths;
+    if (value.is_string()) {
+        paths.push_back(value.get<std::string>());
+    } else if (value.is_array()) {
+        for (auto& p : value) {
+            if (!p.is_string()) throw ContentError(where + ": paths are strings");
+            paths.push_back(p.get<std::string>());
+        }
+    } else {
+        throw ContentError(where + ": expected a path or a list of paths");
     }
+    return paths;
+}
+
+KeyMap KeyMap::fromContent() {
+    return mapFromContent<KeyMap>("settings/keymap.json", "key map");
 }
 
 const std::vector<std::string>* KeyMap::paths(SDL_Keycode key) const {

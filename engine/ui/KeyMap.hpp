@@ -18,6 +18,8 @@ class KeyMap {
     static KeyMap fromJson(const nlohmann::json& doc, const std::string& file = "keymap");
     // The content's key map; empty (and a log line) when the file is missing or broken.
     static KeyMap fromContent();
+    // A path or a list of paths; `where` (file and entry) names a malformed one.
+    static std::vector<std::string> pathList(const nlohmann::json& value, const std::string& where);
 
     void bind(SDL_Keycode key, std::vector<std::string> paths) { paths_[key] = std::move(paths); }
     // nullptr for a key that presses nothing.

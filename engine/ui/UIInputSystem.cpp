@@ -5,7 +5,10 @@
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "render/Screen.hpp"
+#include "ui/Button.hpp"
 #include "ui/Canvas.hpp"
+#include "ui/FocusRing.hpp"
+#include "ui/Gamepads.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/PointerEvent.hpp"
 #include "ui/UILayout.hpp"
@@ -54,17 +57,104 @@ UIInputSystem* UIInputSystem::current() {
 
 void UIInputSystem::sceneLoaded(Scene& scene) {
     scene_ = &scene;
+    gamepads();  // from now on pads announce themselves
 }
 
 void UIInputSystem::sceneUnloading(Scene& scene) {
-    for (auto it = presses_.begin(); it != presses_.end();)
-        it = it->second.scene == &scene ? presses_.erase(it) : std::next(it);
+    for (auto it = presses_.begin(); it != presses_.end();) {
+        if (it->second.scene != &scene) {
+            ++it;
+            continue;
+        }
+        holds_.forget(it->second.control);
+        it = presses_.erase(it);
+    }
     if (scene_ == &scene) scene_ = nullptr;
 }
 
 void UIInputSystem::focusChanged(Scene&, bool focused) {
     // A pedal held when the app loses focus would otherwise stay held.
     if (!focused) releaseAll();
+    if (!focused) keysDown_.clear();
+}
+
+void UIInputSystem::endFrame(Scene& scene) {
+    focus_.ringShown = false;
+    Button* b = focus_.focused(scene, *this);
+    const UINode* n = b ? freshLayout(scene).node(&b->object()) : nullptr;
+    if (!n) return;
+    focus_.ringShown = true;
+    focus_.ring = n->screenBounds();
+}
+
+FocusRing& UIInputSystem::focusRing() {
+    if (!ring_) ring_ = std::make_unique<FocusRing>(focus_);
+    return *ring_;
+}
+
+Gamepads& UIInputSystem::gamepads() {
+    if (!pads_) pads_ = std::make_unique<Gamepads>();
+    return *pads_;
+}
+
+bool UIInputSystem::reachable(Scene& scene, SceneObject& target, Vec2& centre) {
+    if (!target.activeInHierarchy()) return false;
+    UILayout& layout = freshLayout(scene);
+    const UINode* n = layout.node(&target);
+    if (!n) return false;
+    centre = n->screenCenter();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= float(Screen::width) ||
+        centre.y >= float(Screen::height))
+        return false;
+    return handlerFor(layout.hitTest(centre)) == &target;
+}
+
+SceneObject* UIInputSystem::firstReachable(Scene& scene, const std::vector<std::string>& paths) {
+    Vec2 centre;
+    for (const std::string& path : paths) {
+        SceneObject* target = scene.find(path);
+        if (target && reachable(scene, *target, centre)) return target;
+    }
+    return nullptr;
+}
+
+bool UIInputSystem::pressFocused(Scene& scene, int pointerId) {
+    Button* b = focus_.focused(scene, *this);
+    if (!b) return focus_.showFocus(scene, *this) != nullptr;
+    press(b->object(), pointerId);
+    return true;
+}
+
+// An arrow bound to a control keeps pressing it, unless the player walks the focus over a panel
+// that covers the control (the pause menu over the pedals).
+bool UIInputSystem::walksFocus(Scene& scene, SDL_Keycode key) {
+    if (key != SDLK_LEFT && key != SDLK_RIGHT && key != SDLK_UP && key != SDLK_DOWN) return false;
+    if (!focus_.focused(scene, *this)) return false;
+    const auto* paths = keyMap().paths(key);
+    return !paths || !firstReachable(scene, *paths);
+}
+
+void UIInputSystem::focusKey(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            pressFocused(scene, KeyPointerBase + int(scancode));
+            return;
+        case SDLK_UP:
+            focus_.move(scene, *this, {0, -1});
+            return;
+        case SDLK_DOWN:
+            focus_.move(scene, *this, {0, 1});
+            return;
+        case SDLK_LEFT:
+            focus_.move(scene, *this, {-1, 0});
+            return;
+        case SDLK_RIGHT:
+            focus_.move(scene, *this, {1, 0});
+            return;
+        default:
+            return;
+    }
 }
 
 KeyMap& UIInputSystem::keyMap() {
@@ -91,7 +181,9 @@ SceneObject* UIInputSystem::hitTest(Scene& scene, Vec2 screen) {
 void UIInputSystem::down(Scene& scene, SceneObject& target, int pointerId, Vec2 screen,
                          bool fromKey) {
     if (isHeld(pointerId)) up(pointerId, presses_[pointerId].position, false);
-    presses_[pointerId] = {&scene, &target, screen, screen, fromKey};
+    presses_[pointerId] = {&scene, &target, &target, screen, screen, fromKey};
+    // A control another pointer already holds stays pressed once.
+    if (!holds_.press(&target, pointerId)) return;
     PointerEvent e{pointerId, screen, screen, &target, true, fromKey};
     deliver(target, e, true);
 }
@@ -101,6 +193,8 @@ void UIInputSystem::up(int pointerId, Vec2 screen, bool forceOver) {
     if (it == presses_.end()) return;
     Press p = it->second;
     presses_.erase(it);
+    // The control goes up with the last pointer that holds it.
+    if (!holds_.release(p.control, pointerId)) return;
     // A press outlives frames: its element may have been destroyed, or freed, since.
     SceneObject* target = p.target.get();
     if (!target || target->isDestroyed()) return;
@@ -192,14 +286,17 @@ void UIInputSystem::handleEvent(Scene& scene, const SDL_Event& ev) {
         case SDL_FINGERMOTION: {
             int id = int(ev.tfinger.fingerId & 0xFFFFF);
             Vec2 p{ev.tfinger.x * Screen::width, ev.tfinger.y * Screen::height};
+            if (ev.type == SDL_FINGERDOWN) focus_.hide();
             if (ev.type == SDL_FINGERDOWN) pressAt(scene, p, id);
             if (ev.type == SDL_FINGERMOTION) moveTo(id, p);
             if (ev.type == SDL_FINGERUP) releaseAt(id, p);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+                focus_.hide();
                 pressAt(scene, {ev.button.x * k, ev.button.y * k}, MousePointer);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
@@ -210,12 +307,18 @@ void UIInputSystem::handleEvent(Scene& scene, const SDL_Event& ev) {
                 moveTo(MousePointer, {ev.motion.x * k, ev.motion.y * k});
             break;
         case SDL_KEYDOWN:
-            if (!ev.key.repeat) keyDown(scene, ev.key.keysym.sym, ev.key.keysym.scancode);
+            if (ev.key.repeat) break;
+            keysDown_.insert(ev.key.keysym.sym);
+            if (walksFocus(scene, ev.key.keysym.sym) ||
+                !keyDown(scene, ev.key.keysym.sym, ev.key.keysym.scancode))
+                focusKey(scene, ev.key.keysym.sym, ev.key.keysym.scancode);
             break;
         case SDL_KEYUP:
+            keysDown_.erase(ev.key.keysym.sym);
             keyUp(ev.key.keysym.scancode);
             break;
         default:
+            gamepads().handleEvent(scene, *this, ev);
             break;
     }
 }

@@ -3,13 +3,15 @@
 #include "core/Engine.hpp"
 #include "core/Report.hpp"
 #include "platform/Platform.hpp"
+#include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
 #include "ui/Text.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "ui/UIPanel.hpp"
 
 namespace engine {
 
-nlohmann::json uiReport(const Scene* scene) {
+nlohmann::json uiReport(Scene* scene) {
     nlohmann::json active = nlohmann::json::array();
     nlohmann::json texts = nlohmann::json::object();
     if (scene)
@@ -22,8 +24,13 @@ nlohmann::json uiReport(const Scene* scene) {
     nlohmann::json missed = nlohmann::json::array();
     if (ClickDriver* clicks = ClickDriver::current())
         for (const std::string& name : clicks->missed()) missed.push_back(name);
+    nlohmann::json focus = nullptr;
+    UIInputSystem* input = UIInputSystem::current();
+    Button* focused = input && scene ? input->focus().focused(*scene, *input) : nullptr;
+    if (focused) focus = focused->object().path();
     const platform::ShareSheet& sheet = platform::shareSheet();
     return {{"active", active},
+            {"focus", focus},
             {"texts", texts},
             {"missedClicks", missed},
             {"share", {{"open", sheet.open}, {"title", sheet.title}, {"text", sheet.text}}}};

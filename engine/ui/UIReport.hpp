@@ -9,7 +9,7 @@ namespace engine {
 
 class Scene;
 
-nlohmann::json uiReport(const Scene* scene);
+nlohmann::json uiReport(Scene* scene);
 // Adds the section to the report.
 void addUIReport();
 

@@ -1,9 +1,16 @@
 #include "world/CameraFollow.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "render/Camera.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/FrontWheel.hpp"
 #include "vehicle/FrontWheelRaycaster.hpp"
@@ -13,10 +20,32 @@ namespace game {
 
 void CameraFollow::fixedUpdate() {
     if (!lookUp("VehicleBody")) return;
+    if (Cam) Cam->orthographicSize -= added_;
+    shiftAhead(-added_);
     clampSize(MinSize, MaxSize);
     if (!WinFlag::WIN && !lose::Lose) TrackPlayer();
     // A won run stops the camera but still lets it settle its zoom.
     if (!lose::Lose) Zoom();
+    easeLookAhead();
+}
+
+void CameraFollow::easeLookAhead() {
+    engine::UIInputSystem* input = engine::UIInputSystem::current();
+    const float wanted = input && input->keyHeld(SDLK_TAB) ? 1.0f : 0.0f;
+    lookAhead_ += (wanted - lookAhead_) * std::min(1.0f, LookAheadRate * engine::Time::deltaTime);
+    if (std::abs(wanted - lookAhead_) < 0.001f) lookAhead_ = wanted;
+    added_ = Cam ? Cam->orthographicSize * LookAheadShare * lookAhead_ : 0;
+    if (Cam) Cam->orthographicSize += added_;
+    shiftAhead(added_);
+}
+
+// The widened view slides forward by as much as it grew, so the new room lies ahead of the
+// vehicle rather than behind it.
+void CameraFollow::shiftAhead(float amount) {
+    if (amount == 0) return;
+    engine::Vec3 p = object().position();
+    p.x += amount * AheadShare;
+    object().setPosition(p);
 }
 
 void CameraFollow::TrackPlayer() {

@@ -45,7 +45,11 @@ TEST_F(Keys, TwoKeysOnOneControlAreTwoPointersLikeTwoFingers) {
     input.keyDown(ui.scene, SDLK_d, SDL_SCANCODE_D);
     input.keyUp(SDL_SCANCODE_RIGHT);
     EXPECT_TRUE(input.isHeld(UIInputSystem::KeyPointerBase + SDL_SCANCODE_D));
-    EXPECT_EQ(gasLog->events.size(), 3u);
+    // The control stays down while D holds it: one press, no release yet.
+    EXPECT_EQ(gasLog->events.size(), 1u);
+    input.keyUp(SDL_SCANCODE_D);
+    ASSERT_EQ(gasLog->events.size(), 2u);
+    EXPECT_FALSE(gasLog->events[1].down);
 }
 
 TEST_F(Keys, KeysForMissingOrInactiveControlsDoNothing) {

@@ -131,3 +131,68 @@ TEST_F(Pedals, ClippedContentIsNotHitOutsideItsViewport) {
 }
 
 }  // namespace
+
+// A key, a pad and a finger on one control: it goes down with the first and up with the last.
+class SharedControl : public Pedals {
+  protected:
+    static constexpr int Key = UIInputSystem::KeyPointerBase + SDL_SCANCODE_RIGHT;
+    static constexpr int Pad = (1 << 22) + 5;
+    std::size_t downs() const { return count(true); }
+    std::size_t ups() const { return count(false); }
+
+  private:
+    std::size_t count(bool down) const {
+        std::size_t n = 0;
+        for (auto& e : gasLog->events) n += e.down == down;
+        return n;
+    }
+};
+
+TEST_F(SharedControl, LettingGoOfAKeyLeavesTheFingersPressInPlace) {
+    input.pressAt(ui.scene, OnGas, 0);
+    input.press(*gas, Key);
+    input.press(*gas, Pad);
+    EXPECT_EQ(downs(), 1u);
+    input.release(Key);
+    input.release(Pad);
+    EXPECT_EQ(ups(), 0u);
+    EXPECT_TRUE(input.isHeld(0));
+    input.releaseAt(0, OnGas);
+    EXPECT_EQ(ups(), 1u);
+    // Held again by the key alone, it goes down again.
+    input.press(*gas, Key);
+    EXPECT_EQ(downs(), 2u);
+}
+
+TEST_F(SharedControl, AFingerMovingOffTheControlStillLeavesTheKeysHold) {
+    input.press(*gas, Key);
+    input.pressAt(ui.scene, OnGas, 0);
+    input.pressAt(ui.scene, OnReverse, 0);  // the same finger lands elsewhere
+    EXPECT_EQ(ups(), 0u);
+    EXPECT_EQ(reverseLog->events.size(), 1u);
+    input.release(Key);
+    EXPECT_EQ(ups(), 1u);
+}
+
+TEST_F(SharedControl, AButtonHeldByAFingerAndAKeyClicksOnceWhenBothLetGo) {
+    auto* button = gas->add<Button>();
+    int clicks = 0;
+    button->addListener([&] { ++clicks; });
+    input.pressAt(ui.scene, OnGas, 0);
+    input.press(*gas, Key);
+    input.releaseAt(0, OnGas);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->isPressed());
+    input.release(Key);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->isPressed());
+}
+
+TEST_F(SharedControl, LosingFocusLetsGoOnceOfAControlHeldTwice) {
+    input.pressAt(ui.scene, OnGas, 0);
+    input.press(*gas, Key);
+    input.focusChanged(ui.scene, false);
+    EXPECT_EQ(ups(), 1u);
+    input.pressAt(ui.scene, OnGas, 0);
+    EXPECT_EQ(downs(), 2u);
+}

@@ -19,12 +19,14 @@ struct RunResult {
     std::string errors;  // what it wrote to stderr
 };
 
-inline RunResult runGame(const std::string& args) {
+// `headless` false: a real window, on SDL's dummy video driver (no screen needed).
+inline RunResult runGame(const std::string& args, bool headless = true) {
     char errorsFile[] = "/tmp/tt-stderr-XXXXXX";
     int fd = mkstemp(errorsFile);
     if (fd >= 0) close(fd);
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null '") + TT_GAME_BINARY +
-                      "' --headless --report " + args + " 2>'" + errorsFile + "'";
+                      "'" + (headless ? " --headless" : "") + " --report " + args + " 2>'" +
+                      errorsFile + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -7,6 +7,7 @@
 #include "physics/RigidBody.hpp"
 #include "render/Camera.hpp"
 #include "state/RaceSignals.hpp"
+#include "ui/UIInputSystem.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/FrontWheel.hpp"
 #include "vehicle/FrontWheelRaycaster.hpp"
@@ -210,6 +211,51 @@ TEST(CameraFollowTest, AVehicleFreedUnderTheCameraLeavesItWhereItWas) {
     EXPECT_FALSE(rig.follow->m_Player);
     rig.step(3);
     EXPECT_EQ(rig.cam().x, held.x);
+}
+
+void tab(UIInputSystem& input, Scene& scene, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDLK_TAB;
+    e.key.keysym.scancode = SDL_SCANCODE_TAB;
+    input.handleEvent(scene, e);
+}
+
+TEST(CameraFollowTest, TabHeldEasesTheViewOutAndLettingGoEasesItBack) {
+    float settledX = 0;  // where the camera comes to rest over the standing vehicle
+    {
+        Rig<CameraFollow> still;
+        still.place({0, 0}, {0, 0});
+        still.step(400);
+        settledX = still.cam().x;
+    }
+    Rig<CameraFollow> rig;
+    UIInputSystem input;
+    rig.place({0, 0}, {0, 0});
+    // On the ground, near it: the camera's own rules hold it at its smallest size.
+    game::RayCaster::Distance = 5;
+    game::BackWheel::BWIsCollided = game::FrontWheel::FWIsCollided = true;
+    rig.camera->orthographicSize = CameraFollow::MinSize;
+    rig.step();
+    const float base = rig.camera->orthographicSize;
+    const float widest = base * (1 + CameraFollow::LookAheadShare);
+    tab(input, rig.scene, true);
+    rig.step();
+    const float first = rig.camera->orthographicSize;
+    EXPECT_GT(first, base);
+    EXPECT_LT(first, base + (widest - base) * 0.5f);  // eased, not a jump
+    rig.step(200);
+    EXPECT_NEAR(rig.camera->orthographicSize, widest, 1e-3);
+    // Slid forward by what it grew, on top of where it would follow to anyway.
+    EXPECT_NEAR(rig.cam().x - settledX, (widest - base) * CameraFollow::AheadShare, 1e-2);
+    // The camera's own zoom rules still see the size they would have without the widening.
+    tab(input, rig.scene, false);
+    rig.step();
+    EXPECT_LT(rig.camera->orthographicSize, widest);
+    EXPECT_GT(rig.camera->orthographicSize, base);
+    rig.step(200);
+    EXPECT_NEAR(rig.camera->orthographicSize, base, 1e-3);
+    EXPECT_NEAR(rig.cam().x, settledX, 1e-2);
 }
 
 }  // namespace

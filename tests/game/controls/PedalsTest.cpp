@@ -110,6 +110,41 @@ TEST_F(PedalsTest, TheKeyMapReachesThePedalsOfTheTemplate) {
     EXPECT_FLOAT_EQ(jump().JumpValue, 145);
 }
 
+// A finger and a key, or a finger and a pad, on the same pedal: the pedal stays down until both
+// let go.
+TEST_F(PedalsTest, AKeyLetGoNeverLetsGoOfAFingerOnTheSamePedal) {
+    fingerDown(1, GasPath);
+    ASSERT_TRUE(h.input().keyDown(h.scene(), SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    h.input().keyUp(SDL_SCANCODE_RIGHT);
+    h.frame();
+    EXPECT_TRUE(GasOnTouch::GasOn);
+    EXPECT_EQ(picture(GasPath), "ui/pedals/gas_down");
+    fingerUp(1, GasPath);
+    EXPECT_FALSE(GasOnTouch::GasOn);
+
+    fingerDown(2, JumpPath);
+    ASSERT_TRUE(h.input().keyDown(h.scene(), SDLK_SPACE, SDL_SCANCODE_SPACE));
+    h.input().keyUp(SDL_SCANCODE_SPACE);
+    h.frame();
+    EXPECT_TRUE(jump().Chanelling);
+    EXPECT_FLOAT_EQ(jump().JumpValue, 145);  // one press: charged once per frame, not twice
+    fingerUp(2, JumpPath);
+    EXPECT_FALSE(jump().Chanelling);
+}
+
+TEST_F(PedalsTest, AFingerOnGasAndAKeyOnBoostBothCount) {
+    fingerDown(1, GasPath);
+    ASSERT_TRUE(h.input().keyDown(h.scene(), SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+    h.frame();
+    EXPECT_TRUE(GasOnTouch::GasOn);
+    EXPECT_TRUE(boost().boost);
+    EXPECT_FLOAT_EQ(BoostPedal::BoostValue, 660);
+    h.input().keyUp(SDL_SCANCODE_LSHIFT);
+    h.frame();
+    EXPECT_TRUE(GasOnTouch::GasOn);
+    EXPECT_TRUE(boost().boost);
+}
+
 struct BoostLevelCase {
     int level;
     float boostValue, drainPerSecond, refillPerSecond;

@@ -1,0 +1,88 @@
+// The window's remembered size and full-screen state in the data folder's settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/LogCapture.hpp"
+#include "platform/WindowSettings.hpp"
+
+using engine::WindowSettings;
+
+namespace {
+
+struct Folder : ::testing::Test {
+    std::filesystem::path dir;
+    std::string file;
+    void SetUp() override {
+        char tmpl[] = "/tmp/tt-window-XXXXXX";
+        dir = mkdtemp(tmpl);
+        file = WindowSettings::fileIn(dir.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& text) { std::ofstream(file) << text; }
+};
+
+TEST_F(Folder, WhatIsSavedComesBackAndTheRestOfTheFileIsKept) {
+    write(R"({"other": {"kept": 1}})");
+    WindowSettings s;
+    s.width = 1600;
+    s.height = 900;
+    s.fullscreen = true;
+    ASSERT_TRUE(s.save(file));
+    EXPECT_EQ(WindowSettings::load(file), s);
+    std::ifstream in(file);
+    EXPECT_EQ(nlohmann::json::parse(in)["other"]["kept"], 1);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+}
+
+TEST_F(Folder, AFirstStartHasNothingStoredAndSaysNothing) {
+    enginetest::LogCapture log;
+    WindowSettings s = WindowSettings::load(file);
+    EXPECT_FALSE(s.width || s.height || s.fullscreen);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Folder, BadStoredValuesAreIgnoredWithALineNamingTheField) {
+    struct Case {
+        const char* stored;
+        std::optional<int> width;
+        std::optional<bool> fullscreen;
+        const char* says;  // nullptr: no log line
+    };
+    for (const Case& c :
+         {Case{R"({"window": {"width": 1024, "height": 600, "fullscreen": false}})", 1024, false,
+               nullptr},
+          {R"({"window": {"width": 99999, "height": 600, "fullscreen": true}})",
+           {},
+           true,
+           "window.width: 99999"},
+          {R"({"window": {"width": 1024, "height": 10}})", {}, {}, "window.height: 10"},
+          {R"({"window": {"width": 1024.5, "height": 600}})", {}, {}, "window.width: 1024.5"},
+          {R"({"window": {"width": "1024", "height": 600}})", {}, {}, "window.width"},
+          {R"({"window": {"width": -800, "height": 600}})", {}, {}, "window.width"},
+          {R"({"window": {"width": 1024}})", {}, {}, nullptr},  // half a size is no size
+          {R"({"window": {"fullscreen": "yes"}})", {}, {}, "window.fullscreen"},
+          {R"({"window": [1024, 600]})", {}, {}, "window: expected an object"},
+          {R"({"window": )", {}, {}, "not a JSON object"},
+          {R"(42)", {}, {}, "not a JSON object"}}) {
+        SCOPED_TRACE(c.stored);
+        write(c.stored);
+        enginetest::LogCapture log;
+        WindowSettings s = WindowSettings::load(file);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(bool(s.height), bool(c.width));
+        EXPECT_EQ(s.fullscreen, c.fullscreen);
+        if (!c.says) {
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
+}
+
+}  // namespace
