@@ -265,6 +265,7 @@ int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t 
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
                                 std::size_t count) {
     BackdropCache::Use use = BackdropCache::Use::DrawDirect;
+    int covered = display_.height();
     // The sky alone is cheaper to draw than to copy.
     if (count > 0) {
         DrawKey& key = backdropKey_;
@@ -277,15 +278,23 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        use =
-            backdrops_->begin(key, display_.width(), display_.height(), groundCovers(order, count));
+        covered = groundCovers(order, count);
+        use = backdrops_->begin(key, display_.width(), display_.height(), covered);
     }
     if (use == BackdropCache::Use::Copied) return;
-    drawBackground(camera);
-    for (std::size_t i = 0; i < count; ++i) {
-        order[i]->draw(ctx_);
-        ctx_.batch.clear();
+    // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
+    // ground are drawn at all; into the cache, all of it, since the ground may move off them.
+    bool clip = use == BackdropCache::Use::DrawDirect && covered < display_.height();
+    SDL_Rect above{0, 0, display_.width(), std::max(covered, 0)};
+    if (clip) SDL_RenderSetClipRect(ctx_.renderer, &above);
+    if (!clip || above.h > 0) {
+        drawBackground(camera);
+        for (std::size_t i = 0; i < count; ++i) {
+            order[i]->draw(ctx_);
+            ctx_.batch.clear();
+        }
     }
+    if (clip) SDL_RenderSetClipRect(ctx_.renderer, nullptr);
     if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
 }
 

@@ -389,7 +389,52 @@ TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
     hills->setPosition({1.5f, -1.2f, 0});
     EXPECT_FALSE(draw());
     Frame direct = frame();
-    EXPECT_EQ(differing(direct, settledFrame()), 0);
+    // Drawn onto the screen only the rows above the ground are drawn: a scaled picture cut there
+    // samples its rows a little differently, up to a pixel apart.
+    Frame cachedAgain = settledFrame();
+    EXPECT_LT(differingBeyondAPixel(cachedAgain, direct, W, H, 24), W * H / 2000);
+    EXPECT_LT(differing(direct, cachedAgain), W * H / 20);
+}
+
+// Where the backdrop changes every frame (layers in parallax) it is drawn straight onto the
+// screen, and then only above the ground that hides the rest: the rows below are not drawn at
+// all, and still none is left unpainted.
+TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
+    struct ClipProbe : Renderer {
+        const char* typeName() const override { return "ClipProbe"; }
+        void draw(RenderContext& ctx) override {
+            SDL_RenderGetClipRect(ctx.renderer, &seen);
+            clipped = SDL_RenderIsClipEnabled(ctx.renderer);
+        }
+        SDL_Rect seen{};
+        bool clipped = false;
+    };
+    auto* probe = scene.createObject("Probe")->add<ClipProbe>();
+    probe->sortingLayer = "Backdrop";
+    scene.createObject("Snow")->add<ParticleEffect>()->sortingLayer = "Backdrop";
+    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+    for (int i = 0; i <= 60; ++i)
+        ground->points.push_back({-30 + i, -2 + 0.3f * std::sin(0.5f * i)});
+    RenderContext ctx;
+    ctx.pictures = &rs->pictures();
+    ctx.view = Camera::main(scene)->view(W, H);
+    int covered = ground->coversFrom(ctx);
+    ASSERT_GT(covered, H / 2);
+    ASSERT_LT(covered, H);
+    SDL_Renderer* r = rs->display().renderer();
+    for (int i = 0; i < BackdropCache::SettleFrames + 2; ++i) {
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        SDL_RenderClear(r);
+        EXPECT_FALSE(draw());
+        EXPECT_TRUE(probe->clipped);
+        EXPECT_EQ(probe->seen.y, 0);
+        EXPECT_EQ(probe->seen.h, covered);
+        EXPECT_EQ(probe->seen.w, W);
+        Frame f = frame();
+        EXPECT_EQ(std::count(f.begin(), f.end(), 0xFF00FFu), 0) << "a row was left unpainted";
+    }
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(r)) << "the clip outlived the backdrop";
 }
 
 TEST(GroundCover, OnlyOpaqueGroundAcrossTheWholeScreenHidesRows) {
