@@ -25,4 +25,10 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
 // backdrop's sky and ground cost next to nothing.
 void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y);
 
+// Copies a picture 1:1 with its top-left at (x, y), mirrored by `flip`, only where it meets
+// `screen`: the software renderer mirrors by making a mirrored copy of what it is given on every
+// draw, which for a landscape-wide picture is tens of MB.
+void copyMirrored(SDL_Renderer* renderer, const Picture& picture, int x, int y,
+                  SDL_RendererFlip flip, const SDL_Rect& screen);
+
 }  // namespace engine

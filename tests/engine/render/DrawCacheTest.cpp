@@ -207,9 +207,9 @@ class SizedPictures : public ::testing::Test {
     }
     // Asks for the picture once per frame until it is there (larger ones are made on a worker
     // thread); nullptr after `frames` frames.
-    const Picture* wantFor(const char* name, int width, int frames) {
+    const Picture* wantFor(const char* name, int width, int frames, bool mirrored = false) {
         for (int i = 0; i < frames; ++i) {
-            if (const Picture* p = pictures->sized(name, width)) return p;
+            if (const Picture* p = pictures->sized(name, width, false, mirrored)) return p;
             pictures->endFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -221,6 +221,35 @@ class SizedPictures : public ::testing::Test {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<PictureLibrary> pictures;
 };
+
+// A picture drawn mirrored left to right (every other copy of a backdrop layer) is its own copy
+// made mirrored: the software renderer would otherwise mirror all of it on every draw.
+TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
+    auto pixelsOf = [&](const Picture& p) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
+        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+        return readFrame(renderer, target->w, target->h);
+    };
+    for (auto [name, width] : {std::pair{"world/tree", 40}, std::pair{"world/cloud", 450}}) {
+        SCOPED_TRACE(name);
+        const Picture* plain = wantFor(name, width, 400);
+        ASSERT_NE(plain, nullptr);
+        Frame a = pixelsOf(*plain);
+        const Picture* mirrored = wantFor(name, width, 400, true);
+        ASSERT_NE(mirrored, nullptr);
+        EXPECT_NE(mirrored->texture, plain->texture);
+        ASSERT_EQ(mirrored->textureWidth, plain->textureWidth);
+        Frame b = pixelsOf(*mirrored);
+        int w = plain->textureWidth, mismatched = 0;
+        for (int y = 0; y < plain->textureHeight; ++y)
+            for (int x = 0; x < w; ++x)
+                mismatched += a[std::size_t(y) * target->w + x] !=
+                              b[std::size_t(y) * target->w + (w - 1 - x)];
+        EXPECT_EQ(mismatched, 0);
+    }
+}
 
 TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     // Small pictures come at once, at exactly the width asked for.
