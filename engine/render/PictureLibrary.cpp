@@ -11,6 +11,7 @@
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
 #include "render/PictureRasterizer.hpp"
+#include "render/QuadDraw.hpp"
 
 namespace engine {
 
@@ -33,42 +34,12 @@ bool isOpaque(SDL_Surface* s) {
     }
     return true;
 }
-// Splits a large RGBA32 picture into tiles by what they need: nothing (fully clear), a plain copy
-// (fully opaque) or blending, and joins neighbours in a row that need the same. Backdrops are
-// mostly clear sky above and solid ground below, so most of their pixels skip blending; smaller
-// pictures stay whole, since each part is a draw of its own.
+// Backdrops are mostly clear sky above and solid ground below, so most of their pixels skip
+// blending; smaller pictures stay whole, since each part is a draw of its own.
 void findParts(SDL_Surface* s, Picture& p) {
-    constexpr int Tile = 64;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 16 * Tile * Tile) return;
-    enum Need { Clear, Solid, Blend };
-    for (int ty = 0; ty < s->h; ty += Tile) {
-        int th = std::min(Tile, s->h - ty);
-        SDL_Rect run{0, ty, 0, th};
-        Need runNeed = Clear;
-        auto close = [&] {
-            if (run.w > 0 && runNeed != Clear)
-                (runNeed == Solid ? p.solidParts : p.blendedParts).push_back(run);
-        };
-        for (int tx = 0; tx < s->w; tx += Tile) {
-            int tw = std::min(Tile, s->w - tx);
-            bool any = false, all = true;
-            for (int y = ty; y < ty + th; ++y) {
-                auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-                for (int x = tx; x < tx + tw; ++x) {
-                    any = any || row[x * 4 + 3] != 0;
-                    all = all && row[x * 4 + 3] == 255;
-                }
-            }
-            Need need = !any ? Clear : all ? Solid : Blend;
-            if (need != runNeed || run.w == 0) {
-                close();
-                run = {tx, ty, 0, th};
-                runNeed = need;
-            }
-            run.w += tw;
-        }
-        close();
-    }
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 16 * 64 * 64) return;
+    findAlphaParts(static_cast<const Uint8*>(s->pixels) + 3, s->pitch, s->w, s->h, p.solidParts,
+                   p.blendedParts);
 }
 
 void mirrorRows(SDL_Surface* s) {

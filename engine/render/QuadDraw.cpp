@@ -98,14 +98,52 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
 }
 
 void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y) {
+    copyParts(renderer, picture.texture, picture.solidParts, picture.blendedParts, x, y);
+}
+
+void copyParts(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Rect>& solid,
+               const std::vector<SDL_Rect>& blended, int x, int y) {
     auto copy = [&](const SDL_Rect& part) {
         SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
-        SDL_RenderCopy(renderer, picture.texture, &part, &dst);
+        SDL_RenderCopy(renderer, texture, &part, &dst);
     };
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& part : picture.solidParts) copy(part);
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-    for (const SDL_Rect& part : picture.blendedParts) copy(part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& part : solid) copy(part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : blended) copy(part);
+}
+
+void findAlphaParts(const Uint8* alpha, int pitch, int w, int h, std::vector<SDL_Rect>& solid,
+                    std::vector<SDL_Rect>& blended) {
+    constexpr int Tile = 64;
+    enum Need { Clear, Solid, Blend };
+    for (int ty = 0; ty < h; ty += Tile) {
+        int th = std::min(Tile, h - ty);
+        SDL_Rect run{0, ty, 0, th};
+        Need runNeed = Clear;
+        auto close = [&] {
+            if (run.w > 0 && runNeed != Clear) (runNeed == Solid ? solid : blended).push_back(run);
+        };
+        for (int tx = 0; tx < w; tx += Tile) {
+            int tw = std::min(Tile, w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                const Uint8* row = alpha + std::size_t(y) * pitch;
+                for (int x = tx; x < tx + tw; ++x) {
+                    any = any || row[x * 4] != 0;
+                    all = all && row[x * 4] == 255;
+                }
+            }
+            Need need = !any ? Clear : all ? Solid : Blend;
+            if (need != runNeed || run.w == 0) {
+                close();
+                run = {tx, ty, 0, th};
+                runNeed = need;
+            }
+            run.w += tw;
+        }
+        close();
+    }
 }
 
 void copyMirrored(SDL_Renderer* renderer, const Picture& picture, int x, int y,
