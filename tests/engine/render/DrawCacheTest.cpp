@@ -18,6 +18,7 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/FrameCompare.hpp"
+#include "engine/Offscreen.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
@@ -249,6 +250,45 @@ TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
                               b[std::size_t(y) * target->w + (w - 1 - x)];
         EXPECT_EQ(mismatched, 0);
     }
+}
+
+// The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
+// comes out as the unmirrored sprite's mirror image.
+TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
+    constexpr int W = 320, H = 180;
+    enginetest::OffscreenScene stage(W, H, "mirrored-sprite");
+    auto* cam = stage.scene.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({0, 0, -10});
+    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
+    sprite->picture = "world/cloud";
+    auto settled = [&](bool mirrored) {
+        sprite->flipX = mirrored;
+        for (int i = 0; i < 400; ++i) {
+            stage.rs->drawFrame(stage.scene);
+            if (!stage.rs->pictures().busy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stage.rs->drawFrame(stage.scene);
+        return readFrame(stage.rs->display().renderer(), W, H);
+    };
+    Frame plain = settled(false), mirrored = settled(true);
+    const Picture* info = PictureLibrary::describe("world/cloud");
+    ASSERT_NE(info, nullptr);
+    CameraView view = Camera::main(stage.scene)->view(W, H);
+    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    EXPECT_TRUE(stage.rs->pictures().hasSized("world/cloud", width, false, true));
+    int x0 = int(std::round(W * 0.5f - width * 0.5f)), shown = 0, mismatched = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int from = x >= x0 && x < x0 + width ? 2 * x0 + width - 1 - x : x;
+            Uint32 p = mirrored[std::size_t(y) * W + x];
+            shown += p != 0;
+            mismatched += p != plain[std::size_t(y) * W + from];
+        }
+    EXPECT_GT(shown, 300);
+    EXPECT_EQ(mismatched, 0);
 }
 
 TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
