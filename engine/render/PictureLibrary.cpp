@@ -128,7 +128,7 @@ const Picture* PictureLibrary::get(const std::string& name, float scale, bool st
     if (failed_.count(name)) return nullptr;
     const Picture* info = standIn ? describe(name) : nullptr;
     if (info && step > Steps[0] && stepArea(*info, step) > StandInArea)
-        return largeStep(name, *info, step);
+        return largeStep(name, *info, step, scale);
     Picture* p = load(name, step);
     if (!p) failed_.insert(name);
     return p;
@@ -141,14 +141,16 @@ double PictureLibrary::stepArea(const Picture& info, float step) {
 // Rasterising a landscape-sized picture takes longer than a frame (a backdrop at a phone's
 // resolution, ~0.1 s): it is made on a worker thread, and until it is there a copy at a step
 // small enough to make at once stands in, slightly soft for the few frames it shows.
-const Picture* PictureLibrary::largeStep(const std::string& name, const Picture& info, float step) {
+const Picture* PictureLibrary::largeStep(const std::string& name, const Picture& info, float step,
+                                         float scale) {
     StepKey key{name, step};
     auto job = stepJobs_.find(key);
     // A copy at the drawn size is kept or on its way (as the software renderer draws landscapes):
     // that copy stands in, or the coarse one until it is there, and the large step, tens of MB
     // that would be drawn for only a few frames, is not made at all.
     if (job == stepJobs_.end() && software_) {
-        if (const Picture* near = widestSized(name)) return near;
+        // Not a much smaller one: scaled up, it would look coarse.
+        if (const Picture* near = widestSized(name, 0.9f * info.designSize.x * scale)) return near;
         if (sizedOnItsWay(name)) return coarse(name, info, step);
     }
     if (job == stepJobs_.end() && stepJobs_.size() < MaxJobs) {
@@ -191,7 +193,7 @@ const Picture* PictureLibrary::coarse(const std::string& name, const Picture& in
     return it != cache_.end() ? &it->second : load(name, small);
 }
 
-const Picture* PictureLibrary::widestSized(const std::string& name) {
+const Picture* PictureLibrary::widestSized(const std::string& name, float atLeast) {
     Sized* best = nullptr;
     // Drawn like the picture itself (mirrored by the draw when it is), so never a mirrored copy.
     for (auto it = sized_.lower_bound({name, 0, false, false});
@@ -199,12 +201,13 @@ const Picture* PictureLibrary::widestSized(const std::string& name) {
         if (!it->first.mirrored &&
             (!best || it->second.picture.textureWidth > best->picture.textureWidth))
             best = &it->second;
-    if (!best) return nullptr;
+    if (!best || best->picture.textureWidth < atLeast) return nullptr;
     best->lastUsed = frame_;
     return &best->picture;
 }
 
 bool PictureLibrary::sizedOnItsWay(const std::string& name) const {
+    // Not while it is only wanted: a size that keeps changing (a zoom) is never made.
     auto it = jobs_.lower_bound({name, 0, false, false});
     return it != jobs_.end() && it->first.name == name;
 }

@@ -114,11 +114,12 @@ class PictureLibrary {
 
     Picture* load(const std::string& name, float step);
     Picture* keep(const std::string& name, float step, Picture pic, SDL_Surface* surface);
-    const Picture* largeStep(const std::string& name, const Picture& info, float step);
+    const Picture* largeStep(const std::string& name, const Picture& info, float step, float scale);
     // The step small enough to make at once that stands in for `step`.
     const Picture* coarse(const std::string& name, const Picture& info, float step);
-    // The widest copy of `name` made at a drawn size, if any (kept while it stands in).
-    const Picture* widestSized(const std::string& name);
+    // The widest copy of `name` made at a drawn size if it is `atLeast` texture pixels wide
+    // (kept while it stands in).
+    const Picture* widestSized(const std::string& name, float atLeast);
     // A copy of `name` at a drawn size is being made.
     bool sizedOnItsWay(const std::string& name) const;
     static double stepArea(const Picture& info, float step);

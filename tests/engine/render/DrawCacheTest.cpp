@@ -291,6 +291,30 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
     EXPECT_EQ(mismatched, 0);
 }
 
+// While a zoom changes a landscape's drawn size, its copy at a nearby size stands in, scaled; a
+// much smaller one would look coarse, so then the picture's own step is made as before.
+TEST_F(SizedPictures, OnlyACopyNearTheDrawnSizeStandsInForALandscape) {
+    const float scale = 1.5f;  // 3,072 pixels wide
+    const Picture* near = wantFor("world/hills_near", 2900, 400);
+    ASSERT_NE(near, nullptr);
+    const Picture* standIn = pictures->get("world/hills_near", scale, true);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->texture, near->texture);
+    EXPECT_FALSE(pictures->hasStep("world/hills_near", scale)) << "the large step was made";
+
+    pictures = std::make_unique<PictureLibrary>(renderer);
+    const Picture* small = wantFor("world/hills_near", 1000, 400);
+    ASSERT_NE(small, nullptr);
+    standIn = pictures->get("world/hills_near", scale, true);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NE(standIn->texture, small->texture);
+    for (int i = 0; i < 400 && !pictures->hasStep("world/hills_near", scale); ++i) {
+        pictures->get("world/hills_near", scale, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(pictures->hasStep("world/hills_near", scale));
+}
+
 TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     // Small pictures come at once, at exactly the width asked for.
     const Picture* coin40 = pictures->sized("world/coin", 40);
