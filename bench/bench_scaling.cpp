@@ -67,7 +67,8 @@ json repeatedLevel(json level, int times) {
     for (std::size_t i = last + 1; i < points.size(); ++i)
         out.push_back({points[i][0].get<float>() + (times - 1) * dx,
                        points[i][1].get<float>() + (times - 1) * dy});
-    for (auto& c : track["components"]) c["points"] = out;
+    for (auto& c : track["components"])
+        if (c.contains("points")) c["points"] = out;  // not the ground's dust, say
     for (const char* group : {"Trees", "Coins"}) {
         json& g = *findNamed(objects, group);
         json copies = json::array();
@@ -140,7 +141,10 @@ Figures measure(int times, int frames) {
         engine.addSystem(std::make_unique<StepEnd>(watch));
         engine::Time::reset();
         game::resetRaceSignals();
-        if (!engine.loadSceneNow(name)) return f;
+        if (!engine.loadSceneNow(name)) {
+            std::printf("F0 x%d did not load\n", times);
+            return f;
+        }
         engine::Scene& scene = *engine.scene();
         engine::GraphicsOptions software;
         software.headless = true;

@@ -11,6 +11,7 @@
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
 #include "render/PictureRasterizer.hpp"
+#include "render/QuadDraw.hpp"
 
 namespace engine {
 
@@ -33,42 +34,26 @@ bool isOpaque(SDL_Surface* s) {
     }
     return true;
 }
-// Splits a large RGBA32 picture into tiles by what they need: nothing (fully clear), a plain copy
-// (fully opaque) or blending, and joins neighbours in a row that need the same. Backdrops are
-// mostly clear sky above and solid ground below, so most of their pixels skip blending; smaller
-// pictures stay whole, since each part is a draw of its own.
+// Backdrops are mostly clear sky above and solid ground below, so most of their pixels skip
+// blending; smaller pictures stay whole, since each part is a draw of its own.
 void findParts(SDL_Surface* s, Picture& p) {
-    constexpr int Tile = 64;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 16 * Tile * Tile) return;
-    enum Need { Clear, Solid, Blend };
-    for (int ty = 0; ty < s->h; ty += Tile) {
-        int th = std::min(Tile, s->h - ty);
-        SDL_Rect run{0, ty, 0, th};
-        Need runNeed = Clear;
-        auto close = [&] {
-            if (run.w > 0 && runNeed != Clear)
-                (runNeed == Solid ? p.solidParts : p.blendedParts).push_back(run);
-        };
-        for (int tx = 0; tx < s->w; tx += Tile) {
-            int tw = std::min(Tile, s->w - tx);
-            bool any = false, all = true;
-            for (int y = ty; y < ty + th; ++y) {
-                auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-                for (int x = tx; x < tx + tw; ++x) {
-                    any = any || row[x * 4 + 3] != 0;
-                    all = all && row[x * 4 + 3] == 255;
-                }
-            }
-            Need need = !any ? Clear : all ? Solid : Blend;
-            if (need != runNeed || run.w == 0) {
-                close();
-                run = {tx, ty, 0, th};
-                runNeed = need;
-            }
-            run.w += tw;
-        }
-        close();
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < 16 * 64 * 64) return;
+    findAlphaParts(static_cast<const Uint8*>(s->pixels) + 3, s->pitch, s->w, s->h, p.solidParts,
+                   p.blendedParts);
+}
+
+void mirrorRows(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        std::reverse(row, row + s->w);
     }
+}
+
+SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::string& name,
+                            bool mirrored) {
+    SDL_Surface* s = PictureRasterizer::rasterize(doc, scale, name);
+    if (s && mirrored) mirrorRows(s);
+    return s;
 }
 
 // A picture made away from the frame. The browser build has no threads: there it is made at once
@@ -135,11 +120,15 @@ const Picture* PictureLibrary::get(const std::string& name, float scale, bool st
     if (name.empty() || !renderer_) return nullptr;
     float step = resolutionStep(scale);
     auto it = cache_.find({name, step});
-    if (it != cache_.end()) return &it->second;
+    if (it != cache_.end()) {
+        if (auto large = largeUsed_.find(it->first); large != largeUsed_.end())
+            large->second = frame_;
+        return &it->second;
+    }
     if (failed_.count(name)) return nullptr;
     const Picture* info = standIn ? describe(name) : nullptr;
     if (info && step > Steps[0] && stepArea(*info, step) > StandInArea)
-        return largeStep(name, *info, step);
+        return largeStep(name, *info, step, scale);
     Picture* p = load(name, step);
     if (!p) failed_.insert(name);
     return p;
@@ -152,9 +141,18 @@ double PictureLibrary::stepArea(const Picture& info, float step) {
 // Rasterising a landscape-sized picture takes longer than a frame (a backdrop at a phone's
 // resolution, ~0.1 s): it is made on a worker thread, and until it is there a copy at a step
 // small enough to make at once stands in, slightly soft for the few frames it shows.
-const Picture* PictureLibrary::largeStep(const std::string& name, const Picture& info, float step) {
+const Picture* PictureLibrary::largeStep(const std::string& name, const Picture& info, float step,
+                                         float scale) {
     StepKey key{name, step};
     auto job = stepJobs_.find(key);
+    // A copy at the drawn size is kept or on its way (as the software renderer draws landscapes):
+    // that copy stands in, or the coarse one until it is there, and the large step, tens of MB
+    // that would be drawn for only a few frames, is not made at all.
+    if (job == stepJobs_.end() && software_) {
+        // Not a much smaller one: scaled up, it would look coarse.
+        if (const Picture* near = widestSized(name, 0.9f * info.designSize.x * scale)) return near;
+        if (sizedOnItsWay(name)) return coarse(name, info, step);
+    }
     if (job == stepJobs_.end() && stepJobs_.size() < MaxJobs) {
         try {
             nlohmann::json doc = Content::current()->json("art/" + name + ".json");
@@ -175,21 +173,49 @@ const Picture* PictureLibrary::largeStep(const std::string& name, const Picture&
             return refuse(name, e.what());
         }
         stepJobs_.erase(job);
-        if (Picture* made = keep(name, step, info, surface)) return made;
+        if (Picture* made = keep(name, step, info, surface)) {
+            largeUsed_[key] = frame_;
+            return made;
+        }
     }
     const Picture* best = nullptr;
     for (auto& [k, pic] : cache_)
         if (k.first == name && k.second < step) best = &pic;  // steps ascend: the finest wins
     if (best) return best;
+    return coarse(name, info, step);
+}
+
+const Picture* PictureLibrary::coarse(const std::string& name, const Picture& info, float step) {
     float small = Steps[0];
     for (float s : Steps)
         if (s < step && stepArea(info, s) <= StandInArea) small = s;
-    return load(name, small);
+    auto it = cache_.find({name, small});
+    return it != cache_.end() ? &it->second : load(name, small);
 }
 
-const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned) {
+const Picture* PictureLibrary::widestSized(const std::string& name, float atLeast) {
+    Sized* best = nullptr;
+    // Drawn like the picture itself (mirrored by the draw when it is), so never a mirrored copy.
+    for (auto it = sized_.lower_bound({name, 0, false, false});
+         it != sized_.end() && it->first.name == name; ++it)
+        if (!it->first.mirrored &&
+            (!best || it->second.picture.textureWidth > best->picture.textureWidth))
+            best = &it->second;
+    if (!best || best->picture.textureWidth < atLeast) return nullptr;
+    best->lastUsed = frame_;
+    return &best->picture;
+}
+
+bool PictureLibrary::sizedOnItsWay(const std::string& name) const {
+    // Not while it is only wanted: a size that keeps changing (a zoom) is never made.
+    auto it = jobs_.lower_bound({name, 0, false, false});
+    return it != jobs_.end() && it->first.name == name;
+}
+
+const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned,
+                                     bool mirrored) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
-    SizedKey key = keyOf(name, pixelWidth, turned);
+    SizedKey key = keyOf(name, pixelWidth, turned, mirrored);
     if (auto it = sized_.find(key); it != sized_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.picture;
@@ -203,8 +229,8 @@ const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bo
     if (area <= SmallArea) {
         if (madeSmall_++ >= SmallPerFrame) return nullptr;
         try {
-            return store(key, PictureRasterizer::rasterize(
-                                  Content::current()->json("art/" + name + ".json"), scale, name));
+            return store(key, rasterizeSized(Content::current()->json("art/" + name + ".json"),
+                                             scale, name, mirrored));
         } catch (const ContentError& e) {
             return refuse(name, e.what());
         }
@@ -227,9 +253,10 @@ void PictureLibrary::start(const SizedKey& key, float scale) {
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
-        jobs_.emplace(key, makeAside([doc = std::move(doc), scale, name = key.name] {
-                          return PictureRasterizer::rasterize(doc, scale, name);
-                      }));
+        jobs_.emplace(
+            key, makeAside([doc = std::move(doc), scale, name = key.name, mirrored = key.mirrored] {
+                return rasterizeSized(doc, scale, name, mirrored);
+            }));
     } catch (const ContentError& e) {
         refuse(key.name, e.what());
     } catch (const std::exception& e) {
@@ -265,9 +292,23 @@ const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) 
     pic.texture = upload(surface, &pic.opaque);
     if (!pic.texture) return nullptr;
     SDL_SetTextureScaleMode(pic.texture, key.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (double(pic.textureWidth) * pic.textureHeight > StandInArea) dropOtherWidths(key);
     Sized& entry = sized_[key];
     entry = {pic, frame_};
     return &entry.picture;
+}
+
+void PictureLibrary::dropOtherWidths(const SizedKey& key) {
+    // A landscape at a width a zoom has left behind takes tens of MB and would only stand in for
+    // the new one, which is here now.
+    std::erase_if(sized_, [&](const auto& entry) {
+        const SizedKey& k = entry.first;
+        if (k.name != key.name || k.filtered != key.filtered || k.mirrored != key.mirrored ||
+            k.width == key.width || entry.second.lastUsed >= frame_ - 1)
+            return false;
+        SDL_DestroyTexture(entry.second.picture.texture);
+        return true;
+    });
 }
 
 const Picture* PictureLibrary::refuse(const std::string& name, const std::string& why) {
@@ -291,6 +332,16 @@ void PictureLibrary::endFrame() {
         return true;
     });
     std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
+    // Landscape-sized steps stand in only while a zoom moves the drawn size; then they go.
+    std::erase_if(largeUsed_, [this](const auto& entry) {
+        if (entry.second >= frame_ - KeepFrames) return false;
+        auto it = cache_.find(entry.first);
+        if (it != cache_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            cache_.erase(it);
+        }
+        return true;
+    });
 }
 
 SDL_Texture* PictureLibrary::upload(SDL_Surface* surface, bool* opaque) {

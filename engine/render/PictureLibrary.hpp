@@ -27,9 +27,12 @@ class PictureLibrary {
     // StandInArea texture pixels) is made on a worker thread and a coarser copy made at once is
     // returned until it is there; only for draws that say so in their cache key (hasStep).
     const Picture* get(const std::string& name, float scale = 1, bool standIn = false);
-    // Whether the picture at `scale`'s own step is made (not a coarser copy standing in).
-    bool hasStep(const std::string& name, float scale) const {
-        return cache_.count({name, resolutionStep(scale)}) > 0;
+    // Whether the picture at `scale`'s own step is made (not a coarser copy standing in). A copy
+    // asked about counts as used, like the copies below: a cached drawing may be showing it.
+    bool hasStep(const std::string& name, float scale) {
+        StepKey key{name, resolutionStep(scale)};
+        if (auto large = largeUsed_.find(key); large != largeUsed_.end()) large->second = frame_;
+        return cache_.count(key) > 0;
     }
     // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
     // renderer copies it 1:1 instead of scaling it on every draw; nullptr when there is none yet.
@@ -43,10 +46,19 @@ class PictureLibrary {
     // GPU is emulated on the CPU); the software renderer samples nearest in both (it turns with
     // filtering very slowly). A texture's sampling is never changed after it is made: renderers
     // apply it only when the frame's batched draws run.
-    const Picture* sized(const std::string& name, int pixelWidth, bool turned = false);
-    // Whether the sized copy is there, without asking for it.
-    bool hasSized(const std::string& name, int pixelWidth, bool turned = false) const {
-        return sized_.count(keyOf(name, pixelWidth, turned)) > 0;
+    // `mirrored`: the copy is made mirrored left to right, so a mirrored draw is a plain copy too
+    // (the software renderer mirrors a picture by making a mirrored copy of it on every draw).
+    const Picture* sized(const std::string& name, int pixelWidth, bool turned = false,
+                         bool mirrored = false);
+    // Whether the sized copy is there, without asking for it to be made. One that is there is
+    // kept as if drawn: a cached drawing (the backdrop, an unchanged frame) may be showing it,
+    // and freeing it would only have it made again.
+    bool hasSized(const std::string& name, int pixelWidth, bool turned = false,
+                  bool mirrored = false) {
+        auto it = sized_.find(keyOf(name, pixelWidth, turned, mirrored));
+        if (it == sized_.end()) return false;
+        it->second.lastUsed = frame_;
+        return true;
     }
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
@@ -87,12 +99,14 @@ class PictureLibrary {
         std::string name;
         int width = 0;
         bool filtered = false;
+        bool mirrored = false;
         bool operator<(const SizedKey& o) const {
-            return std::tie(name, width, filtered) < std::tie(o.name, o.width, o.filtered);
+            return std::tie(name, width, filtered, mirrored) <
+                   std::tie(o.name, o.width, o.filtered, o.mirrored);
         }
     };
-    SizedKey keyOf(const std::string& name, int pixelWidth, bool turned) const {
-        return {name, pixelWidth, turned && !software_};
+    SizedKey keyOf(const std::string& name, int pixelWidth, bool turned, bool mirrored) const {
+        return {name, pixelWidth, turned && !software_, mirrored};
     }
 
     using Job = std::future<SDL_Surface*>;
@@ -100,12 +114,20 @@ class PictureLibrary {
 
     Picture* load(const std::string& name, float step);
     Picture* keep(const std::string& name, float step, Picture pic, SDL_Surface* surface);
-    const Picture* largeStep(const std::string& name, const Picture& info, float step);
+    const Picture* largeStep(const std::string& name, const Picture& info, float step, float scale);
+    // The step small enough to make at once that stands in for `step`.
+    const Picture* coarse(const std::string& name, const Picture& info, float step);
+    // The widest copy of `name` made at a drawn size if it is `atLeast` texture pixels wide
+    // (kept while it stands in).
+    const Picture* widestSized(const std::string& name, float atLeast);
+    // A copy of `name` at a drawn size is being made.
+    bool sizedOnItsWay(const std::string& name) const;
     static double stepArea(const Picture& info, float step);
     bool settled(const SizedKey& key);
     void start(const SizedKey& key, float scale);
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
     const Picture* store(const SizedKey& key, SDL_Surface* surface);
+    void dropOtherWidths(const SizedKey& key);
     const Picture* refuse(const std::string& name, const std::string& why);
 
     SDL_Renderer* renderer_;
@@ -116,6 +138,7 @@ class PictureLibrary {
     std::map<SizedKey, Wanted> wanted_;
     std::map<SizedKey, Job> jobs_;
     std::map<StepKey, Job> stepJobs_;
+    std::map<StepKey, long> largeUsed_;  // landscape-sized steps and the frame each was last used
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
 };

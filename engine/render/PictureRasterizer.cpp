@@ -379,8 +379,13 @@ Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
 
 namespace {
 
-// Rows of a picture made at once.
+// Rows of a picture made at once: up to 256, fewer for a picture so wide that its float pixels
+// would take more than about 4 MB a band (a backdrop at a phone's resolution is 4,000 wide).
 constexpr int BandRows = 256;
+constexpr int BandPixels = 256 * 1024;
+int bandRows(int width) {
+    return std::clamp(BandPixels / std::max(1, width), 16, BandRows);
+}
 
 void writeBand(const Canvas& canvas, SDL_Surface* surface) {
     for (int y = 0; y < canvas.h; ++y) {
@@ -407,8 +412,9 @@ SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const st
     if (shapes == doc.end() || !shapes->is_array())
         throw ContentError("picture '" + name + "': \"shapes\" must be a list");
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, SDL_FreeSurface);
-    for (int top = 0; top < h; top += BandRows) {
-        Canvas canvas(w, std::min(BandRows, h - top), top);
+    const int rows = bandRows(w);
+    for (int top = 0; top < h; top += rows) {
+        Canvas canvas(w, std::min(rows, h - top), top);
         for (std::size_t i = 0; i < shapes->size(); ++i) {
             ShapeReader reader(name, i, scale);
             if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");

@@ -21,6 +21,38 @@ bool uprightUv(const ScreenQuad& q) {
     return q.uv[0].x == q.uv[3].x && q.uv[1].x == q.uv[2].x && q.uv[0].y == q.uv[1].y &&
            q.uv[2].y == q.uv[3].y;
 }
+// A scaled copy reaching far past the view is cut to the part in it: the software renderer
+// scales the whole copy into a scratch picture first, for a landscape tens of MB on every draw.
+void cropToView(SDL_Renderer* renderer, SDL_Rect& src, SDL_FRect& dst, int flip) {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    float x1 = std::min(dst.x + dst.w, float(view.w)), y1 = std::min(dst.y + dst.h, float(view.h));
+    if (x1 <= x0 || y1 <= y0) {
+        dst.w = 0;
+        return;
+    }
+    // Only when most of it is outside: a small picture keeps its exact sampling.
+    if ((x1 - x0) * (y1 - y0) * 2 > dst.w * dst.h) return;
+    // Whole source pixels: the cut falls on the source pixel's edge nearest to the view's.
+    float sx = src.w / dst.w, sy = src.h / dst.h;
+    bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+    auto cut = [](int& s0, int& sw, float& d0, float& dw, float a, float b, float scale,
+                  bool mirrored) {
+        // Source pixels dropped before and after, counted along the destination.
+        int before = int(std::floor((a - d0) * scale)),
+            after = int(std::floor((d0 + dw - b) * scale));
+        before = std::max(0, before), after = std::max(0, after);
+        if (before + after >= sw) return;
+        float newD0 = d0 + before / scale, newDw = dw - (before + after) / scale;
+        s0 += mirrored ? after : before;
+        sw -= before + after;
+        d0 = newD0;
+        dw = newDw;
+    };
+    cut(src.x, src.w, dst.x, dst.w, x0, x1, sx, mirrorX);
+    cut(src.y, src.h, dst.y, dst.h, y0, y1, sy, mirrorY);
+}
 }  // namespace
 
 void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture,
@@ -52,6 +84,8 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
         SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)),
                      std::max(1, int(std::lround((u1 - u0) * tw))),
                      std::max(1, int(std::lround((v1 - v0) * th)))};
+        cropToView(renderer, src, dst, flip);
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
@@ -64,14 +98,63 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
 }
 
 void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y) {
+    copyParts(renderer, picture.texture, picture.solidParts, picture.blendedParts, x, y);
+}
+
+void copyParts(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Rect>& solid,
+               const std::vector<SDL_Rect>& blended, int x, int y) {
     auto copy = [&](const SDL_Rect& part) {
         SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
-        SDL_RenderCopy(renderer, picture.texture, &part, &dst);
+        SDL_RenderCopy(renderer, texture, &part, &dst);
     };
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
-    for (const SDL_Rect& part : picture.solidParts) copy(part);
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-    for (const SDL_Rect& part : picture.blendedParts) copy(part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& part : solid) copy(part);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& part : blended) copy(part);
+}
+
+void findAlphaParts(const Uint8* alpha, int pitch, int w, int h, std::vector<SDL_Rect>& solid,
+                    std::vector<SDL_Rect>& blended) {
+    constexpr int Tile = 64;
+    enum Need { Clear, Solid, Blend };
+    for (int ty = 0; ty < h; ty += Tile) {
+        int th = std::min(Tile, h - ty);
+        SDL_Rect run{0, ty, 0, th};
+        Need runNeed = Clear;
+        auto close = [&] {
+            if (run.w > 0 && runNeed != Clear) (runNeed == Solid ? solid : blended).push_back(run);
+        };
+        for (int tx = 0; tx < w; tx += Tile) {
+            int tw = std::min(Tile, w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                const Uint8* row = alpha + std::size_t(y) * pitch;
+                for (int x = tx; x < tx + tw; ++x) {
+                    any = any || row[x * 4] != 0;
+                    all = all && row[x * 4] == 255;
+                }
+            }
+            Need need = !any ? Clear : all ? Solid : Blend;
+            if (need != runNeed || run.w == 0) {
+                close();
+                run = {tx, ty, 0, th};
+                runNeed = need;
+            }
+            run.w += tw;
+        }
+        close();
+    }
+}
+
+void copyMirrored(SDL_Renderer* renderer, const Picture& picture, int x, int y,
+                  SDL_RendererFlip flip, const SDL_Rect& screen) {
+    SDL_Rect whole{x, y, picture.textureWidth, picture.textureHeight}, dst;
+    if (!SDL_IntersectRect(&whole, &screen, &dst)) return;
+    // Where the part on the screen comes from in the picture, counted from the mirrored side.
+    SDL_Rect src{dst.x - x, dst.y - y, dst.w, dst.h};
+    if (flip & SDL_FLIP_HORIZONTAL) src.x = picture.textureWidth - src.x - src.w;
+    if (flip & SDL_FLIP_VERTICAL) src.y = picture.textureHeight - src.y - src.h;
+    SDL_RenderCopyEx(renderer, picture.texture, &src, &dst, 0, nullptr, flip);
 }
 
 }  // namespace engine

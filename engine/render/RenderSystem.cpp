@@ -47,7 +47,6 @@ RenderSystem::RenderSystem(const GraphicsOptions& options, UIInputSystem* input)
 RenderSystem::~RenderSystem() {
     rememberWindow(true);
     if (!screenshotWritten_) writeRequestedScreenshot();
-    if (sky_) SDL_DestroyTexture(sky_);
     // Textures go before the renderer that made them.
     fills_.reset();
     backdrops_.reset();
@@ -81,8 +80,6 @@ void RenderSystem::rememberWindow(bool always) {
 }
 
 void RenderSystem::resetCaches() {
-    if (sky_) SDL_DestroyTexture(sky_);
-    sky_ = nullptr;
     fills_.reset();
     backdrops_.reset();
     tiles_.reset();
@@ -208,38 +205,35 @@ void RenderSystem::drawBackground(const Camera* camera) {
         return;
     }
     if (ctx_.software)
-        drawSkyTexture(camera->backgroundGradient);
+        drawSkyRows(camera->backgroundGradient);
     else
         drawSkyBands(camera->backgroundGradient);
 }
 
-void RenderSystem::drawSkyTexture(const Gradient& g) {
-    // A full-screen gradient is costly to draw every frame in software; it is drawn once at the
-    // screen's size and copied 1:1 from then on.
+void RenderSystem::drawSkyRows(const Gradient& g) {
+    // A full-screen gradient is costly to shade every frame in software, and a copy of it would
+    // hold a screen's worth of pixels: each run of rows of one colour is a plain fill, about as
+    // fast as copying them. The colours are worked out once per gradient and screen height.
     SDL_Renderer* r = display_.renderer();
     int w = display_.width(), h = display_.height();
-    if (!sky_ || w != skyWidth_ || h != skyHeight_ || g.times() != skyGradient_.times() ||
+    if (h != skyHeight_ || g.times() != skyGradient_.times() ||
         g.colors() != skyGradient_.colors()) {
-        if (sky_) SDL_DestroyTexture(sky_);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (s) {
-            for (int y = 0; y < h; ++y) {
-                SDL_Color k = toSdl(g.evaluate(h > 1 ? float(y) / float(h - 1) : 0));
-                Uint32 px = SDL_MapRGBA(s->format, k.r, k.g, k.b, 255);
-                auto* row =
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < w; ++x) row[x] = px;
-            }
+        skyRows_.clear();
+        for (int y = 0; y < h; ++y) {
+            SDL_Color k = toSdl(g.evaluate(h > 1 ? float(y) / float(h - 1) : 0));
+            if (skyRows_.empty() || k.r != skyRows_.back().color.r ||
+                k.g != skyRows_.back().color.g || k.b != skyRows_.back().color.b)
+                skyRows_.push_back({y, 0, k});
+            ++skyRows_.back().rows;
         }
-        sky_ = pictures_->upload(s);
         skyGradient_ = g;
-        skyWidth_ = w;
         skyHeight_ = h;
     }
-    if (sky_)
-        SDL_RenderCopy(r, sky_, nullptr, nullptr);
-    else
-        SDL_RenderClear(r);
+    for (const SkyRun& run : skyRows_) {
+        SDL_SetRenderDrawColor(r, run.color.r, run.color.g, run.color.b, 255);
+        SDL_Rect rows{0, run.top, w, run.rows};
+        SDL_RenderFillRect(r, &rows);
+    }
 }
 
 void RenderSystem::drawSkyBands(const Gradient& g) {
@@ -292,6 +286,7 @@ int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t 
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
                                 std::size_t count) {
     BackdropCache::Use use = BackdropCache::Use::DrawDirect;
+    int covered = display_.height();
     // The sky alone is cheaper to draw than to copy.
     if (count > 0) {
         DrawKey& key = backdropKey_;
@@ -304,15 +299,23 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        use =
-            backdrops_->begin(key, display_.width(), display_.height(), groundCovers(order, count));
+        covered = groundCovers(order, count);
+        use = backdrops_->begin(key, display_.width(), display_.height(), covered);
     }
     if (use == BackdropCache::Use::Copied) return;
-    drawBackground(camera);
-    for (std::size_t i = 0; i < count; ++i) {
-        order[i]->draw(ctx_);
-        ctx_.batch.clear();
+    // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
+    // ground are drawn at all; into the cache, all of it, since the ground may move off them.
+    bool clip = use == BackdropCache::Use::DrawDirect && covered < display_.height();
+    SDL_Rect above{0, 0, display_.width(), std::max(covered, 0)};
+    if (clip) SDL_RenderSetClipRect(ctx_.renderer, &above);
+    if (!clip || above.h > 0) {
+        drawBackground(camera);
+        for (std::size_t i = 0; i < count; ++i) {
+            order[i]->draw(ctx_);
+            ctx_.batch.clear();
+        }
     }
+    if (clip) SDL_RenderSetClipRect(ctx_.renderer, nullptr);
     if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
 }
 

@@ -60,7 +60,7 @@ class RenderSystem : public System {
     // (or `always`: at exit, so a window opened at a size of --size is remembered at it too).
     void rememberWindow(bool always = false);
     void drawBackground(const Camera* camera);
-    void drawSkyTexture(const Gradient& gradient);
+    void drawSkyRows(const Gradient& gradient);
     void drawSkyBands(const Gradient& gradient);
     void drawWorld(Scene& scene, const Camera* camera);
     void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
@@ -80,9 +80,14 @@ class RenderSystem : public System {
     std::unique_ptr<FillCache> fills_;
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
-    SDL_Texture* sky_ = nullptr;  // the software renderer's sky, for this gradient and size
+    // The software renderer's sky: runs of rows of one colour, for this gradient and height.
+    struct SkyRun {
+        int top, rows;
+        SDL_Color color;
+    };
+    std::vector<SkyRun> skyRows_;
     Gradient skyGradient_;
-    int skyWidth_ = 0, skyHeight_ = 0;
+    int skyHeight_ = 0;
     std::vector<ScreenOverlay*> overlays_;
     bool skipUnchanged_ = false;
     bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)

@@ -48,7 +48,8 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     // The copy made at the drawn size looks sharper than the scaled picture drawn until then.
     Vec2 across = q.corner[1] - q.corner[0];
     bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
-    key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned));
+    key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned,
+                                        !turned && flipOf(q) == SDL_FLIP_HORIZONTAL));
     // So does the picture at its own step, once it replaces the coarser copy standing in.
     if (info && info->designSize.x > 0)
         key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
@@ -65,6 +66,13 @@ bool onScreen(const ScreenQuad& q, const CameraView& view) {
     return x1 >= 0 && y1 >= 0 && x0 <= float(view.width) && y0 <= float(view.height);
 }
 }  // namespace
+
+int SpriteRenderer::flipOf(const ScreenQuad& q) const {
+    Vec2 across = q.corner[1] - q.corner[0], up = q.corner[3] - q.corner[0];
+    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
+    bool mirrored = across.x * up.y - across.y * up.x > 0;
+    return (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
+}
 
 void SpriteRenderer::keepBounds(const Picture& info) {
     const SceneObject& o = object();
@@ -148,13 +156,15 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     float halfDiagonal = 0.5f * std::hypot(width, height);
     if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 2.0f) angle = 0;
     bool turned = std::abs(angle) > 1e-3;
-    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), turned);
+    int flip = flipOf(q);
+    // Mirrored left to right only, and straight: a copy made mirrored is copied as it is.
+    bool mirroredCopy = !turned && flip == SDL_FLIP_HORIZONTAL;
+    if (mirroredCopy) flip = SDL_FLIP_NONE;
+    const Picture* pic =
+        ctx.pictures->sized(picture, int(std::lround(width)), turned, mirroredCopy);
     if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
     SDL_Color c = toSdl(color);
     if (c.a == 0) return true;
-    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
-    bool mirrored = across.x * up.y - across.y * up.x > 0;
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != mirrored) ? SDL_FLIP_VERTICAL : 0);
     // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
     // pixels.
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
@@ -167,6 +177,9 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         drawPictureParts(ctx.renderer, *pic, int(dst.x), int(dst.y));
     else if (!turned && flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(ctx.renderer, pic->texture, nullptr, &dst);
+    else if (!turned)
+        copyMirrored(ctx.renderer, *pic, int(dst.x), int(dst.y), SDL_RendererFlip(flip),
+                     {0, 0, ctx.view.width, ctx.view.height});
     else
         SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &dst, turned ? angle : 0, nullptr,
                           SDL_RendererFlip(flip));

@@ -30,6 +30,8 @@ class SpriteRenderer : public Renderer {
     // The picture's corners on the screen; false when there is no such picture.
     bool screenQuad(RenderContext& ctx, ScreenQuad& q, const Picture*& info);
     bool drawSized(RenderContext& ctx, const ScreenQuad& q);
+    // How a copy of the picture is mirrored to land on `q` (SDL_RendererFlip bits).
+    int flipOf(const ScreenQuad& q) const;
     // True when the sprite cannot reach the screen: judged from world bounds kept while nothing
     // moves it, so a long level's sprites far off the screen cost next to nothing.
     bool surelyOffScreen(const RenderContext& ctx);

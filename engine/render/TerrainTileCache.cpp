@@ -7,6 +7,7 @@
 
 #include "core/SceneObject.hpp"
 #include "render/Fingerprint.hpp"
+#include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/TerrainRenderer.hpp"
 
@@ -111,7 +112,10 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
             t.lastUsed = frame_;
             if (!t.texture) continue;
             SDL_Rect dst{ox + i * TileSize, oy - (j + 1) * TileSize, TileSize, TileSize};
-            SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+            if (t.solid.empty() && t.blended.empty())
+                SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+            else
+                copyParts(renderer_, t.texture, t.solid, t.blended, dst.x, dst.y);
         }
     e.lastTiled = frame_;
     return true;
@@ -120,25 +124,25 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
 TerrainTileCache::Tile& TerrainTileCache::tileAt(RenderContext& ctx, TerrainRenderer& terrain,
                                                  Entry& e, int i, int j) {
     auto [it, made] = e.tiles.try_emplace({i, j});
-    if (made) it->second.texture = makeTile(ctx, terrain, i, j);
+    if (made) makeTile(ctx, terrain, i, j, it->second);
     return it->second;
 }
 
-SDL_Texture* TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i,
-                                        int j) {
+void TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j,
+                                Tile& made) {
     float ppu = ctx.view.pixelsPerUnit, tile = TileSize / ppu;
     float xa = i * tile, xb = xa + tile, ya = j * tile, yb = ya + tile;
     // Mitred bands reach at most three widths from the surface.
     float reach = 3 * std::max(terrain.edgeWidth, terrain.lineWidth) + 2 / ppu;
     if (ya > highestBetween(terrain.points, xa - reach, xb + reach) + reach || yb < terrain.bottom)
-        return nullptr;
+        return;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, TileSize, TileSize);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
         if (texture) SDL_DestroyTexture(texture);
         broken_ = true;  // no drawing into textures here: terrain is drawn directly
-        return nullptr;
+        return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -167,11 +171,15 @@ SDL_Texture* TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& ter
     }
     if (!any) {
         SDL_DestroyTexture(texture);
-        return nullptr;
+        return;
     }
+    // Most of a tile along the surface is solid ground, which need not be blended.
+    if (read && !opaque)
+        findAlphaParts(reinterpret_cast<const Uint8*>(pixels_.data()) + 3, TileSize * 4, TileSize,
+                       TileSize, made.solid, made.blended);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
+    made.texture = texture;
 }
 
 void TerrainTileCache::endFrame() {

@@ -3,10 +3,10 @@
 // 1:1 each frame: a track's ground is thousands of triangles, which the software renderer fills
 // slowly, but it hardly ever changes. Tiles are made as they come into view, for the camera's
 // zoom; all sky tiles are left out and tiles that came out fully opaque are copied without
-// blending. When the zoom, the terrain's fields or its position change, the terrain is drawn
-// directly until they have held still for a few frames, then the tiles are made again, so a
-// zooming camera does not remake tiles every frame. Terrain that is turned or scaled is always
-// drawn directly.
+// blending (and those along the surface with only their see-through runs blended). When the zoom,
+// the terrain's fields or its position change, the terrain is drawn directly until they have held
+// still for a few frames, then the tiles are made again, so a zooming camera does not remake tiles
+// every frame. Terrain that is turned or scaled is always drawn directly.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -45,6 +45,9 @@ class TerrainTileCache {
     struct Tile {
         SDL_Texture* texture = nullptr;  // nullptr: nothing of the terrain in it
         long lastUsed = 0;
+        // A tile along the surface, cut into runs that are clear (left out), solid (copied
+        // without blending) and to blend; both empty: the whole tile is copied.
+        std::vector<SDL_Rect> solid, blended;
     };
     // What the tiles were drawn from: the terrain's fields and place, and the zoom.
     struct Key {
@@ -67,7 +70,7 @@ class TerrainTileCache {
     bool settled(Entry& e, const Key& key);
     void clear(Entry& e);
     Tile& tileAt(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i, int j);
-    SDL_Texture* makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j);
+    void makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j, Tile& tile);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TerrainRenderer*, Entry> entries_;

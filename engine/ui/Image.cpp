@@ -118,6 +118,8 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
         if (fill < 1 && fillMethod == FillMethod::Radial360 &&
             drawCachedFill(ctx, dst, pic ? pic->texture : nullptr, c))
             return;
+    } else if (fill >= 1 && pic && drawTurned(ctx, node, min, size, c)) {
+        return;
     }
     drawFilled(ctx, node, pic ? pic->texture : nullptr, c, min, size);
 }
@@ -129,6 +131,29 @@ bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
                 pic->textureWidth, pic->textureHeight};
     setModulation(pic->texture, toSdl(c));
     SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
+    setModulation(pic->texture, {255, 255, 255, 255});
+    return true;
+}
+
+bool Image::drawTurned(RenderContext& ctx, const UINode& node, Vec2 min, Vec2 size, Color c) {
+    // A turning picture (a gauge's needle) as its copy at the drawn size, turned whole: the
+    // software renderer turns a picture far faster than it fills two textured triangles.
+    Vec2 bottomLeft = node.toScreen.apply(min);
+    Vec2 across = node.toScreen.apply({min.x + size.x, min.y}) - bottomLeft;
+    Vec2 up = node.toScreen.apply({min.x, min.y + size.y}) - bottomLeft;
+    float width = across.length(), height = up.length();
+    if (width < 1 || height < 1) return false;
+    if (std::abs(across.x * up.x + across.y * up.y) > 0.01f * width * height) return false;
+    // Screen y grows downwards, so an unmirrored picture has across x up < 0.
+    if (across.x * up.y - across.y * up.x > 0) return false;
+    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), true);
+    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    Vec2 center = bottomLeft + (across + up) * 0.5f;
+    SDL_FRect at{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
+                 float(pic->textureWidth), float(pic->textureHeight)};
+    double angle = std::atan2(across.y, across.x) * Rad2Deg;
+    setModulation(pic->texture, toSdl(c));
+    SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
 }

@@ -42,6 +42,7 @@ class Image : public Graphic {
     void drawFilled(RenderContext& ctx, const UINode& node, SDL_Texture* tex, Color c, Vec2 min,
                     Vec2 size);
     bool drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c);
+    bool drawTurned(RenderContext& ctx, const UINode& node, Vec2 min, Vec2 size, Color c);
     bool drawCachedFill(RenderContext& ctx, const SDL_Rect& dst, SDL_Texture* tex, Color c);
     // The fill as vertices: `toPixels` maps unit coordinates of the rectangle to pixels.
     void addFan(GeometryBatch& b, const std::vector<Vec2>& poly, SDL_Color color,

@@ -18,6 +18,7 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/FrameCompare.hpp"
+#include "engine/Offscreen.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
@@ -207,9 +208,9 @@ class SizedPictures : public ::testing::Test {
     }
     // Asks for the picture once per frame until it is there (larger ones are made on a worker
     // thread); nullptr after `frames` frames.
-    const Picture* wantFor(const char* name, int width, int frames) {
+    const Picture* wantFor(const char* name, int width, int frames, bool mirrored = false) {
         for (int i = 0; i < frames; ++i) {
-            if (const Picture* p = pictures->sized(name, width)) return p;
+            if (const Picture* p = pictures->sized(name, width, false, mirrored)) return p;
             pictures->endFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -221,6 +222,98 @@ class SizedPictures : public ::testing::Test {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<PictureLibrary> pictures;
 };
+
+// A picture drawn mirrored left to right (every other copy of a backdrop layer) is its own copy
+// made mirrored: the software renderer would otherwise mirror all of it on every draw.
+TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
+    auto pixelsOf = [&](const Picture& p) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
+        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+        return readFrame(renderer, target->w, target->h);
+    };
+    for (auto [name, width] : {std::pair{"world/tree", 40}, std::pair{"world/cloud", 450}}) {
+        SCOPED_TRACE(name);
+        const Picture* plain = wantFor(name, width, 400);
+        ASSERT_NE(plain, nullptr);
+        Frame a = pixelsOf(*plain);
+        const Picture* mirrored = wantFor(name, width, 400, true);
+        ASSERT_NE(mirrored, nullptr);
+        EXPECT_NE(mirrored->texture, plain->texture);
+        ASSERT_EQ(mirrored->textureWidth, plain->textureWidth);
+        Frame b = pixelsOf(*mirrored);
+        int w = plain->textureWidth, mismatched = 0;
+        for (int y = 0; y < plain->textureHeight; ++y)
+            for (int x = 0; x < w; ++x)
+                mismatched += a[std::size_t(y) * target->w + x] !=
+                              b[std::size_t(y) * target->w + (w - 1 - x)];
+        EXPECT_EQ(mismatched, 0);
+    }
+}
+
+// The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
+// comes out as the unmirrored sprite's mirror image.
+TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
+    constexpr int W = 320, H = 180;
+    enginetest::OffscreenScene stage(W, H, "mirrored-sprite");
+    auto* cam = stage.scene.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({0, 0, -10});
+    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
+    sprite->picture = "world/cloud";
+    auto settled = [&](bool mirrored) {
+        sprite->flipX = mirrored;
+        for (int i = 0; i < 400; ++i) {
+            stage.rs->drawFrame(stage.scene);
+            if (!stage.rs->pictures().busy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stage.rs->drawFrame(stage.scene);
+        return readFrame(stage.rs->display().renderer(), W, H);
+    };
+    Frame plain = settled(false), mirrored = settled(true);
+    const Picture* info = PictureLibrary::describe("world/cloud");
+    ASSERT_NE(info, nullptr);
+    CameraView view = Camera::main(stage.scene)->view(W, H);
+    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    EXPECT_TRUE(stage.rs->pictures().hasSized("world/cloud", width, false, true));
+    int x0 = int(std::round(W * 0.5f - width * 0.5f)), shown = 0, mismatched = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            int from = x >= x0 && x < x0 + width ? 2 * x0 + width - 1 - x : x;
+            Uint32 p = mirrored[std::size_t(y) * W + x];
+            shown += p != 0;
+            mismatched += p != plain[std::size_t(y) * W + from];
+        }
+    EXPECT_GT(shown, 300);
+    EXPECT_EQ(mismatched, 0);
+}
+
+// While a zoom changes a landscape's drawn size, its copy at a nearby size stands in, scaled; a
+// much smaller one would look coarse, so then the picture's own step is made as before.
+TEST_F(SizedPictures, OnlyACopyNearTheDrawnSizeStandsInForALandscape) {
+    const float scale = 1.5f;  // 3,072 pixels wide
+    const Picture* near = wantFor("world/hills_near", 2900, 400);
+    ASSERT_NE(near, nullptr);
+    const Picture* standIn = pictures->get("world/hills_near", scale, true);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->texture, near->texture);
+    EXPECT_FALSE(pictures->hasStep("world/hills_near", scale)) << "the large step was made";
+
+    pictures = std::make_unique<PictureLibrary>(renderer);
+    const Picture* small = wantFor("world/hills_near", 1000, 400);
+    ASSERT_NE(small, nullptr);
+    standIn = pictures->get("world/hills_near", scale, true);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NE(standIn->texture, small->texture);
+    for (int i = 0; i < 400 && !pictures->hasStep("world/hills_near", scale); ++i) {
+        pictures->get("world/hills_near", scale, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(pictures->hasStep("world/hills_near", scale));
+}
 
 TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     // Small pictures come at once, at exactly the width asked for.
@@ -389,7 +482,52 @@ TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
     hills->setPosition({1.5f, -1.2f, 0});
     EXPECT_FALSE(draw());
     Frame direct = frame();
-    EXPECT_EQ(differing(direct, settledFrame()), 0);
+    // Drawn onto the screen only the rows above the ground are drawn: a scaled picture cut there
+    // samples its rows a little differently, up to a pixel apart.
+    Frame cachedAgain = settledFrame();
+    EXPECT_LT(differingBeyondAPixel(cachedAgain, direct, W, H, 24), W * H / 2000);
+    EXPECT_LT(differing(direct, cachedAgain), W * H / 20);
+}
+
+// Where the backdrop changes every frame (layers in parallax) it is drawn straight onto the
+// screen, and then only above the ground that hides the rest: the rows below are not drawn at
+// all, and still none is left unpainted.
+TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
+    struct ClipProbe : Renderer {
+        const char* typeName() const override { return "ClipProbe"; }
+        void draw(RenderContext& ctx) override {
+            SDL_RenderGetClipRect(ctx.renderer, &seen);
+            clipped = SDL_RenderIsClipEnabled(ctx.renderer);
+        }
+        SDL_Rect seen{};
+        bool clipped = false;
+    };
+    auto* probe = scene.createObject("Probe")->add<ClipProbe>();
+    probe->sortingLayer = "Backdrop";
+    scene.createObject("Snow")->add<ParticleEffect>()->sortingLayer = "Backdrop";
+    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+    for (int i = 0; i <= 60; ++i)
+        ground->points.push_back({-30 + i, -2 + 0.3f * std::sin(0.5f * i)});
+    RenderContext ctx;
+    ctx.pictures = &rs->pictures();
+    ctx.view = Camera::main(scene)->view(W, H);
+    int covered = ground->coversFrom(ctx);
+    ASSERT_GT(covered, H / 2);
+    ASSERT_LT(covered, H);
+    SDL_Renderer* r = rs->display().renderer();
+    for (int i = 0; i < BackdropCache::SettleFrames + 2; ++i) {
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        SDL_RenderClear(r);
+        EXPECT_FALSE(draw());
+        EXPECT_TRUE(probe->clipped);
+        EXPECT_EQ(probe->seen.y, 0);
+        EXPECT_EQ(probe->seen.h, covered);
+        EXPECT_EQ(probe->seen.w, W);
+        Frame f = frame();
+        EXPECT_EQ(std::count(f.begin(), f.end(), 0xFF00FFu), 0) << "a row was left unpainted";
+    }
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(r)) << "the clip outlived the backdrop";
 }
 
 TEST(GroundCover, OnlyOpaqueGroundAcrossTheWholeScreenHidesRows) {

@@ -1,6 +1,8 @@
 // Vector pictures rasterised into pixels: coverage at edges, gradients, and refused bad data.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/ContentError.hpp"
 #include "render/PictureRasterizer.hpp"
 
@@ -61,6 +63,17 @@ TEST(PictureRasterizer, ATallPictureIsOneDrawingAcrossItsBands) {
         {"type": "polygon", "points": [[20, 700], [60, 760], [20, 820]], "fill": "#0000ff"}]})");
     Pixels p(PictureRasterizer::rasterize(doc, 1, "tall"));
     ASSERT_EQ(p.s->h, 1100);
+    // A picture as wide as a backdrop is made in thinner bands, so its float pixels stay a few
+    // MB; the same shapes must come out the same.
+    json wide = doc;
+    wide["size"] = {8192, 1100};
+    Pixels q(PictureRasterizer::rasterize(wide, 1, "wide"));
+    ASSERT_EQ(q.s->w, 8192);
+    for (int y = 0; y < 1100; ++y)
+        for (int x = 0; x < 64; ++x) {
+            SCOPED_TRACE(::testing::Message() << x << " " << y);
+            ASSERT_EQ(std::memcmp(p.at(x, y), q.at(x, y), 4), 0);
+        }
     // Circles centred where bands meet are mirror images about that line, row for row.
     for (int cy : {256, 512})
         for (int dy = 0; dy < 24; ++dy)

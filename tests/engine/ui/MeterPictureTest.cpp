@@ -134,4 +134,31 @@ TEST(MeterPicture, AFullPictureComesFromTheExactSizeCopy) {
     EXPECT_NEAR(notBackground(sized), notBackground(direct), notBackground(direct) / 10);
 }
 
+TEST(MeterPicture, ATurnedPictureIsItsExactSizeCopyTurned) {
+    // A gauge's needle turns every frame: drawn as two textured triangles it cost more in
+    // software than all the rest of the UI.
+    MeterScene m;
+    m.meter->picture = "ui/gauge_needle";
+    m.meter->fillMethod = Image::FillMethod::None;
+    m.meter->color = {1, 1, 1, 1};
+    for (float degrees : {35.0f, -120.0f}) {
+        SCOPED_TRACE(degrees);
+        m.meter->object().setEulerZ(degrees);
+        auto direct = m.draw(false);
+        for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/gauge_needle", 300, true); ++i) {
+            m.draw(true);
+            m.rs->pictures().endFrame();
+        }
+        ASSERT_TRUE(m.rs->pictures().hasSized("ui/gauge_needle", 300, true));
+        auto turned = m.draw(true);
+        SDL_Rect a = bounds(direct), b = bounds(turned);
+        EXPECT_NEAR(a.x, b.x, 3);
+        EXPECT_NEAR(a.y, b.y, 3);
+        EXPECT_NEAR(a.w, b.w, 4);
+        EXPECT_NEAR(a.h, b.h, 4);
+        EXPECT_NEAR(notBackground(turned), notBackground(direct), notBackground(direct) / 10);
+        EXPECT_LT(differing(direct, turned), notBackground(direct) / 10);
+    }
+}
+
 }  // namespace
