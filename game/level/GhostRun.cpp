@@ -106,12 +106,12 @@ void GhostRun::fixedUpdate() {
 void GhostRun::record() {
     engine::SceneObject* vehicle = vehicleObject_.get();
     if (!vehicle || static_cast<int>(wheels_.size()) != drive_.wheels()) return;
-    std::vector<GhostPose> poses = {poseOf(*vehicle)};
+    poses_.assign(1, poseOf(*vehicle));
     for (const engine::ObjectRef& wheel : wheels_) {
         if (!wheel) return;  // a wheel gone: nothing more of this drive can be kept
-        poses.push_back(poseOf(*wheel));
+        poses_.push_back(poseOf(*wheel));
     }
-    if (drive_.samples() == static_cast<std::size_t>(steps_)) drive_.add(poses);
+    if (drive_.samples() == static_cast<std::size_t>(steps_)) drive_.add(poses_);
 }
 
 float GhostRun::driveTime() const {
@@ -143,8 +143,12 @@ void GhostRun::showDifference() {
     setDifferenceShown(shown);
     if (!shown) return;
     const float behind = driveTime() - best_->ghost.timeAt(vehicle->position().x);
+    // Tenths change a few times a second: the label is only touched when its text does.
+    const int tenths = static_cast<int>(std::lround(behind * 10));
+    if (tenths == shownTenths_) return;
+    shownTenths_ = tenths;
     GhostDiff->text = differenceText(behind);
-    GhostDiff->color = behind < 0 ? AheadColor : BehindColor;
+    GhostDiff->color = GhostDiff->text[0] == '-' ? AheadColor : BehindColor;
 }
 
 // Right after the finish flag's payout, in the frame the finish was reached.

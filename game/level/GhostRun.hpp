@@ -71,6 +71,8 @@ class GhostRun : public engine::Behaviour {
     engine::ObjectRef vehicleObject_;
     std::vector<engine::ObjectRef> wheels_;
     GhostTrack drive_;
+    std::vector<GhostPose> poses_;  // one sample's poses, kept to spare an allocation a step
+    int shownTenths_ = -1000000;    // what the difference label shows, in tenths of a second
     std::optional<BestRun> best_;
     GhostCar car_;
     long steps_ = 0;
