@@ -102,16 +102,17 @@ void GhostRun::fixedUpdate() {
     ++steps_;
 }
 
-// One sample: where the vehicle is after the steps so far.
+// One sample: where the vehicle is after the steps so far. A drive that missed a sample (a wheel
+// gone) takes no more: it can no longer be played back in step with the game's time.
 void GhostRun::record() {
     engine::SceneObject* vehicle = vehicleObject_.get();
-    if (!vehicle || static_cast<int>(wheels_.size()) != drive_.wheels()) return;
+    if (!vehicle || drive_.samples() != static_cast<std::size_t>(steps_)) return;
     poses_.assign(1, poseOf(*vehicle));
     for (const engine::ObjectRef& wheel : wheels_) {
-        if (!wheel) return;  // a wheel gone: nothing more of this drive can be kept
+        if (!wheel) return;
         poses_.push_back(poseOf(*wheel));
     }
-    if (drive_.samples() == static_cast<std::size_t>(steps_)) drive_.add(poses_);
+    drive_.add(poses_);
 }
 
 float GhostRun::driveTime() const {
@@ -156,13 +157,7 @@ void GhostRun::finishWon() {
     decided_ = true;
     std::optional<float> best = best_ ? std::optional<float>(best_->seconds) : std::nullopt;
     const float seconds = driveTime();
-    if (engine::SceneObject* vehicle = vehicleObject_.get();
-        vehicle && drive_.samples() == static_cast<std::size_t>(steps_)) {
-        std::vector<GhostPose> poses = {poseOf(*vehicle)};
-        for (const engine::ObjectRef& wheel : wheels_)
-            if (wheel) poses.push_back(poseOf(*wheel));
-        if (static_cast<int>(poses.size()) == drive_.parts()) drive_.add(poses);
-    }
+    record();  // where the vehicle crossed the finish
     // Only a drive kept whole to the finish is a ghost worth racing.
     const bool whole = drive_.samples() == static_cast<std::size_t>(steps_) + 1;
     if (store() && whole && bestruns::offer(*store(), level_, vehicle_, BestRun{seconds, drive_})) {
