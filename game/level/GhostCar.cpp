@@ -1,5 +1,7 @@
 #include "level/GhostCar.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -46,7 +48,9 @@ void copyPicture(engine::SpriteRenderer& to, const engine::SpriteRenderer& from,
     to.size = from.size;
     to.pivot = from.pivot;
     to.sortingLayer = from.sortingLayer;
-    to.orderInLayer = from.orderInLayer + orderOffset;
+    // Either order may be anything a scene file holds; the sum stays an int.
+    to.orderInLayer = static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(from.orderInLayer) + orderOffset, INT_MIN, INT_MAX));
     to.renderQueue = from.renderQueue;
 }
 
