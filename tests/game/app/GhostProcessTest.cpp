@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -90,9 +91,11 @@ TEST(GhostProcessTest, ADamagedGhostIsDroppedWithOneLogLineAndTheLevelIsWonAsEve
         "UPDATE records SET bytes = substr(bytes, 1, length(bytes) - 3)",
         "UPDATE records SET bytes = 'a text where the drive belongs'",
     };
+    TempDir won;
+    ASSERT_EQ(f0(won, "gas").exitCode, 0);
     for (const char* sql : damage) {
         TempDir dir;
-        ASSERT_EQ(f0(dir, "gas").exitCode, 0);
+        std::filesystem::copy(won.path, dir.path, std::filesystem::copy_options::recursive);
         execute(dir, sql);
         auto r = f0(dir, "gas");
         ASSERT_EQ(r.exitCode, 0) << sql << "\n" << r.errors;
