@@ -77,7 +77,7 @@ TEST(GhostProcessTest, AFasterWinReplacesTheBestAndItsGhostAndASlowerOneKeepsThe
     char shown[32];
     std::snprintf(shown, sizeof shown, "Best: %.2f", best2["time"].get<double>());
     EXPECT_EQ(texts["BestTime"], shown);
-    // The payout is the description's, ghost or not.
+    // The payout is the level's as ever: collected gold and the time left, ghost or not.
     EXPECT_EQ(
         third.report["store"]["GoldCount"].get<int>() -
             second.report["store"]["GoldCount"].get<int>(),
