@@ -188,6 +188,9 @@ Store::Connect Store::prepareSchema() {
 #endif
     const bool pragmas =
         run(journal) && run("PRAGMA synchronous=NORMAL") && run("PRAGMA wal_autocheckpoint=0");
+    // Without its records table the store still keeps every typed value; the failure is logged.
+    run("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, number REAL, bytes "
+        "BLOB) WITHOUT ROWID");
     return pragmas ? Connect::Ok : Connect::Failed;
 }
 
@@ -561,6 +564,80 @@ std::vector<std::pair<std::string, nlohmann::json>> Store::entries() {
     std::vector<std::pair<std::string, nlohmann::json>> result;
     for (const Row& row : rows()) result.emplace_back(row.key, row.value.json());
     return result;
+}
+
+// --- Records
+
+// Runs a query of at most one row, handing the row to `read`. A damaged file is replaced and the
+// query asked again of the fresh store.
+template <class Bind, class Read>
+void Store::select(const char* sql, Bind bind, Read read) {
+    for (int attempt = 0; attempt < 2 && db_; ++attempt) {
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            bind(statement);
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) read(statement);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc = sqlite3_errcode(db_);
+        }
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+        if (!isDamage(rc)) return report(rc, "record read");
+        recover();
+    }
+}
+
+namespace {
+void bindText(sqlite3_stmt* s, int index, const std::string& text) {
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string blobAt(sqlite3_stmt* s, int index) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, index));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(s, index)))
+                 : std::string();
+}
+}  // namespace
+
+std::optional<Store::Record> Store::findRecord(const std::string& key) {
+    std::optional<Record> found;
+    select(
+        "SELECT number, bytes FROM records WHERE key = ?1",
+        [&](sqlite3_stmt* s) { bindText(s, 1, key); },
+        [&](sqlite3_stmt* s) {
+            found = Record{sqlite3_column_double(s, 0), blobAt(s, 1)};
+        });
+    return found;
+}
+
+std::optional<double> Store::findRecordNumber(const std::string& key) {
+    std::optional<double> found;
+    select(
+        "SELECT number FROM records WHERE key = ?1", [&](sqlite3_stmt* s) { bindText(s, 1, key); },
+        [&](sqlite3_stmt* s) { found = sqlite3_column_double(s, 0); });
+    return found;
+}
+
+void Store::setRecord(const std::string& key, const Record& record) {
+    change([&] {
+        if (!db_) return SQLITE_MISUSE;
+        return execute("INSERT OR REPLACE INTO records (key, number, bytes) VALUES (?1, ?2, ?3)",
+                       [&](sqlite3_stmt* s) {
+                           bindText(s, 1, key);
+                           sqlite3_bind_double(s, 2, record.number);
+                           sqlite3_bind_blob(s, 3, record.bytes.data(),
+                                             static_cast<int>(record.bytes.size()), SQLITE_STATIC);
+                       });
+    });
+}
+
+void Store::eraseRecord(const std::string& key) {
+    change([&] {
+        if (!db_) return SQLITE_MISUSE;
+        return execute("DELETE FROM records WHERE key = ?1",
+                       [&](sqlite3_stmt* s) { bindText(s, 1, key); });
+    });
 }
 
 // --- Upkeep

@@ -71,6 +71,21 @@ class Store {
     // Every key that is set, sorted by key, with its value as a JSON number or string.
     std::vector<std::pair<std::string, nlohmann::json>> entries();
 
+    // --- Records: a number and a run of bytes under a key, in a table of their own (`records`)
+    // beside the typed values, for what the game keeps apart from its key catalogue (a best time
+    // with the run that set it). Written through like every set; a file whose `records` table
+    // cannot be read reads as holding none. Progress moved to memory (a file that stopped taking
+    // writes) starts with no records.
+    struct Record {
+        double number = 0;
+        std::string bytes;
+    };
+    std::optional<Record> findRecord(const std::string& key);
+    // The number alone, without reading the bytes.
+    std::optional<double> findRecordNumber(const std::string& key);
+    void setRecord(const std::string& key, const Record& record);
+    void eraseRecord(const std::string& key);
+
     // --- Upkeep
     // Moves the write-ahead log into the database file; may take milliseconds. Skipped inside a
     // transaction.
@@ -123,6 +138,8 @@ class Store {
     int keepAside(const Row& row, const std::optional<StoredValue>& replacement);
     template <class Bind>
     int execute(const char* sql, Bind bind);
+    template <class Bind, class Read>
+    void select(const char* sql, Bind bind, Read read);
 
     std::string filePath_;  // where the file belongs, even while running in memory
     std::string path_;      // what is open now

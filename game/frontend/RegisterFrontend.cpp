@@ -4,6 +4,7 @@
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
 #include "frontend/FrontendOptions.hpp"
+#include "frontend/LevelMedal.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "frontend/Statistics.hpp"
@@ -19,9 +20,17 @@ void registerFrontend() {
     r.add<Statistics>();
     r.add<MotoSelect>();
     r.add<LearnToPlay_Lesson>();
+    r.add<LevelMedal>();
     engine::Report::add("levels", [] {
         engine::Engine* e = engine::Engine::current();
-        return LevelsButtons::describe(e ? e->scene() : nullptr);
+        nlohmann::json levels = LevelsButtons::describe(e ? e->scene() : nullptr);
+        // Each button's medal as the player sees it: "gold", "silver", "bronze" or "none".
+        if (e && e->scene())
+            for (engine::Component* c : e->scene()->liveComponents())
+                if (auto* medal = dynamic_cast<LevelMedal*>(c);
+                    medal && levels.contains(medal->level()))
+                    levels[medal->level()]["medal"] = LevelMedal::name(medal->kind());
+        return levels;
     });
     addStoreOption();
     addClickOption();

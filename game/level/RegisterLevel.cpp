@@ -12,6 +12,7 @@
 #include "level/ForestGameLogic.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/GameManeger.hpp"
+#include "level/GhostRun.hpp"
 #include "level/GoldCoin.hpp"
 #include "level/LearnFlip.hpp"
 #include "level/Push.hpp"
@@ -63,7 +64,9 @@ void registerLevel() {
     r.add<Push>();
     r.add<SliperyIce>();
     r.add<AddPC>();
+    r.add<GhostRun>();
     engine::Report::add("run", runJson);
+    engine::Report::add("best", [] { return GhostRun::describe(); });
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
     // One more frame after that, so the last frame drawn shows the panel as a player sees it.
     engine::setHeadlessStop([] {

@@ -211,6 +211,10 @@ def level_button(field, letter, index, face, tint, x, y):
               outline=3),
         icon("Icon", "ui/icon_lock", (0, -22), (110, 110)),
     ])
+    # The player's best against the level's par time; LevelMedal colours it or hides it.
+    medal = obj("Medal", [rect((1, 1), (-30, -30), (92, 92)),
+                          image("ui/medal", raycastTarget=False, preserveAspect=True),
+                          {"type": "LevelMedal"}])
     return obj(name, [
         rect(pos=(x, y), size=(220, 220)),
         image("ui/button_grey", color="#00000000"),
@@ -220,7 +224,7 @@ def level_button(field, letter, index, face, tint, x, y):
         {"type": "LevelsButtons", "advertScript": {"ref": CAMERA, "component": "AdvertScript"}},
         {"type": "AnimationPlayer", "clip": "LockedShake", "playOnAwake": False, "loop": False,
          "unscaledTime": True},
-    ], [open_face, lock])
+    ], [open_face, lock, medal])
 
 
 def world_panel(world):

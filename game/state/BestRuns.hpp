@@ -1,0 +1,45 @@
+#pragma once
+// Best times per level and vehicle, each with the drive that set it, and whether the ghost of that
+// drive is shown. They live in the store's records (never under a key of the key catalogue):
+// "best/<level>/<vehicle>" holds the time in seconds and the recorded drive, "settings/ghostShown"
+// 1 or 0 (absent: shown).
+#include <optional>
+#include <string>
+
+#include "state/GhostTrack.hpp"
+
+namespace engine {
+class Store;
+}
+
+namespace game {
+
+struct BestRun {
+    float seconds = 0;
+    GhostTrack ghost;
+};
+
+namespace bestruns {
+
+std::string recordKey(const std::string& level, const std::string& vehicle);
+
+// The stored best of a level and vehicle. A damaged record (a time that is not a positive finite
+// number, a drive that does not decode) is dropped from the store with one log line and reads as
+// none.
+std::optional<BestRun> load(engine::Store& store, const std::string& level,
+                            const std::string& vehicle);
+// The best time alone, without reading the drive; none for a time that is not positive and finite.
+std::optional<float> seconds(engine::Store& store, const std::string& level,
+                             const std::string& vehicle);
+// The best time of a level in any of the ten vehicles.
+std::optional<float> levelBest(engine::Store& store, const std::string& level);
+
+// Stores `run` as the best when it beats the stored one (or there is none); true when it did.
+bool offer(engine::Store& store, const std::string& level, const std::string& vehicle,
+           const BestRun& run);
+
+bool ghostShown(engine::Store& store);
+void setGhostShown(engine::Store& store, bool shown);
+
+}  // namespace bestruns
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "state/GhostTrack.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+// The bytes are the machine's own floats and integers: every build of the game (x86, ARM, the
+// browser) is little-endian, and a file copied between them stays readable.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr char Mark[4] = {'T', 'T', 'G', '1'};
+constexpr std::size_t HeaderSize = sizeof Mark + 3 * 4;  // mark, wheels, interval, samples
+// Longer than any level's time allowed at the finest interval a track is made with.
+constexpr std::uint32_t MaxSamples = 1u << 20;
+// Far beyond any track: a number past this is damage, not a place.
+constexpr float MaxCoordinate = 1e7f;
+
+template <class T>
+void put(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+template <class T>
+T take(const std::string& in, std::size_t at) {
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof(T));
+    return value;
+}
+
+}  // namespace
+
+GhostTrack::GhostTrack(int wheels, float interval) : wheels_(wheels), interval_(interval) {
+    assert(wheels >= 0 && wheels <= MaxWheels && interval > 0);
+}
+
+float GhostTrack::duration() const {
+    return samples() > 1 ? static_cast<float>(samples() - 1) * interval_ : 0;
+}
+
+float GhostTrack::value(std::size_t index, int part, int field) const {
+    return values_[(index * parts() + part) * 3 + field];
+}
+
+GhostPose GhostTrack::sample(std::size_t index, int part) const {
+    return {value(index, part, 0), value(index, part, 1), value(index, part, 2)};
+}
+
+void GhostTrack::add(const std::vector<GhostPose>& poses) {
+    assert(static_cast<int>(poses.size()) == parts());
+    const std::size_t previous = samples();
+    for (int part = 0; part < parts(); ++part) {
+        float angle = poses[part].angle;
+        if (previous > 0) {
+            const float last = value(previous - 1, part, 2);
+            angle = last + std::remainder(angle - last, 360.0f);
+        }
+        values_.insert(values_.end(), {poses[part].x, poses[part].y, angle});
+    }
+    extendReach(previous);
+}
+
+void GhostTrack::extendReach(std::size_t index) {
+    const float x = value(index, 0, 0);
+    reach_.push_back(reach_.empty() ? x : std::max(reach_.back(), x));
+}
+
+GhostPose GhostTrack::at(float t, int part) const {
+    if (empty()) return {};
+    const float position = std::clamp(t / interval_, 0.0f, static_cast<float>(samples() - 1));
+    const auto below = static_cast<std::size_t>(position);
+    if (below + 1 >= samples()) return sample(samples() - 1, part);
+    const float f = position - static_cast<float>(below);
+    const GhostPose a = sample(below, part), b = sample(below + 1, part);
+    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.angle + (b.angle - a.angle) * f};
+}
+
+float GhostTrack::timeAt(float x) const {
+    if (reach_.empty() || x <= reach_.front()) return 0;
+    if (x > reach_.back()) return duration();
+    const auto first = std::lower_bound(reach_.begin(), reach_.end(), x);
+    const auto i = static_cast<std::size_t>(first - reach_.begin());
+    // reach_[i - 1] < x <= reach_[i], and the sample i is where the chassis got that far.
+    const float from = reach_[i - 1], to = reach_[i];
+    const float f = to > from ? (x - from) / (to - from) : 1.0f;
+    return (static_cast<float>(i - 1) + f) * interval_;
+}
+
+std::string GhostTrack::encode() const {
+    std::string out(Mark, sizeof Mark);
+    put<std::uint32_t>(out, static_cast<std::uint32_t>(wheels_));
+    put<float>(out, interval_);
+    put<std::uint32_t>(out, static_cast<std::uint32_t>(samples()));
+    out.reserve(out.size() + values_.size() * sizeof(float));
+    for (float v : values_) put<float>(out, v);
+    return out;
+}
+
+std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::string& why) {
+    if (bytes.size() < HeaderSize || std::memcmp(bytes.data(), Mark, sizeof Mark) != 0) {
+        why = "not a recorded drive (" + std::to_string(bytes.size()) + " bytes)";
+        return std::nullopt;
+    }
+    const auto wheels = take<std::uint32_t>(bytes, 4);
+    const auto interval = take<float>(bytes, 8);
+    const auto count = take<std::uint32_t>(bytes, 12);
+    if (wheels > MaxWheels || !(interval > 0.0f && interval <= 1.0f) || count == 0 ||
+        count > MaxSamples) {
+        why = "wheels " + std::to_string(wheels) + ", interval " + std::to_string(interval) +
+              ", samples " + std::to_string(count) + " out of range";
+        return std::nullopt;
+    }
+    const std::size_t floats = std::size_t{count} * (wheels + 1) * 3;
+    if (bytes.size() != HeaderSize + floats * sizeof(float)) {
+        why = std::to_string(bytes.size()) + " bytes where " + std::to_string(count) +
+              " samples take " + std::to_string(HeaderSize + floats * sizeof(float));
+        return std::nullopt;
+    }
+    GhostTrack track(static_cast<int>(wheels), interval);
+    track.values_.resize(floats);
+    std::memcpy(track.values_.data(), bytes.data() + HeaderSize, floats * sizeof(float));
+    for (float v : track.values_) {
+        if (!std::isfinite(v) || std::fabs(v) > MaxCoordinate) {
+            why = "a sample holds " + std::to_string(v);
+            return std::nullopt;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) track.extendReach(i);
+    return track;
+}
+
+}  // namespace game
