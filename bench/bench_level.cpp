@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
     drawTimes("software", software, 8, frames);
     engine::GraphicsOptions window;
     window.vsync = false;
+    // Asked for by name: "auto" would take the software renderer on a GPU emulated on the CPU.
+    window.renderer = "accelerated";
     window.width = width;
     window.height = height;
     drawTimes("accelerated", window, 4, frames);

@@ -107,6 +107,8 @@ class PictureLibrary {
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
     const Picture* store(const SizedKey& key, SDL_Surface* surface);
     const Picture* refuse(const std::string& name, const std::string& why);
+    // Without threads (the browser): makes one of the pictures still waiting to be made.
+    void makeOneWaiting();
 
     SDL_Renderer* renderer_;
     bool software_;

@@ -265,6 +265,7 @@ int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t 
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
                                 std::size_t count) {
     BackdropCache::Use use = BackdropCache::Use::DrawDirect;
+    const int covered = groundCovers(order, count);
     // The sky alone is cheaper to draw than to copy.
     if (count > 0) {
         DrawKey& key = backdropKey_;
@@ -277,15 +278,26 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        use =
-            backdrops_->begin(key, display_.width(), display_.height(), groundCovers(order, count));
+        use = backdrops_->begin(key, display_.width(), display_.height(), covered);
     }
     if (use == BackdropCache::Use::Copied) return;
+    // Drawn straight onto the screen by a GPU, the rows the solid ground will cover are left
+    // out: a third or more of the screen that the sky and each landscape layer would fill for
+    // nothing (a GPU emulated on the CPU, as in a browser without one, pays for every pixel).
+    // The cache is drawn whole, as later frames may show more of it; the software renderer
+    // scales a clipped copy from a shifted source and would draw the rows above differently.
+    bool clip =
+        use == BackdropCache::Use::DrawDirect && !ctx_.software && covered < display_.height();
+    if (clip) {
+        SDL_Rect rows{0, 0, display_.width(), covered};
+        SDL_RenderSetClipRect(display_.renderer(), &rows);
+    }
     drawBackground(camera);
     for (std::size_t i = 0; i < count; ++i) {
         order[i]->draw(ctx_);
         ctx_.batch.clear();
     }
+    if (clip) SDL_RenderSetClipRect(display_.renderer(), nullptr);
     if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
 }
 
