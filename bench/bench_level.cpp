@@ -2,7 +2,8 @@
 // load to the finished win panel (simulated seconds per wall second; budget at least 200x), the
 // median time to draw a frame of it at 1280x720 (or --size WxH) in software off-screen and, when a
 // display is available (run under `xvfb-run -a`), accelerated (budgets 8 ms / 4 ms), and the time
-// to load the scene (budget 50 ms).
+// to load the scene (budget 50 ms). `--only run|load|software|accelerated` prints that figure
+// alone (the browser test compares its frames with the accelerated one).
 #include <SDL.h>
 
 #include <algorithm>
@@ -128,8 +129,11 @@ void drawTimes(const char* label, engine::GraphicsOptions options, double budget
 
 int main(int argc, char** argv) {
     int frames = 200, width = 1280, height = 720;
+    std::string only;  // --only run|load|software|accelerated: that figure alone
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--frames" && i + 1 < argc)
+        if (std::string(argv[i]) == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (std::string(argv[i]) == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (std::string(argv[i]) == "--hide" && i + 1 < argc)
             hidden.push_back(argv[++i]);
@@ -138,18 +142,21 @@ int main(int argc, char** argv) {
     engine::setLogSink([](const std::string&) {});
     SDL_setenv("ALSOFT_DRIVERS", "null", 0);
     game::registerGame();
-    runToTheWinPanel();
-    loadTimes();
+    auto wanted = [&](const char* figure) { return only.empty() || only == figure; };
+    if (wanted("run")) runToTheWinPanel();
+    if (wanted("load")) loadTimes();
     engine::GraphicsOptions software;
     software.headless = true;
     software.width = width;
     software.height = height;
     software.screenshotPath = "/tmp/bench_level_software.png";
-    drawTimes("software", software, 8, frames);
+    if (wanted("software")) drawTimes("software", software, 8, frames);
     engine::GraphicsOptions window;
     window.vsync = false;
+    // Asked for by name: "auto" would take the software renderer on a GPU emulated on the CPU.
+    window.renderer = "accelerated";
     window.width = width;
     window.height = height;
-    drawTimes("accelerated", window, 4, frames);
+    if (wanted("accelerated")) drawTimes("accelerated", window, 4, frames);
     return 0;
 }

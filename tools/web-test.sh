@@ -26,4 +26,13 @@ if [ ! -f "$modules/node_modules/puppeteer-core/package.json" ]; then
 fi
 
 "$root/tools/web-build.sh"
+# The desktop's figure for the same frame (F0 at 2340x1080 with the accelerated renderer, drawing
+# finished at the buffer swap), which the browser's frame cost is printed beside; only where the
+# desktop release build and a virtual display are there.
+bench=$root/build/release/bench/bench_level
+if [ -x "$bench" ] && command -v xvfb-run >/dev/null; then
+  TT_DESKTOP_FRAME_MS=$(xvfb-run -a -s "-screen 0 2400x1200x24" "$bench" --only accelerated \
+    --size 2340x1080 2>/dev/null | sed -n 's/^accelerated .* median \([0-9.]*\) ms.*/\1/p')
+  export TT_DESKTOP_FRAME_MS
+fi
 NODE_PATH=$modules/node_modules node "$root/tools/web/web-test.js" "$root/build/web"

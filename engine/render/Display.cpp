@@ -69,6 +69,10 @@ bool Display::openWindow(const GraphicsOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         ownsVideo_ = true;
     }
+#ifdef __EMSCRIPTEN__
+    // No depth buffer: 2D drawing never reads one, and the browser clears it every frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
     if (options.renderer != "software" && createWindow(options) && openAccelerated(options))
         return true;
     // SDL's software renderer on a plain window surface: without this hint SDL 2 presents that

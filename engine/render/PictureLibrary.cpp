@@ -56,21 +56,20 @@ SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::s
     return s;
 }
 
-// A picture made away from the frame. The browser build has no threads: there it is made at once
-// and handed back as a job that is already done, so the frame code is the same.
+// A picture made away from the frame. The browser build has no threads: there the job waits and
+// endFrame makes one such picture on each later frame, so the frame that asked (the page's first
+// among them) is drawn with its stand-ins instead of waiting for every large picture at once.
 template <class Make>
 std::future<SDL_Surface*> makeAside(Make make) {
 #ifdef __EMSCRIPTEN__
-    std::promise<SDL_Surface*> done;
-    try {
-        done.set_value(make());
-    } catch (...) {
-        done.set_exception(std::current_exception());
-    }
-    return done.get_future();
+    return std::async(std::launch::deferred, std::move(make));
 #else
     return std::async(std::launch::async, std::move(make));
 #endif
+}
+
+bool waiting(const std::future<SDL_Surface*>& job) {
+    return job.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
 }
 
 }  // namespace
@@ -83,6 +82,7 @@ PictureLibrary::~PictureLibrary() {
         if (p.texture) SDL_DestroyTexture(p.texture);
     for (auto& [key, e] : sized_) SDL_DestroyTexture(e.picture.texture);
     auto drop = [](Job& job) {
+        if (waiting(job)) return;  // never started: nothing to free
         try {
             SDL_FreeSurface(job.get());
         } catch (const std::exception&) {
@@ -318,6 +318,9 @@ const Picture* PictureLibrary::refuse(const std::string& name, const std::string
 }
 
 void PictureLibrary::endFrame() {
+#ifdef __EMSCRIPTEN__
+    if (frame_ > 0) makeOneWaiting();
+#endif
     // Pictures finished in the background are uploaded even if no draw asked this frame.
     for (auto job = jobs_.begin(); job != jobs_.end();) {
         auto next = std::next(job);
@@ -342,6 +345,19 @@ void PictureLibrary::endFrame() {
         }
         return true;
     });
+}
+
+void PictureLibrary::makeOneWaiting() {
+    // Stand-ins for the picture at its step show the most, so those go first.
+    auto makeFirst = [](auto& jobs) {
+        for (auto& [key, job] : jobs)
+            if (waiting(job)) {
+                job.wait();  // runs it here; a refusal is kept for the one who takes it
+                return true;
+            }
+        return false;
+    };
+    if (!makeFirst(stepJobs_)) makeFirst(jobs_);
 }
 
 SDL_Texture* PictureLibrary::upload(SDL_Surface* surface, bool* opaque) {

@@ -129,6 +129,8 @@ class PictureLibrary {
     const Picture* store(const SizedKey& key, SDL_Surface* surface);
     void dropOtherWidths(const SizedKey& key);
     const Picture* refuse(const std::string& name, const std::string& why);
+    // Without threads (the browser): makes one of the pictures still waiting to be made.
+    void makeOneWaiting();
 
     SDL_Renderer* renderer_;
     bool software_;

@@ -159,16 +159,24 @@ void TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, in
     inTile.view.pixelsPerUnit = ppu;
     inTile.view.width = inTile.view.height = TileSize;
     terrain.drawDirect(inTile);
+#ifdef __EMSCRIPTEN__
+    // A browser's pixel read waits for its GPU to finish everything drawn so far (tens of
+    // milliseconds where the GPU is emulated), and tiles are made while driving: there a tile is
+    // not read back but kept as drawn and blended.
+    bool read = false;
+#else
     pixels_.resize(std::size_t(TileSize) * TileSize);
     bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
                                      TileSize * 4) == 0;
+#endif
     SDL_SetRenderTarget(renderer_, previous);
     bool any = !read, opaque = read;
-    for (Uint32 p : pixels_) {
-        Uint32 a = p >> 24;
-        any = any || a != 0;
-        opaque = opaque && a == 255;
-    }
+    if (read)
+        for (Uint32 p : pixels_) {
+            Uint32 a = p >> 24;
+            any = any || a != 0;
+            opaque = opaque && a == 255;
+        }
     if (!any) {
         SDL_DestroyTexture(texture);
         return;

@@ -4,7 +4,8 @@
 // and that the page neither scrolls nor zooms, keeps the gas held until the run is won (about a
 // minute of play), waits for the store's copy to IndexedDB, reloads, and checks that the paid
 // gold is still there, and again after a browser restart. It also turns the phone upright to see
-// the rotate prompt, and prints the first-frame time and the frame costs.
+// the rotate prompt, and prints the first-frame time and the frame costs (beside the desktop's
+// accelerated frame of F0 when web-test.sh could measure it).
 // Screenshots go to <page folder>/test/. Exit status 0 when every check passes.
 'use strict';
 const fs = require('fs');
@@ -136,9 +137,17 @@ async function frameFigures(page, label) {
     return { work: Module.ttFrames.work.slice(-n), fps: n / ((performance.now() - t) / 1000) };
   }, finish);
   const plain = await sample(false), drawn = await sample(true);
+  const finished = median(drawn.work);
   console.log(`figure: ${label} at 2340x1080: frame work median ${median(plain.work).toFixed(2)} ms` +
-    ` (${plain.fps.toFixed(0)} frames/s); with its drawing finished ${median(drawn.work).toFixed(2)} ms` +
-    ` (${drawn.fps.toFixed(0)} frames/s)`);
+    ` (${plain.fps.toFixed(0)} frames/s); with its drawing finished ${finished.toFixed(2)} ms` +
+    ` (${drawn.fps.toFixed(0)} frames/s)${desktopComparison(finished)}`);
+}
+
+// The desktop's accelerated frame of F0 at the same size (bench_level, measured by web-test.sh).
+const desktopFrameMs = Number(process.env.TT_DESKTOP_FRAME_MS) || 0;
+function desktopComparison(ms) {
+  if (!desktopFrameMs) return '; the desktop figure was not measured';
+  return `; desktop accelerated ${desktopFrameMs.toFixed(2)} ms, ${(ms / desktopFrameMs).toFixed(2)}x`;
 }
 
 async function main() {
@@ -194,6 +203,8 @@ async function main() {
       'gas stays held while another finger taps boost');
     console.log(`vehicle x: ${before.toFixed(2)} -> ${after.vehicle.x.toFixed(2)}`);
     check(after.vehicle.x > before + 1, 'the vehicle moves forward');
+    // Driving, as the desktop's figure is taken: the camera and the backdrop move every frame.
+    await frameFigures(page, 'F0 (driving)');
     const view = await page.evaluate(() => ({ sx: scrollX, sy: scrollY,
       scale: visualViewport ? visualViewport.scale : 1 }));
     check(view.sx === 0 && view.sy === 0 && view.scale === 1,
