@@ -224,10 +224,14 @@ async function main() {
     await waitFor(page, 'the store copied to IndexedDB',
       () => Module.ttStorage.saves > 0 && !Module.ttStorage.pending);
     // Each commit copies the folder whole: a log that grew with every set of the run would be
-    // copied again and again (megabytes by the finish).
+    // copied again and again (megabytes by the finish). What may stay is a few pages of progress
+    // and the won run's ghost (some 36 bytes a sample).
     const saved = await page.evaluate(() => FS.readdir('/progress').filter((n) => n[0] !== '.')
       .reduce((sum, n) => sum + FS.stat('/progress/' + n).size, 0));
-    check(saved < 64 * 1024, `the saved folder stays a few pages after a whole run (${saved} bytes)`);
+    const ghostSamples = (end.best && end.best.ghostSamples) || 0;
+    check(saved < 64 * 1024 + 48 * ghostSamples,
+      `the saved folder stays a few pages and the ghost after a whole run (${saved} bytes, ` +
+      `${ghostSamples} ghost samples)`);
 
     // The phone turned upright: the game asks to be turned back.
     await page.setViewport({ ...phone, width: phone.height, height: phone.width });
