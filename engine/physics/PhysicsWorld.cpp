@@ -116,6 +116,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
 PhysicsWorld::~PhysicsWorld() {
     world_.reset();  // before the listeners it points to
     for (BodyLink* l : links_) delete l;
+    for (auto& [c, l] : staticLinks_) delete l;
 }
 
 namespace {
@@ -289,8 +290,10 @@ void PhysicsWorld::teleportMovedBodies() {
 void PhysicsWorld::teleportIfMoved(BodyLink& l) {
     if (l.stamp.matches(*l.object)) return;
     l.stamp.capture(*l.object);
-    // Moved under a rigid body: the collider joins it.
-    if (l.owner && l.owner->nearestRigidBody()) requestAttach(l.owner);
+    // A trigger on its region's body is made again where it is now, on a body of its own that
+    // later moves can carry; any collider moved under a rigid body joins it.
+    if (l.onRegion) l.owner->moves_ = true;
+    if (l.onRegion || (l.owner && l.owner->nearestRigidBody())) return requestAttach(l.owner);
     Vec3 p = l.object->position();
     float target = l.object->eulerZ() * Deg2Rad;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(target)) return;
@@ -442,12 +445,47 @@ void PhysicsWorld::destroyBody(b2Body* body) {
     BodyLink* link = linkOf(body);
     std::erase(links_, link);
     std::erase(moving_, link);
+    forgetLink(link);
+    world_->DestroyBody(body);
+}
+
+void PhysicsWorld::forgetLink(BodyLink* link) {
     if (auto it = linksOf_.find(link->object); it != linksOf_.end()) {
         std::erase(it->second, link);
         if (it->second.empty()) linksOf_.erase(it);
     }
     delete link;
-    world_->DestroyBody(body);
+}
+
+b2Body* PhysicsWorld::regionBody(Vec2 at) {
+    auto cell = [](float v) {
+        return std::int64_t(std::clamp(std::floor(v / RegionSize), -1e6f, 1e6f));
+    };
+    std::int64_t cx = cell(at.x), cy = cell(at.y);
+    b2Body*& body = regions_[cx * 4000003 + cy];
+    if (!body) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set((float(cx) + 0.5f) * RegionSize, (float(cy) + 0.5f) * RegionSize);
+        body = world_->CreateBody(&def);
+    }
+    return body;
+}
+
+void PhysicsWorld::watchStatic(Collider* c) {
+    unwatchStatic(c);
+    SceneObject& o = c->object();
+    auto* link = new BodyLink{c->body(), &o, nullptr, c, {}, 0, true};
+    link->stamp.capture(o);
+    staticLinks_[c] = link;
+    linksOf_[&o].push_back(link);
+}
+
+void PhysicsWorld::unwatchStatic(Collider* c) {
+    auto it = staticLinks_.find(c);
+    if (it == staticLinks_.end()) return;
+    forgetLink(it->second);
+    staticLinks_.erase(it);
 }
 
 void PhysicsWorld::bodyPlaced(b2Body* body) {

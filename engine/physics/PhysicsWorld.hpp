@@ -99,9 +99,18 @@ class PhysicsWorld : public SceneService {
     // Runs `change` now, or right after the callbacks when called from one.
     void whenUnlocked(std::function<void()> change);
     b2World& box2d() { return *world_; }
-    // A body for a rigid body, or (rigidBody nullptr) the static body a collider sits on alone.
+    // A body for a rigid body, or (rigidBody nullptr) the static body a solid collider sits on
+    // alone.
     b2Body* createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody,
                        Collider* owner = nullptr);
+    // The static body that triggers without a rigid body share in the square of the world around
+    // `at` (RegionSize units a side). Box2D walks every body several times a step, so a long
+    // level's coins each on a body of their own would cost in every step.
+    b2Body* regionBody(Vec2 at);
+    static constexpr float RegionSize = 1000;
+    // A trigger on a region body is made again where its object is once that moved.
+    void watchStatic(Collider* c);
+    void unwatchStatic(Collider* c);
     void destroyBody(b2Body* body);
     // The body was placed by its owner (created, teleported): physics and transform agree now.
     void bodyPlaced(b2Body* body);
@@ -125,13 +134,15 @@ class PhysicsWorld : public SceneService {
         b2Body* body;
         SceneObject* object;
         RigidBody* rigidBody;
-        Collider* owner;  // of a collider's own static body
+        Collider* owner;  // of a collider's own static body, or a trigger on a region body
         TransformStamp stamp;
         int depth = 0;
+        bool onRegion = false;
     };
     class Listener;
 
     static BodyLink* linkOf(b2Body* body);
+    void forgetLink(BodyLink* link);
     void loadSettings(Vec2& gravity);
     void jointLost(Joint* j);
     void fixtureLost(Collider* c, b2Fixture* f);
@@ -148,6 +159,8 @@ class PhysicsWorld : public SceneService {
     std::unique_ptr<Listener> listener_;
     std::vector<BodyLink*> links_;  // owned
     std::unordered_map<const SceneObject*, std::vector<BodyLink*>> linksOf_;
+    std::unordered_map<const Collider*, BodyLink*> staticLinks_;  // owned
+    std::unordered_map<std::int64_t, b2Body*> regions_;
     std::vector<BodyLink*> moving_;  // links of bodies that are not static, parents first
     bool movingDirty_ = true;
     std::vector<SceneObject*> moved_;
