@@ -132,6 +132,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> live_;
+    std::vector<Component*> unstarted_;  // live, in creation order, start() not run yet
     std::vector<std::pair<double, SceneObject*>> delayedDestroy_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
