@@ -163,9 +163,10 @@ void Collider::attach() {
     Vec3 p = object().position();
     bool finite = std::isfinite(p.x) && std::isfinite(p.y);
     if (isTrigger_ && !moves_) {
-        // Triggers that stay put (a level's many coins) share their region's body; solid ground
+        // Triggers that stay put (a level's many coins) share their region's body. Solid ground
         // keeps a body of its own, so what the vehicle drives on is placed exactly as it always
-        // was, and so does a trigger once it has moved (moved on its own body, its touches last).
+        // was; so does a trigger that has moved once, so that later moves carry it along with
+        // its touches kept.
         body_ = world_->regionBody(finite ? p.xy() : Vec2{});
         onRegionBody_ = true;
         world_->watchStatic(this);
