@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,7 +69,7 @@ json repeatedLevel(json level, int times) {
         out.push_back({points[i][0].get<float>() + (times - 1) * dx,
                        points[i][1].get<float>() + (times - 1) * dy});
     for (auto& c : track["components"])
-        if (c.contains("points")) c["points"] = out;  // not the ground's dust, say
+        if (c.contains("points")) c["points"] = out;
     for (const char* group : {"Trees", "Coins"}) {
         json& g = *findNamed(objects, group);
         json copies = json::array();
@@ -120,6 +121,8 @@ struct Figures {
     std::size_t objects = 0;
 };
 
+bool drawing = true;  // --no-draw leaves the drawing out, to profile the rest
+
 Figures measure(int times, int frames) {
     std::string dir = std::filesystem::temp_directory_path() / "tt-bench-scaling";
     std::filesystem::create_directories(dir);
@@ -142,8 +145,8 @@ Figures measure(int times, int frames) {
         engine::Time::reset();
         game::resetRaceSignals();
         if (!engine.loadSceneNow(name)) {
-            std::printf("F0 x%d did not load\n", times);
-            return f;
+            std::fprintf(stderr, "F0 x%d: the repeated level did not load\n", times);
+            std::exit(1);
         }
         engine::Scene& scene = *engine.scene();
         engine::GraphicsOptions software;
@@ -167,6 +170,7 @@ Figures measure(int times, int frames) {
             const auto& order = scene.service<engine::RenderOrder>().current();
             sort.push_back(msSince(t));
             f.objects = order.size();
+            if (!drawing) continue;
             t = Clock::now();
             rs.drawFrame(scene);
             draw.push_back(msSince(t));
@@ -184,13 +188,16 @@ Figures measure(int times, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --frames N measured (= 300); --times N measures only that length (profiling).
+    // --frames N measured (= 300); --times N measures only that length and --no-draw leaves the
+    // drawing out (profiling).
     int frames = 300, only = 0;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (std::string(argv[i]) == "--times" && i + 1 < argc)
             only = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--no-draw")
+            drawing = false;
     engine::setLogSink([](const std::string&) {});
     SDL_setenv("ALSOFT_DRIVERS", "null", 0);
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -202,7 +209,7 @@ int main(int argc, char** argv) {
         if (times == 1) base = f;
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
         std::printf(
-            "F0 x%-2d  renderers %5zu  physics %.3f ms (x%.2f)  logic %.3f ms (x%.2f)  sort %.3f "
+            "F0 x%-2d  renderers %5zu  physics %.3f ms (x%.2f)  logic %.3f ms (x%.2f)  sort %.4f "
             "ms (x%.2f)  draw %.3f ms (x%.2f)\n",
             times, f.objects, f.physics, ratio(f.physics, base.physics), f.logic,
             ratio(f.logic, base.logic), f.sort, ratio(f.sort, base.sort), f.draw,

@@ -14,6 +14,7 @@ void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     bool wasLive = isActiveAndEnabled();
     enabled_ = on;
+    if (object_) ++object_->scene().activityVersion_;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
     if (wasLive && !on) onDisable();
     if (!wasLive && on) onEnable();

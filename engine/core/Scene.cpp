@@ -67,10 +67,34 @@ void Scene::destroy(Component* component) {
     if (component && !component->destroyed_) componentsToDestroy_.push_back(component);
 }
 
+void Scene::noteMoved(SceneObject& o) {
+    if (!trackMoves_ || o.movedMark_ == moveRound_) return;
+    o.movedMark_ = moveRound_;
+    moved_.push_back(&o);
+}
+
+void Scene::takeMoved(std::vector<SceneObject*>& out) {
+    out.swap(moved_);
+    moved_.clear();
+    ++moveRound_;
+    std::erase_if(out, [](const SceneObject* o) { return o->destroyed_; });
+}
+
 SceneObject* Scene::findWithTag(const std::string& tag) const {
+    auto kept = tagAnswers_.find(tag);
+    if (kept != tagAnswers_.end() && kept->second.hierarchy == hierarchyVersion_ &&
+        kept->second.activity == activityVersion_ && kept->second.tags == tagVersion_)
+        return kept->second.object;
+    SceneObject* found = nullptr;
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
-    return nullptr;
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) {
+            found = o.get();
+            break;
+        }
+    // A script asking for a made-up tag each frame must not grow the list without end.
+    if (tagAnswers_.size() > 64) tagAnswers_.clear();
+    tagAnswers_[tag] = {found, hierarchyVersion_, activityVersion_, tagVersion_};
+    return found;
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
@@ -107,6 +131,7 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
 
 void Scene::registerComponent(Component* c) {
     live_.push_back(c);
+    unstarted_.push_back(c);
     ++hierarchyVersion_;
     if (building_ == 0 && c->object_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -157,12 +182,16 @@ void Scene::onDeactivated(SceneObject& o) {
 }
 
 void Scene::runStarts() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    // Only those not started yet are looked at (a start may add more, started in this pass).
+    bool startedSome = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        startedSome = true;
         c->start();
     }
+    if (startedSome) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 template <class Hook>
@@ -271,8 +300,10 @@ void Scene::flushDestroyed() {
         o->parent_ = nullptr;
     }
     std::erase_if(live_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
     std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    std::erase_if(moved_, [](const SceneObject* o) { return o->destroyed_; });
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }
 
@@ -288,6 +319,8 @@ void Scene::discard(const std::vector<SceneObject*>& created) {
     // Only the build's own entries go: they sit at the ends of these lists, so a loop walking
     // them by index (the hooks, a teardown) keeps its place.
     std::erase_if(live_, [&](Component* c) { return gone.count(c) > 0; });
+    std::erase_if(unstarted_, [&](Component* c) { return gone.count(c) > 0; });
+    std::erase_if(moved_, [&](const SceneObject* o) { return gone.count(o) > 0; });
     std::erase_if(objects_, [&](auto& o) { return gone.count(o.get()) > 0; });
 }
 
@@ -296,11 +329,13 @@ void Scene::destroyAll() {
     for (auto* r : std::vector<SceneObject*>(roots_)) markDestroyed(*r);
     for (std::size_t i = 0; i < objects_.size(); ++i) markDestroyed(*objects_[i]);
     live_.clear();
+    unstarted_.clear();
     timers_.clear();
     delayedDestroy_.clear();
     toDestroy_.clear();
     componentsToDestroy_.clear();
     roots_.clear();
+    moved_.clear();
     objects_.clear();
 }
 

@@ -43,7 +43,9 @@ class Scene {
     void destroy(SceneObject* object, float delay = 0);
     void destroy(Component* component);
 
-    SceneObject* findWithTag(const std::string& tag) const;  // first active object with the tag
+    // The first active object with the tag. The answer is kept until a tag, the hierarchy or
+    // what is active changes, so scripts asking every frame do not walk a long level's objects.
+    SceneObject* findWithTag(const std::string& tag) const;
     std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
     // "Canvas/WinPanel/Tick": a root by name, then children by name.
     SceneObject* find(const std::string& path) const;
@@ -55,6 +57,18 @@ class Scene {
     // Changes whenever objects or components come or go or the hierarchy's order changes, so a
     // list built from the hierarchy (the drawing order) knows when to build itself again.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever an object is switched on or off or a component enabled or disabled.
+    std::uint64_t activityVersion() const { return activityVersion_; }
+    // Changes whenever an object's own z changes (what the world's drawing order sorts by).
+    std::uint64_t depthVersion() const { return depthVersion_; }
+
+    // --- Moved objects ------------------------------------------------------------------------
+    // Once asked for, the scene lists each object whose own placement (position, rotation, scale
+    // or parent) changed, so a consumer such as the physics world looks at what moved and the
+    // objects below it instead of at everything. takeMoved hands the list over and starts a new
+    // one; objects destroyed meanwhile are left out.
+    void trackMoves() { trackMoves_ = true; }
+    void takeMoved(std::vector<SceneObject*>& out);
 
     // --- Services -----------------------------------------------------------------------------
     template <class T>
@@ -92,6 +106,7 @@ class Scene {
 
   private:
     friend class SceneObject;
+    friend class ObjectTag;
     friend class Component;
     friend class SceneLoader;
     struct Timer {
@@ -108,6 +123,7 @@ class Scene {
     void onActivated(SceneObject& o);
     void onDeactivated(SceneObject& o);
     void markDestroyed(SceneObject& o);
+    void noteMoved(SceneObject& o);
     template <class Hook>
     void forLive(Hook hook);
 
@@ -116,6 +132,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> live_;
+    std::vector<Component*> unstarted_;  // live, in creation order, start() not run yet
     std::vector<std::pair<double, SceneObject*>> delayedDestroy_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
@@ -127,6 +144,17 @@ class Scene {
     int building_ = 0;
     bool dirtyLive_ = false;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t activityVersion_ = 0;
+    std::uint64_t depthVersion_ = 0;
+    std::uint64_t tagVersion_ = 0;
+    struct TagAnswer {
+        SceneObject* object;
+        std::uint64_t hierarchy, activity, tags;
+    };
+    mutable std::unordered_map<std::string, TagAnswer> tagAnswers_;
+    std::vector<SceneObject*> moved_;
+    std::uint64_t moveRound_ = 1;
+    bool trackMoves_ = false;
 };
 
 }  // namespace engine

@@ -6,7 +6,16 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+SceneObject::SceneObject(Scene& scene, std::string n)
+    : name(std::move(n)), tag(scene), scene_(&scene) {}
+
+ObjectTag& ObjectTag::operator=(std::string tag) {
+    if (tag != tag_) {
+        tag_ = std::move(tag);
+        ++scene_->tagVersion_;
+    }
+    return *this;
+}
 // Handles read null before the components go, so none of their destructors finds a half-freed
 // object through one.
 SceneObject::~SceneObject() {
@@ -23,6 +32,7 @@ void SceneObject::setActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ++scene_->activityVersion_;
     propagateActive(was);
 }
 
@@ -78,8 +88,9 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         setRotation(rot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
+    moved(false);
     propagateActive(was);
 }
 
@@ -152,11 +163,16 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 void SceneObject::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void SceneObject::setRotation(Quat q) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    setLocalRotation(parent_ ? (parent_->rotation().inverse() * q).normalized() : q);
+}
+
+void SceneObject::moved(bool depth) {
+    if (depth) ++scene_->depthVersion_;
+    scene_->noteMoved(*this);
 }
 
 Vec2 SceneObject::right() const {

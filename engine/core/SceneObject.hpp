@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, place in the hierarchy, transform and components.
 // Objects belong to their scene and are freed at the end of the frame they are destroyed in; what
 // holds one longer holds an ObjectRef.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,22 @@ namespace engine {
 
 class Scene;
 
+// An object's tag. Setting it is counted by its scene, which keeps the answers of tag look-ups
+// until a tag, the hierarchy or what is active changes.
+class ObjectTag {
+  public:
+    explicit ObjectTag(Scene& scene) : scene_(&scene) {}
+    ObjectTag& operator=(std::string tag);
+    operator const std::string&() const { return tag_; }
+    const std::string& str() const { return tag_; }
+    friend bool operator==(const ObjectTag& a, const std::string& b) { return a.tag_ == b; }
+    friend bool operator==(const ObjectTag& a, const char* b) { return a.tag_ == b; }
+
+  private:
+    Scene* scene_;
+    std::string tag_ = "Untagged";
+};
+
 class SceneObject : public Tracked {
   public:
     SceneObject(Scene& scene, std::string name);
@@ -21,7 +38,7 @@ class SceneObject : public Tracked {
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
     int layer = 0;  // 0..31, see Layers
 
     Scene& scene() const { return *scene_; }
@@ -50,13 +67,22 @@ class SceneObject : public Tracked {
 
     // --- Transform ----------------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (!(p == localPosition_)) moved(!(p.z == localPosition_.z));
+        localPosition_ = p;
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        if (!(q == localRotation_)) moved(false);
+        localRotation_ = q;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (!(s == localScale_)) moved(false);
+        localScale_ = s;
+    }
     float localEulerZ() const { return localRotation_.zDegrees(); }
-    void setLocalEulerZ(float deg) { localRotation_ = Quat::fromZ(deg); }
+    void setLocalEulerZ(float deg) { setLocalRotation(Quat::fromZ(deg)); }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -109,6 +135,8 @@ class SceneObject : public Tracked {
     void detachFromParent();
     void propagateActive(bool wasActive);
     void worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const;
+    // Tells the scene this object's placement changed (`depth`: its own z did).
+    void moved(bool depth);
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;
@@ -119,6 +147,7 @@ class SceneObject : public Tracked {
     Vec3 localScale_{1, 1, 1};
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    std::uint64_t movedMark_ = 0;  // the scene's move round in which it was last listed
 };
 
 }  // namespace engine

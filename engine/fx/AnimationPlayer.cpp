@@ -1,10 +1,14 @@
 #include "fx/AnimationPlayer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "fx/AnimationClip.hpp"
+#include "physics/Collider.hpp"
+#include "render/FrameView.hpp"
 #include "render/LineRenderer.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "ui/Graphic.hpp"
@@ -98,7 +102,25 @@ void AnimationPlayer::advance(float dt) {
         playing_ = false;
         return;
     }
-    sample(time_);
+    if (!farAway()) sample(time_);
+}
+
+bool AnimationPlayer::farAway() {
+    if (judged_ != scene().hierarchyVersion()) {
+        judged_ = scene().hierarchyVersion();
+        SpriteRenderer* sprite = object().get<SpriteRenderer>();
+        bool inPlace = sprite && sprite->size.x != 0 && sprite->size.y != 0 &&
+                       !object().get<UIRect>() && !object().getInChildren<Collider>();
+        sprite_ = inPlace ? sprite : nullptr;
+        view_ = &scene().service<FrameView>();
+    }
+    const SpriteRenderer* sprite = sprite_.get();
+    if (!sprite) return false;
+    // The parents' scale is left out: the margin around the view is far wider than a picture.
+    Vec3 scale = object().localScale();
+    Vec2 half{sprite->size.x * std::max(1.0f, std::abs(scale.x)),
+              sprite->size.y * std::max(1.0f, std::abs(scale.y))};
+    return !view_->near(object().position().xy(), half);
 }
 
 void AnimationPlayer::sample(float t) {

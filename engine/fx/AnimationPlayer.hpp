@@ -2,6 +2,11 @@
 // Plays an AnimationClip on its object and children. Scene fields: "clip" (content/animations
 // name), "playOnAwake" (= true), "loop" (= true), "speed" (= 1), "unscaledTime" (= false: runs on
 // the wall clock, so a pause menu can animate while game time is stopped).
+// A world picture animated in place (a sprite of a known size on the player's own object, with no
+// collider at or below it) is only posed while it is near the screen: a long level's hundreds of
+// spinning coins far away cost nothing. Its clock runs on all the same, so it comes back into
+// view in the pose it would have had.
+#include <cstdint>
 #include <string>
 
 #include "core/Component.hpp"
@@ -10,6 +15,8 @@
 namespace engine {
 
 class AnimationClip;
+class FrameView;
+class SpriteRenderer;
 
 class AnimationPlayer : public Component {
     TT_COMPONENT(AnimationPlayer)
@@ -38,7 +45,13 @@ class AnimationPlayer : public Component {
     bool unscaledTime = false;
 
   private:
+    bool farAway();
+
     const AnimationClip* clip_ = nullptr;
+    // Whether this is a picture animated in place, judged again when the hierarchy changes.
+    std::uint64_t judged_ = ~std::uint64_t(0);
+    Ref<SpriteRenderer> sprite_;  // when it is
+    FrameView* view_ = nullptr;
     bool playing_ = false;
     float time_ = 0;
 };

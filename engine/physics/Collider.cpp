@@ -27,6 +27,14 @@ ShapeSink::ShapeSink(Collider& collider, const SceneObject& bodyObject, b2Body* 
     sin_ = std::sin(angle);
 }
 
+ShapeSink::ShapeSink(Collider& collider, Vec2 bodyPosition, b2Body* body)
+    : collider_(collider), body_(body), bodyPosition_(bodyPosition), cos_(1), sin_(0) {
+    const SceneObject& o = collider.object();
+    position_ = o.position();
+    rotation_ = o.rotation();
+    scale_ = o.lossyScale();
+}
+
 Vec2 ShapeSink::toWorld(Vec2 local) const {
     Vec3 p = position_ + rotation_.rotate({local.x * scale_.x, local.y * scale_.y, 0});
     return {p.x, p.y};
@@ -144,31 +152,48 @@ void Collider::attach() {
     RigidBody* rb = nearestRigidBody();
     b2Body* body = rb ? rb->ensureBody() : nullptr;
     if (body_) return;  // the new body took this collider along already
-    const SceneObject* bodyObject = &object();
     if (body) {
         rigidBody_ = rb;
-        bodyObject = &rb->object();
-    } else {
-        Vec3 p = object().position();
-        float angle = object().eulerZ() * Deg2Rad;
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        if (std::isfinite(p.x) && std::isfinite(p.y)) def.position.Set(p.x, p.y);
-        if (std::isfinite(angle)) def.angle = angle;
-        ownBody_ = world_->createBody(def, object(), nullptr, this);
-        body = ownBody_;
+        body_ = body;
+        ShapeSink sink(*this, rb->object(), body);
+        makeShapes(sink);
+        rigidBody_->refreshMass();
+        return;
     }
-    body_ = body;
-    ShapeSink sink(*this, *bodyObject, body);
+    Vec3 p = object().position();
+    bool finite = std::isfinite(p.x) && std::isfinite(p.y);
+    if (isTrigger_ && !moves_) {
+        // Triggers that stay put (a level's many coins) share their region's body. Solid ground
+        // keeps a body of its own, so what the vehicle drives on is placed exactly as it always
+        // was; so does a trigger that has moved once, so that later moves carry it along with
+        // its touches kept.
+        body_ = world_->regionBody(finite ? p.xy() : Vec2{});
+        onRegionBody_ = true;
+        world_->watchStatic(this);
+        const b2Vec2& at = body_->GetPosition();
+        ShapeSink sink(*this, Vec2{at.x, at.y}, body_);
+        makeShapes(sink);
+        return;
+    }
+    float angle = object().eulerZ() * Deg2Rad;
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    if (finite) def.position.Set(p.x, p.y);
+    if (std::isfinite(angle)) def.angle = angle;
+    ownBody_ = world_->createBody(def, object(), nullptr, this);
+    body_ = ownBody_;
+    ShapeSink sink(*this, object(), body_);
     makeShapes(sink);
-    if (rigidBody_) rigidBody_->refreshMass();
 }
 
 void Collider::detach() {
     if (!body_) return;
     for (b2Fixture* f : std::vector<b2Fixture*>(fixtures_)) body_->DestroyFixture(f);
     fixtures_.clear();
-    if (ownBody_) {
+    if (onRegionBody_) {
+        world_->unwatchStatic(this);
+        onRegionBody_ = false;
+    } else if (ownBody_) {
         world_->destroyBody(ownBody_);
         ownBody_ = nullptr;
     } else if (rigidBody_) {

@@ -26,6 +26,9 @@ class Collider;
 class ShapeSink {
   public:
     ShapeSink(Collider& collider, const SceneObject& bodyObject, b2Body* body);
+    // Onto a static body that does not turn, at `bodyPosition` (one shared by a region's
+    // colliders).
+    ShapeSink(Collider& collider, Vec2 bodyPosition, b2Body* body);
     Vec2 toWorld(Vec2 local) const;
     Vec2 toBody(Vec2 world) const;
     Vec2 map(Vec2 local) const { return toBody(toWorld(local)); }
@@ -91,7 +94,9 @@ class Collider : public Component {
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
-    b2Body* ownBody_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // a solid collider without a rigid body
+    bool onRegionBody_ = false;  // a trigger without a rigid body: on its region's static body
+    bool moves_ = false;         // was moved once while on it: gets a body of its own
     RigidBody* rigidBody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     bool isTrigger_ = false;

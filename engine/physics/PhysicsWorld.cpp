@@ -110,11 +110,13 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     world_->SetContactListener(tracker_.get());
     world_->SetContactFilter(listener_.get());
     world_->SetDestructionListener(listener_.get());
+    scene_.trackMoves();
 }
 
 PhysicsWorld::~PhysicsWorld() {
     world_.reset();  // before the listeners it points to
     for (BodyLink* l : links_) delete l;
+    for (auto& [c, l] : staticLinks_) delete l;
 }
 
 namespace {
@@ -239,8 +241,11 @@ void PhysicsWorld::flush() {
     Lowered lower{flushing_};
     // A collider on a child whose object was re-parented away from its body goes with its new
     // parents' body (or a static one).
-    for (Collider* c : colliders_)
-        if (c->rigidBody_ && !isWithin(c->object(), c->rigidBody_->object())) requestAttach(c);
+    if (reparentChecked_ != scene_.hierarchyVersion()) {
+        reparentChecked_ = scene_.hierarchyVersion();
+        for (Collider* c : colliders_)
+            if (c->rigidBody_ && !isWithin(c->object(), c->rigidBody_->object())) requestAttach(c);
+    }
     auto pending = std::move(toAttach_);
     toAttach_.clear();
     for (Collider* c : pending) {
@@ -266,31 +271,54 @@ void PhysicsWorld::runDeferred() {
 }
 
 void PhysicsWorld::teleportMovedBodies() {
-    for (BodyLink* l : links_) {
-        if (l->stamp.matches(*l->object)) continue;
-        l->stamp.capture(*l->object);
-        // Moved under a rigid body: the collider joins it.
-        if (l->owner && l->owner->nearestRigidBody()) requestAttach(l->owner);
-        Vec3 p = l->object->position();
-        float target = l->object->eulerZ() * Deg2Rad;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(target)) continue;
-        b2Body* b = l->body;
-        // The nearest equivalent angle: joint limits count whole turns.
-        float angle = b->GetAngle() + std::remainder(target - b->GetAngle(), 2 * Pi);
-        b->SetTransform({p.x, p.y}, angle);
-        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    // What moved, and everything below it, carried its bodies along.
+    scene_.takeMoved(moved_);
+    walked_.clear();
+    for (SceneObject* top : moved_) {
+        walk_.assign(1, top);
+        while (!walk_.empty()) {
+            const SceneObject* o = walk_.back();
+            walk_.pop_back();
+            if (!walked_.insert(o).second) continue;
+            if (auto it = linksOf_.find(o); it != linksOf_.end())
+                for (BodyLink* l : std::vector<BodyLink*>(it->second)) teleportIfMoved(*l);
+            for (const SceneObject* child : o->children()) walk_.push_back(child);
+        }
     }
 }
 
+void PhysicsWorld::teleportIfMoved(BodyLink& l) {
+    if (l.stamp.matches(*l.object)) return;
+    l.stamp.capture(*l.object);
+    // A trigger on its region's body is made again where it is now, on a body of its own that
+    // later moves can carry; any collider moved under a rigid body joins it.
+    if (l.onRegion) l.owner->moves_ = true;
+    if (l.onRegion || (l.owner && l.owner->nearestRigidBody())) return requestAttach(l.owner);
+    Vec3 p = l.object->position();
+    float target = l.object->eulerZ() * Deg2Rad;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(target)) return;
+    b2Body* b = l.body;
+    // The nearest equivalent angle: joint limits count whole turns.
+    float angle = b->GetAngle() + std::remainder(target - b->GetAngle(), 2 * Pi);
+    b->SetTransform({p.x, p.y}, angle);
+    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
 void PhysicsWorld::writeMovedBodies() {
-    for (BodyLink* l : links_) l->depth = depthOf(l->object);
+    if (movingDirty_) {
+        movingDirty_ = false;
+        moving_.clear();
+        for (BodyLink* l : links_)
+            if (l->body->GetType() != b2_staticBody) moving_.push_back(l);
+    }
+    for (BodyLink* l : moving_) l->depth = depthOf(l->object);
     auto byDepth = [](const BodyLink* x, const BodyLink* y) { return x->depth < y->depth; };
     // Parents first: a child's world placement is written after its parent moved.
-    if (!std::is_sorted(links_.begin(), links_.end(), byDepth))
-        std::stable_sort(links_.begin(), links_.end(), byDepth);
-    for (BodyLink* l : links_) {
+    if (!std::is_sorted(moving_.begin(), moving_.end(), byDepth))
+        std::stable_sort(moving_.begin(), moving_.end(), byDepth);
+    for (BodyLink* l : moving_) {
         b2Body* b = l->body;
-        if (b->GetType() == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
         // A resting kinematic body is left to its transform, so it follows a moving parent.
         if (b->GetType() == b2_kinematicBody && b->GetLinearVelocity().LengthSquared() == 0 &&
             b->GetAngularVelocity() == 0)
@@ -407,6 +435,8 @@ b2Body* PhysicsWorld::createBody(b2BodyDef def, SceneObject& object, RigidBody* 
     link->body = world_->CreateBody(&def);
     link->stamp.capture(object);
     links_.push_back(link);
+    linksOf_[&object].push_back(link);
+    movingDirty_ = true;
     return link->body;
 }
 
@@ -414,8 +444,48 @@ void PhysicsWorld::destroyBody(b2Body* body) {
     if (!body) return;
     BodyLink* link = linkOf(body);
     std::erase(links_, link);
-    delete link;
+    std::erase(moving_, link);
+    forgetLink(link);
     world_->DestroyBody(body);
+}
+
+void PhysicsWorld::forgetLink(BodyLink* link) {
+    if (auto it = linksOf_.find(link->object); it != linksOf_.end()) {
+        std::erase(it->second, link);
+        if (it->second.empty()) linksOf_.erase(it);
+    }
+    delete link;
+}
+
+b2Body* PhysicsWorld::regionBody(Vec2 at) {
+    auto cell = [](float v) {
+        return std::int64_t(std::clamp(std::floor(v / RegionSize), -1e6f, 1e6f));
+    };
+    std::int64_t cx = cell(at.x), cy = cell(at.y);
+    b2Body*& body = regions_[cx * 4000003 + cy];
+    if (!body) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set((float(cx) + 0.5f) * RegionSize, (float(cy) + 0.5f) * RegionSize);
+        body = world_->CreateBody(&def);
+    }
+    return body;
+}
+
+void PhysicsWorld::watchStatic(Collider* c) {
+    unwatchStatic(c);
+    SceneObject& o = c->object();
+    auto* link = new BodyLink{c->body(), &o, nullptr, c, {}, 0, true};
+    link->stamp.capture(o);
+    staticLinks_[c] = link;
+    linksOf_[&o].push_back(link);
+}
+
+void PhysicsWorld::unwatchStatic(Collider* c) {
+    auto it = staticLinks_.find(c);
+    if (it == staticLinks_.end()) return;
+    forgetLink(it->second);
+    staticLinks_.erase(it);
 }
 
 void PhysicsWorld::bodyPlaced(b2Body* body) {

@@ -2,11 +2,13 @@
 // The scene's physics world over Box2D 2.4: `scene.service<PhysicsWorld>()`.
 //
 // Units are world units, seconds and degrees at the surface (radians inside Box2D). Each step:
-//   1. bodies whose objects were moved by anything but physics are teleported to them;
+//   1. bodies whose objects were moved by anything but physics are teleported to them (only the
+//      objects the scene lists as moved, and those below them, are looked at);
 //   2. waiting changes are applied (colliders to attach, or to move to the body of their new
 //      parents after a re-parenting, joints whose bodies now exist);
 //   3. Box2D steps with the fixed step length;
-//   4. moving bodies write their world position and rotation to their objects, parents first;
+//   4. moving bodies write their world position and rotation to their objects, parents first
+//      (static bodies are never looked at: a level's thousands of coins cost nothing here);
 //   5. contact and trigger events go to every component of both colliders' objects (also to
 //      switched-off ones, so a script can switch itself on in response) and of the objects
 //      carrying their rigid bodies. Events are per pair of colliders: enter when the first Box2D
@@ -20,16 +22,19 @@
 // than its tolerance; this layer queues, guards and welds so that no script can bring the game
 // down.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <box2d/box2d.h>
 
 #include "core/Math.hpp"
 #include "core/Scene.hpp"
-#include "physics/RaycastHit.hpp"
 #include "core/TransformStamp.hpp"
+#include "physics/RaycastHit.hpp"
 
 namespace engine {
 
@@ -94,12 +99,23 @@ class PhysicsWorld : public SceneService {
     // Runs `change` now, or right after the callbacks when called from one.
     void whenUnlocked(std::function<void()> change);
     b2World& box2d() { return *world_; }
-    // A body for a rigid body, or (rigidBody nullptr) the static body a collider sits on alone.
+    // A body for a rigid body, or (rigidBody nullptr) the static body a solid collider sits on
+    // alone.
     b2Body* createBody(b2BodyDef def, SceneObject& object, RigidBody* rigidBody,
                        Collider* owner = nullptr);
+    // The static body that triggers without a rigid body share in the square of the world around
+    // `at` (RegionSize units a side). Box2D walks every body several times a step, so a long
+    // level's coins each on a body of their own would cost in every step.
+    b2Body* regionBody(Vec2 at);
+    static constexpr float RegionSize = 1000;
+    // A trigger on a region body is made again where its object is once that moved.
+    void watchStatic(Collider* c);
+    void unwatchStatic(Collider* c);
     void destroyBody(b2Body* body);
     // The body was placed by its owner (created, teleported): physics and transform agree now.
     void bodyPlaced(b2Body* body);
+    // The body's type changed: it may move under physics now, or no longer.
+    void bodyTypeChanged() { movingDirty_ = true; }
 
     void addCollider(Collider* c);
     void removeCollider(Collider* c);  // drops its waiting events; partners get their exits
@@ -118,17 +134,20 @@ class PhysicsWorld : public SceneService {
         b2Body* body;
         SceneObject* object;
         RigidBody* rigidBody;
-        Collider* owner;  // of a collider's own static body
+        Collider* owner;  // of a collider's own static body, or a trigger on a region body
         TransformStamp stamp;
         int depth = 0;
+        bool onRegion = false;
     };
     class Listener;
 
     static BodyLink* linkOf(b2Body* body);
+    void forgetLink(BodyLink* link);
     void loadSettings(Vec2& gravity);
     void jointLost(Joint* j);
     void fixtureLost(Collider* c, b2Fixture* f);
     void teleportMovedBodies();
+    void teleportIfMoved(BodyLink& l);
     void writeMovedBodies();
     void deliverEvents();
     void deliver(const ContactEvent& e, bool sideA);
@@ -139,6 +158,15 @@ class PhysicsWorld : public SceneService {
     std::unique_ptr<ContactTracker> tracker_;
     std::unique_ptr<Listener> listener_;
     std::vector<BodyLink*> links_;  // owned
+    std::unordered_map<const SceneObject*, std::vector<BodyLink*>> linksOf_;
+    std::unordered_map<const Collider*, BodyLink*> staticLinks_;  // owned
+    std::unordered_map<std::int64_t, b2Body*> regions_;
+    std::vector<BodyLink*> moving_;  // links of bodies that are not static, parents first
+    bool movingDirty_ = true;
+    std::vector<SceneObject*> moved_;
+    std::vector<const SceneObject*> walk_;
+    std::unordered_set<const SceneObject*> walked_;
+    std::uint64_t reparentChecked_ = ~std::uint64_t(0);  // the hierarchy version last checked
     std::vector<Collider*> colliders_;
     std::vector<Collider*> toAttach_;
     std::vector<Joint*> joints_;

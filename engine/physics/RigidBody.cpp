@@ -328,6 +328,7 @@ void RigidBody::setBodyType(BodyType type) {
 void RigidBody::applyType() {
     if (!body_ || body_->GetType() == toB2(type_)) return;
     body_->SetType(toB2(type_));
+    world_->bodyTypeChanged();
     refreshMass();
 }
 

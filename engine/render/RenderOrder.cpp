@@ -68,18 +68,27 @@ std::vector<Renderer*> RenderOrder::sorted(const Scene& scene) {
 }
 
 const std::vector<Renderer*>& RenderOrder::current() {
-    bool resort = false;
+    bool changed = false;
     if (version_ != scene_.hierarchyVersion()) {
+        keysSeen_ = Renderer::sortKeyChanges();
+        depthSeen_ = scene_.depthVersion();
         entries_ = collect(scene_);
         version_ = scene_.hierarchyVersion();
         ++rebuilds_;
-    } else {
-        for (Entry& e : entries_) resort |= refresh(e);
+        changed = true;
+    } else if (keysSeen_ != Renderer::sortKeyChanges() || depthSeen_ != scene_.depthVersion()) {
+        keysSeen_ = Renderer::sortKeyChanges();
+        depthSeen_ = scene_.depthVersion();
+        ++keyReads_;
+        for (Entry& e : entries_) changed |= refresh(e);
+        if (changed) std::sort(entries_.begin(), entries_.end());
     }
-    if (resort) std::sort(entries_.begin(), entries_.end());
-    shown_.clear();
-    for (const Entry& e : entries_)
-        if (e.r->enabled() && e.r->object().activeInHierarchy()) shown_.push_back(e.r);
+    if (changed || activitySeen_ != scene_.activityVersion()) {
+        activitySeen_ = scene_.activityVersion();
+        shown_.clear();
+        for (const Entry& e : entries_)
+            if (e.r->enabled() && e.r->object().activeInHierarchy()) shown_.push_back(e.r);
+    }
     return shown_;
 }
 

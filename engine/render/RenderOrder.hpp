@@ -1,8 +1,9 @@
 #pragma once
 // The world's drawing order for a frame. Kept per scene: the list of renderers is built from the
 // hierarchy only when that changes (objects or components come or go, parents or sibling order
-// change), and sorted again only when a renderer's sorting keys do, so a long level does not
-// rebuild and sort thousands of renderers every frame.
+// change), the renderers' keys are looked at again only after one was set to a new value or an
+// object's own z changed, and the shown ones are picked again only after something was switched
+// on or off. A frame in which none of that happened costs nothing however long the level is.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ class RenderOrder : public SceneService {
     static std::vector<Renderer*> sorted(const Scene& scene);
     // How often current() has built its list from the hierarchy (tests).
     long rebuilds() const { return rebuilds_; }
+    // How often current() has looked at every renderer's keys again (tests).
+    long keyReads() const { return keyReads_; }
 
   private:
     struct Entry {
@@ -41,7 +44,9 @@ class RenderOrder : public SceneService {
     std::vector<Entry> entries_;  // every renderer, shown or not, in drawing order
     std::vector<Renderer*> shown_;
     std::uint64_t version_ = ~std::uint64_t(0);
+    std::uint64_t keysSeen_ = 0, depthSeen_ = 0, activitySeen_ = 0;
     long rebuilds_ = 0;
+    long keyReads_ = 0;
 };
 
 }  // namespace engine

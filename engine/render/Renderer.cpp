@@ -7,14 +7,19 @@
 namespace engine {
 
 void Renderer::fields(FieldVisitor& v) {
-    v("sortingLayer", sortingLayer);
-    v("orderInLayer", orderInLayer);
-    v("renderQueue", renderQueue);
+    std::string layer = sortingLayer;
+    int order = orderInLayer, queue = renderQueue;
+    v("sortingLayer", layer);
+    v("orderInLayer", order);
+    v("renderQueue", queue);
+    sortingLayer = layer;
+    orderInLayer = order;
+    renderQueue = queue;
     if (SortingLayers::index(sortingLayer) < 0) {
         std::string known;
         for (auto& n : SortingLayers::names()) known += (known.empty() ? "" : ", ") + n;
         throw ContentError(std::string(typeName()) + ".sortingLayer: unknown sorting layer '" +
-                           sortingLayer + "' (known: " + known + ")");
+                           sortingLayer.get() + "' (known: " + known + ")");
     }
 }
 

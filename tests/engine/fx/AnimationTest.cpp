@@ -4,8 +4,12 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Scene.hpp"
+#include "core/Time.hpp"
 #include "fx/AnimationClip.hpp"
 #include "fx/AnimationPlayer.hpp"
+#include "physics/CircleCollider.hpp"
+#include "render/Camera.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "ui/Image.hpp"
 #include "ui/UIRect.hpp"
 
@@ -109,6 +113,49 @@ TEST_F(Played, UnknownClipsAreRefusedAndNothingPlays) {
     EXPECT_FALSE(other->setClip("NoSuchClip"));
     other->play();
     EXPECT_FALSE(other->isPlaying());
+}
+
+// A world picture animated in place (a coin's spin) is posed only near the screen; its clock runs
+// on far away, so it comes back in the pose of its time. One with a collider is always posed: what
+// it touches must not depend on where the camera is.
+TEST(AnimatedPicture, FarFromTheScreenWaitsAndComesBackInThePoseOfItsTime) {
+    Content content{std::string(TT_FIXTURES_DIR) + "/content"};
+    Content::setCurrent(&content);
+    {
+        Scene scene{"Far", &content};
+        SceneObject* camera = scene.createObject("Camera");
+        camera->tag = "MainCamera";
+        camera->add<Camera>();
+        auto spinning = [&](const char* name, float x, bool solid) {
+            SceneObject* o = scene.createObject(name);
+            o->setLocalPosition({x, 0, 0});
+            o->add<SpriteRenderer>()->size = {1, 1};
+            if (solid) o->add<CircleCollider>();
+            auto* player = o->add<AnimationPlayer>();
+            player->playOnAwake = false;
+            EXPECT_TRUE(player->setClip("Pulse"));
+            player->play();
+            return player;
+        };
+        AnimationPlayer* near = spinning("Near", 2, false);
+        AnimationPlayer* far = spinning("Far", 500, false);
+        AnimationPlayer* solid = spinning("Solid", 500, true);
+        auto frame = [&](float dt) {
+            ++Time::frameCount;
+            Time::time += dt;
+            for (AnimationPlayer* p : {near, far, solid}) p->advance(dt);
+        };
+        frame(0.5f);
+        EXPECT_NEAR(near->object().localEulerZ(), 45, 1e-3f);
+        EXPECT_NEAR(solid->object().localEulerZ(), 45, 1e-3f);
+        EXPECT_NEAR(far->object().localEulerZ(), 0, 1e-3f) << "posed far from the screen";
+        camera->setPosition({500, 0, 0});
+        frame(0.25f);
+        EXPECT_NEAR(far->object().localEulerZ(), solid->object().localEulerZ(), 1e-3f);
+        EXPECT_NEAR(far->object().localEulerZ(), 67.5f, 1e-3f);
+        EXPECT_NEAR(near->object().localEulerZ(), 45, 1e-3f) << "left behind: waits";
+    }
+    Content::setCurrent(nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class ContactLog : public Component {
 
   private:
     void note(const char* kind, const Collision& c) {
-        events.push_back(std::string(kind) + ":" + c.other->tag);
+        events.push_back(std::string(kind) + ":" + c.other->tag.str());
         last = c;
         if (onEvent) onEvent(kind, c);
     }

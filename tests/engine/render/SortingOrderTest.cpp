@@ -88,9 +88,10 @@ TEST_P(KeptOrder, FollowsEveryChangeAsAFreshSortWould) {
     }
     auto& kept = s.service<RenderOrder>();
     ASSERT_EQ(kept.current(), RenderOrder::sorted(s));
-    long built = kept.rebuilds();
+    long built = kept.rebuilds(), reads = kept.keyReads();
     kept.current();
     EXPECT_EQ(kept.rebuilds(), built) << "built again with nothing changed";
+    EXPECT_EQ(kept.keyReads(), reads) << "keys read again with nothing changed";
     GetParam().apply(s);
     s.flushDestroyed();
     EXPECT_EQ(kept.current(), RenderOrder::sorted(s));
@@ -111,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         OrderChange{"DistanceOfAnObject",
                     [](Scene& s) {
                         s.find("group/s3")->setPosition({0, 0, 7});
+                    },
+                    false},
+        OrderChange{"OwnDistance",
+                    [](Scene& s) {
+                        s.find("s2")->setLocalPosition({0, 0, 3});
                     },
                     false},
         OrderChange{"DistanceOfAParent",

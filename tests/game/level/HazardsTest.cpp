@@ -11,6 +11,7 @@
 #include "level/Push.hpp"
 #include "level/SliperyIce.hpp"
 #include "level/Trampoline.hpp"
+#include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
@@ -156,6 +157,41 @@ TEST(HazardsTest, TheCrashColliderComesOnceInTheFirstFrameOfTheLoss) {
     EXPECT_EQ(other->getAll<engine::PolygonCollider>().size(), 1u);
     EXPECT_FALSE(other->get<game::AddPC>()->IsAdded);
     game::lose::Lose = false;
+}
+
+}  // namespace
+
+namespace {
+
+// Far down the track nothing is looked at each step, yet what a script moves there meanwhile (a
+// group carrying its coin, a pusher) must be where the cart finds it, and all of it must work.
+TEST(HazardsTest, FarAwayACoinAPusherAndATrampolineMovedMeanwhileWorkWhenTheCartArrives) {
+    LevelHarness h;
+    ASSERT_TRUE(h.loadFixture("FarAway.json"));
+    h.frame();
+    auto* cart = h.find("Cart")->get<engine::RigidBody>();
+    cart->setVelocity({50, 0});
+    h.frames(5);
+    h.find("Coins")->setPosition({50, 0, 0});  // the coin from 250 to 300
+    h.find("Pusher")->setPosition({350, -2, 0});
+    int gold = game::WinFlag::GoldCollected;
+    auto events = [&](const char* name) { return engine::SceneEvents::of(h.scene()).count(name); };
+    auto reached = [&](float x) { return [&h, cart, x] { return cart->position().x > x; }; };
+
+    ASSERT_TRUE(h.runUntil(reached(290), 400));
+    EXPECT_EQ(game::WinFlag::GoldCollected, gold) << "the coin was left where it had been";
+    ASSERT_TRUE(h.runUntil(reached(310), 50));
+    EXPECT_EQ(game::WinFlag::GoldCollected, gold + 10);
+    EXPECT_EQ(h.find("Coins/Coin"), nullptr) << "collected";
+
+    EXPECT_EQ(events("pusherShove"), 0) << "the pusher was left at 300";
+    ASSERT_TRUE(h.runUntil(reached(360), 50));
+    EXPECT_GT(events("pusherShove"), 0);
+    EXPECT_GT(cart->velocity().x, 51);
+
+    ASSERT_TRUE(h.runUntil([&] { return events("trampolineThrow") > 0; }, 200));
+    h.frame();
+    EXPECT_GT(cart->velocity().y, 20) << "thrown up";
 }
 
 }  // namespace
