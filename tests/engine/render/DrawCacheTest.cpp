@@ -490,6 +490,21 @@ TEST_F(Backdrop, TheCachedBackdropLooksLikeTheBackdropAndAMoveIsDrawnAtOnce) {
     EXPECT_TRUE(draw());
 }
 
+// A backdrop that keeps moving (parallax in play) lets go of the cache's screen of pixels, and
+// one that holds still again is cached again and looks the same.
+TEST_F(Backdrop, AMovingBackdropFreesTheCacheAndOneHeldStillIsCachedAgain) {
+    Frame cached = settledFrame();
+    ASSERT_TRUE(rs->backdrops().holdsTexture());
+    for (int i = 0; i < BackdropCache::DropFrames; ++i) {
+        hills->setPosition(hills->position() + Vec3{0.05f, 0, 0});
+        EXPECT_FALSE(draw());
+    }
+    EXPECT_FALSE(rs->backdrops().holdsTexture());
+    hills->setPosition({0.3f, -1.2f, 0});
+    EXPECT_EQ(differing(settledFrame(), cached), 0);
+    EXPECT_TRUE(rs->backdrops().holdsTexture());
+}
+
 TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
     auto* snow = scene.createObject("Snow")->add<ParticleEffect>();
     snow->sortingLayer = "Backdrop";
