@@ -24,6 +24,19 @@ constexpr int MostParticles = 100000;
 // live anyway.
 constexpr int MostCyclesPerStep = 64;
 
+// In software a particle is drawn from a copy with its tint already in its pixels; tints are
+// taken at this many points of a life and widths rounded to steps of this ratio, so a dust
+// cloud of a few hundred particles needs only a hundred or so copies.
+constexpr float TintSteps = 16;
+constexpr float WidthStep = 1.08f;
+constexpr float ExactWidths = 16;  // widths up to this are kept to the pixel
+
+int steppedWidth(float width) {
+    if (width <= ExactWidths) return int(std::lround(width));
+    float steps = std::round(std::log(width / ExactWidths) / std::log(WidthStep));
+    return int(std::lround(ExactWidths * std::pow(WidthStep, steps)));
+}
+
 Vec2 rotated(Vec2 v, float deg) {
     float a = deg * Deg2Rad, c = std::cos(a), s = std::sin(a);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -233,13 +246,28 @@ void ParticleEffect::draw(RenderContext& ctx) {
         }
         // One batch for a GPU; one blit per particle in software, which fills triangles slowly
         // and copies 1:1 fastest.
-        if (ctx.software && !drawSized(ctx, q, c))
+        if (ctx.software && !drawTinted(ctx, q, t) && !drawSized(ctx, q, c))
             drawQuad(ctx.renderer, b, tex, q, c);
         else if (!ctx.software)
             b.quad(q.corner, uvs, toSdl(c));
     }
     b.draw(ctx.renderer, tex);
     if (tex) SDL_SetTextureBlendMode(tex, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool ParticleEffect::drawTinted(RenderContext& ctx, const ScreenQuad& q, float t) {
+    if (picture.empty() || additive) return false;
+    Color c = startColor * colorOverLife.evaluate(std::round(t * TintSteps) / TintSteps);
+    float width = (q.corner[1] - q.corner[0]).length();
+    const Picture* pic = ctx.pictures->tinted(picture, steppedWidth(width), toSdl(c));
+    if (!pic) return false;
+    Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
+    SDL_Rect dst{int(std::lround(center.x - pic->textureWidth * 0.5f)),
+                 int(std::lround(center.y - pic->textureHeight * 0.5f)), pic->textureWidth,
+                 pic->textureHeight};
+    if (!pic->opaque) SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    return true;
 }
 
 bool ParticleEffect::drawSized(RenderContext& ctx, const ScreenQuad& q, Color color) {

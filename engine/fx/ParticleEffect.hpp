@@ -93,6 +93,9 @@ class ParticleEffect : public Renderer {
     void emitDue(float from, float to);
     // Software: the particle copied 1:1 from its picture rasterised at the drawn size.
     bool drawSized(RenderContext& ctx, const ScreenQuad& q, Color color);
+    // Software: the same from a copy with the tint at the life fraction `t` (rounded to a step)
+    // already in its pixels, which blends faster than a tinted copy; additive ones stay modulated.
+    bool drawTinted(RenderContext& ctx, const ScreenQuad& q, float t);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

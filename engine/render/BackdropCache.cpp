@@ -14,11 +14,13 @@ BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int heigh
     coveredFrom_ = coveredFrom;
     if (!renderer_ || broken_ || !key.cacheable) {
         pendingFrames_ = 0;
+        unused();
         return Use::DrawDirect;
     }
     if (valid_ && width == width_ && height == height_ && key.matches(cached_, Tolerance)) {
         copy();
         fromCache_ = true;
+        unusedFrames_ = 0;
         return Use::Copied;
     }
     if (pendingFrames_ > 0 && key.matches(pending_, Tolerance)) {
@@ -27,7 +29,11 @@ BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int heigh
         pending_ = key;
         pendingFrames_ = 1;
     }
-    if (pendingFrames_ < SettleFrames) return Use::DrawDirect;
+    if (pendingFrames_ < SettleFrames) {
+        unused();
+        return Use::DrawDirect;
+    }
+    unusedFrames_ = 0;
     if (!texture_ || width != width_ || height != height_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -47,6 +53,14 @@ BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int heigh
     pendingFrames_ = 0;
     valid_ = true;
     return Use::DrawInto;
+}
+
+void BackdropCache::unused() {
+    if (!texture_ || ++unusedFrames_ < DropFrames) return;
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    valid_ = false;
+    unusedFrames_ = 0;
 }
 
 void BackdropCache::finish() {

@@ -13,6 +13,9 @@ namespace engine {
 class BackdropCache {
   public:
     static constexpr int SettleFrames = 3;
+    // Frames the cache may go uncopied before its texture (a whole screen of pixels) is freed: a
+    // backdrop in parallax moves every frame in play and would only hold it for nothing.
+    static constexpr int DropFrames = 60;
     static constexpr float Tolerance = 0.25f;  // pixels a part may wobble and still match
 
     enum class Use {
@@ -32,9 +35,12 @@ class BackdropCache {
     // After DrawInto: back to the screen, and the new cache copied onto it.
     void finish();
     bool drewFromCache() const { return fromCache_; }
+    bool holdsTexture() const { return texture_ != nullptr; }
 
   private:
     void copy();
+    // A frame drawn without the cache; after DropFrames of them its texture goes.
+    void unused();
     int coveredFrom_ = 0;
 
     SDL_Renderer* renderer_;
@@ -43,6 +49,7 @@ class BackdropCache {
     int width_ = 0, height_ = 0;
     DrawKey cached_, pending_;
     int pendingFrames_ = 0;
+    int unusedFrames_ = 0;
     bool valid_ = false, fromCache_ = false;
     bool broken_ = false;  // the renderer cannot draw into textures
 };

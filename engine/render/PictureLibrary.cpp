@@ -49,6 +49,17 @@ void mirrorRows(SDL_Surface* s) {
     }
 }
 
+// Multiplies each RGBA32 pixel by the tint the way SDL's modulated blit does, so a plain copy of
+// the result blends to the same pixels.
+void tintPixels(SDL_Surface* s, Uint32 tint) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    const Uint32 m[4] = {tint >> 24, (tint >> 16) & 0xff, (tint >> 8) & 0xff, tint & 0xff};
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int i = 0; i < s->w * 4; ++i) px[i] = Uint8(px[i] * m[i & 3] / 255);
+    }
+}
+
 SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::string& name,
                             bool mirrored) {
     SDL_Surface* s = PictureRasterizer::rasterize(doc, scale, name);
@@ -226,17 +237,36 @@ const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bo
     double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
     if (area > LargestArea || pixelWidth > 8192) return nullptr;
     float scale = float(pixelWidth) / info->designSize.x;
-    if (area <= SmallArea) {
-        if (madeSmall_++ >= SmallPerFrame) return nullptr;
-        try {
-            return store(key, rasterizeSized(Content::current()->json("art/" + name + ".json"),
-                                             scale, name, mirrored));
-        } catch (const ContentError& e) {
-            return refuse(name, e.what());
-        }
-    }
+    if (area <= SmallArea) return makeSmall(key, scale);
     if (settled(key) && jobs_.size() < MaxJobs) start(key, scale);
     return nullptr;
+}
+
+const Picture* PictureLibrary::tinted(const std::string& name, int pixelWidth, SDL_Color tint) {
+    if (!renderer_ || pixelWidth < 1) return nullptr;
+    SizedKey key = keyOf(name, pixelWidth, false, false);
+    key.tint = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.picture;
+    }
+    const Picture* info = describe(name);
+    if (!info || failed_.count(name)) return nullptr;
+    double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
+    if (area > TintedArea) return nullptr;
+    return makeSmall(key, float(pixelWidth) / info->designSize.x);
+}
+
+const Picture* PictureLibrary::makeSmall(const SizedKey& key, float scale) {
+    if (madeSmall_++ >= SmallPerFrame) return nullptr;
+    try {
+        SDL_Surface* s = rasterizeSized(Content::current()->json("art/" + key.name + ".json"),
+                                        scale, key.name, key.mirrored);
+        if (s && key.tint != 0xffffffff) tintPixels(s, key.tint);
+        return store(key, s);
+    } catch (const ContentError& e) {
+        return refuse(key.name, e.what());
+    }
 }
 
 bool PictureLibrary::settled(const SizedKey& key) {

@@ -50,6 +50,12 @@ class PictureLibrary {
     // (the software renderer mirrors a picture by making a mirrored copy of it on every draw).
     const Picture* sized(const std::string& name, int pixelWidth, bool turned = false,
                          bool mirrored = false);
+    // The sized copy with `tint` multiplied into its pixels, as a colour- and alpha-modulated
+    // copy would come out: the software renderer blends a plain copy several times faster than
+    // a modulated one. Made at once (up to TintedArea texture pixels, a few per frame), for
+    // particles whose tints and widths the caller rounds to a few steps; nullptr when there is
+    // none yet.
+    const Picture* tinted(const std::string& name, int pixelWidth, SDL_Color tint);
     // Whether the sized copy is there, without asking for it to be made. One that is there is
     // kept as if drawn: a cached drawing (the backdrop, an unchanged frame) may be showing it,
     // and freeing it would only have it made again.
@@ -79,6 +85,7 @@ class PictureLibrary {
     static constexpr int SmallArea = 64 * 64;        // texture pixels of a picture made at once
     static constexpr int SmallPerFrame = 16;         // small pictures made in one frame
     static constexpr std::size_t MaxJobs = 2;        // larger pictures rasterised at once
+    static constexpr int TintedArea = 192 * 192;     // texture pixels of a tinted copy
     static constexpr int LargestArea = 4096 * 2048;  // no sized copy above this
     // Texture pixels above which a picture is made on a worker thread, a coarser copy standing
     // in meanwhile.
@@ -100,9 +107,10 @@ class PictureLibrary {
         int width = 0;
         bool filtered = false;
         bool mirrored = false;
+        Uint32 tint = 0xffffffff;  // RGBA, one byte each
         bool operator<(const SizedKey& o) const {
-            return std::tie(name, width, filtered, mirrored) <
-                   std::tie(o.name, o.width, o.filtered, o.mirrored);
+            return std::tie(name, width, filtered, mirrored, tint) <
+                   std::tie(o.name, o.width, o.filtered, o.mirrored, o.tint);
         }
     };
     SizedKey keyOf(const std::string& name, int pixelWidth, bool turned, bool mirrored) const {
@@ -127,6 +135,8 @@ class PictureLibrary {
     void start(const SizedKey& key, float scale);
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
     const Picture* store(const SizedKey& key, SDL_Surface* surface);
+    // Makes a small sized copy now (within the frame's allowance); nullptr past it.
+    const Picture* makeSmall(const SizedKey& key, float scale);
     void dropOtherWidths(const SizedKey& key);
     const Picture* refuse(const std::string& name, const std::string& why);
     // Without threads (the browser): makes one of the pictures still waiting to be made.

@@ -252,6 +252,42 @@ TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
     }
 }
 
+// A particle's tinted copy, blended as it is, comes out as the plain copy blended with the
+// tint as colour and alpha modulation (to a level or two of rounding), for tints dark, light,
+// see-through and opaque.
+TEST_F(SizedPictures, ATintedCopyBlendsLikeThePlainCopyModulated) {
+    auto blended = [&](const Picture& p, SDL_Color mod) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(p.texture, mod.a);
+        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.texture, 255);
+        return readFrame(renderer, target->w, target->h);
+    };
+    const SDL_Color white{255, 255, 255, 255};
+    for (SDL_Color tint : {SDL_Color{138, 106, 69, 224}, SDL_Color{255, 255, 255, 40},
+                           SDL_Color{20, 200, 90, 255}, SDL_Color{181, 154, 120, 0}}) {
+        SCOPED_TRACE(int(tint.r) * 1000 + tint.a);
+        const Picture* plain = pictures->sized("world/smoke", 60);
+        const Picture* tinted = pictures->tinted("world/smoke", 60, tint);
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(tinted, nullptr);
+        ASSERT_EQ(tinted->textureWidth, plain->textureWidth);
+        Frame a = blended(*tinted, white), b = blended(*plain, tint);
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+        EXPECT_LE(worst, 2);  // the two ways round to the nearest level differently
+        pictures->endFrame();
+    }
+}
+
 // The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
 // comes out as the unmirrored sprite's mirror image.
 TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
@@ -452,6 +488,21 @@ TEST_F(Backdrop, TheCachedBackdropLooksLikeTheBackdropAndAMoveIsDrawnAtOnce) {
     // A wobble far below a pixel keeps the copy.
     hills->setPosition(hills->position() + Vec3{0.0005f, 0, 0});
     EXPECT_TRUE(draw());
+}
+
+// A backdrop that keeps moving (parallax in play) lets go of the cache's screen of pixels, and
+// one that holds still again is cached again and looks the same.
+TEST_F(Backdrop, AMovingBackdropFreesTheCacheAndOneHeldStillIsCachedAgain) {
+    Frame cached = settledFrame();
+    ASSERT_TRUE(rs->backdrops().holdsTexture());
+    for (int i = 0; i < BackdropCache::DropFrames; ++i) {
+        hills->setPosition(hills->position() + Vec3{0.05f, 0, 0});
+        EXPECT_FALSE(draw());
+    }
+    EXPECT_FALSE(rs->backdrops().holdsTexture());
+    hills->setPosition({0.3f, -1.2f, 0});
+    EXPECT_EQ(differing(settledFrame(), cached), 0);
+    EXPECT_TRUE(rs->backdrops().holdsTexture());
 }
 
 TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
