@@ -457,11 +457,13 @@ class Backdrop : public ::testing::Test {
         return rs->backdrops().drewFromCache();
     }
     Frame frame() { return readFrame(rs->display().renderer(), W, H); }
-    // Draws until the hills are rasterised at their size and the backdrop is cached.
+    // Draws until the hills are rasterised at their size and the backdrop is cached. A picture the
+    // worker hands over during a draw changes the next one, so that draw must start and end idle.
     Frame settledFrame() {
         for (int i = 0; i < 400; ++i) {
+            bool idleBefore = !rs->pictures().busy();
             bool cached = draw();
-            if (cached && !rs->pictures().busy()) break;
+            if (idleBefore && cached && !rs->pictures().busy()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_TRUE(draw());
