@@ -79,6 +79,11 @@ std::future<SDL_Surface*> makeAside(Make make) {
 #endif
 }
 
+// Pixels of a copy `pixelWidth` wide, at the picture's proportions.
+double areaAt(const Picture& info, int pixelWidth) {
+    return double(pixelWidth) * pixelWidth * info.designSize.y / info.designSize.x;
+}
+
 bool waiting(const std::future<SDL_Surface*>& job) {
     return job.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
 }
@@ -223,18 +228,22 @@ bool PictureLibrary::sizedOnItsWay(const std::string& name) const {
     return it != jobs_.end() && it->first.name == name;
 }
 
+const Picture* PictureLibrary::kept(const SizedKey& key) {
+    auto it = sized_.find(key);
+    if (it == sized_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second.picture;
+}
+
 const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bool turned,
                                      bool mirrored) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
     SizedKey key = keyOf(name, pixelWidth, turned, mirrored);
-    if (auto it = sized_.find(key); it != sized_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.picture;
-    }
+    if (const Picture* made = kept(key)) return made;
     if (auto job = jobs_.find(key); job != jobs_.end()) return finish(job);
     const Picture* info = describe(name);
     if (!info || failed_.count(name)) return nullptr;
-    double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
+    double area = areaAt(*info, pixelWidth);
     if (area > LargestArea || pixelWidth > 8192) return nullptr;
     float scale = float(pixelWidth) / info->designSize.x;
     if (area <= SmallArea) return makeSmall(key, scale);
@@ -246,14 +255,10 @@ const Picture* PictureLibrary::tinted(const std::string& name, int pixelWidth, S
     if (!renderer_ || pixelWidth < 1) return nullptr;
     SizedKey key = keyOf(name, pixelWidth, false, false);
     key.tint = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
-    if (auto it = sized_.find(key); it != sized_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second.picture;
-    }
+    if (const Picture* made = kept(key)) return made;
     const Picture* info = describe(name);
     if (!info || failed_.count(name)) return nullptr;
-    double area = double(pixelWidth) * pixelWidth * info->designSize.y / info->designSize.x;
-    if (area > TintedArea) return nullptr;
+    if (areaAt(*info, pixelWidth) > TintedArea) return nullptr;
     return makeSmall(key, float(pixelWidth) / info->designSize.x);
 }
 

@@ -136,6 +136,8 @@ class PictureLibrary {
     const Picture* finish(std::map<SizedKey, Job>::iterator job);
     const Picture* store(const SizedKey& key, SDL_Surface* surface);
     // Makes a small sized copy now (within the frame's allowance); nullptr past it.
+    // A copy already made, marked as used this frame; null when there is none.
+    const Picture* kept(const SizedKey& key);
     const Picture* makeSmall(const SizedKey& key, float scale);
     void dropOtherWidths(const SizedKey& key);
     const Picture* refuse(const std::string& name, const std::string& why);

@@ -74,8 +74,9 @@ void UIInputSystem::sceneUnloading(Scene& scene) {
 
 void UIInputSystem::focusChanged(Scene&, bool focused) {
     // A pedal held when the app loses focus would otherwise stay held.
-    if (!focused) releaseAll();
-    if (!focused) keysDown_.clear();
+    if (focused) return;
+    releaseAll();
+    keysDown_.clear();
 }
 
 void UIInputSystem::endFrame(Scene& scene) {
