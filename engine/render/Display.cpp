@@ -5,7 +5,27 @@
 #include <cctype>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// What draws a page's WebGL, asked of a scratch canvas before the game's own canvas is given a
+// context (a canvas that once had a WebGL context never gives a 2D one). Browsers hide the name
+// behind a generic one unless the debug extension is there.
+// clang-format off
+EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
+    var gl = document.createElement('canvas').getContext('webgl');
+    if (!gl) return;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '';
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    stringToUTF8(String(name), out, size);
+});
+// clang-format on
+#endif
+
 #include "platform/Log.hpp"
+#include "render/CanvasSurface.hpp"
 #include "render/Screen.hpp"
 
 namespace engine {
@@ -34,12 +54,37 @@ Display::Display(const GraphicsOptions& options) {
 
 Display::~Display() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    canvas_.reset();
     if (target_) SDL_FreeSurface(target_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+std::string browserGpuName() {
+    char name[256] = "";
+    tt_browser_gpu_name(name, int(sizeof name));
+    return name;
+}
+#endif
+
+// Whether "auto" should skip the accelerated renderer before making it: in a browser the choice
+// must be made before the canvas has a WebGL context. A desktop tells after making it.
+bool emulatedGpuAhead(const GraphicsOptions& options) {
+#ifdef __EMSCRIPTEN__
+    if (options.renderer != "auto") return false;
+    std::string gpu = browserGpuName();
+    if (!isSoftwareRasteriser(gpu)) return false;
+    engine::log("render: the page's WebGL is drawn by " + gpu +
+                ", a GPU emulated on the CPU; drawing with SDL's software renderer instead");
+    return true;
+#else
+    (void)options;
+    return false;
+#endif
+}
 
 // The GL implementation's own name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty
 // when the renderer is not GL or the name cannot be read.
@@ -73,19 +118,31 @@ bool Display::openWindow(const GraphicsOptions& options) {
     // No depth buffer: 2D drawing never reads one, and the browser clears it every frame.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
-    if (options.renderer != "software" && createWindow(options) && openAccelerated(options))
+    if (options.renderer != "software" && !emulatedGpuAhead(options) && createWindow(options) &&
+        openAccelerated(options))
         return true;
     // SDL's software renderer on a plain window surface: without this hint SDL 2 presents that
     // surface through a hidden GL texture, paying for the emulated GPU after all.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!window_ && !createWindow(options)) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!openSoftware()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
     return true;
+}
+
+bool Display::openSoftware() {
+#ifdef __EMSCRIPTEN__
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    canvas_ = std::make_unique<CanvasSurface>(w, h);
+    if (canvas_->surface()) renderer_ = SDL_CreateSoftwareRenderer(canvas_->surface());
+#else
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
+    return renderer_ != nullptr;
 }
 
 bool Display::createWindow(const GraphicsOptions& options) {
@@ -143,6 +200,10 @@ bool Display::openOffscreen(int width, int height) {
 void Display::refreshSize() {
     if (!window_) return;
     int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (canvas_) {
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        canvas_->resize(pw, ph, renderer_);
+    }
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     if (pw > 0 && ph > 0) width_ = pw, height_ = ph;
@@ -176,6 +237,7 @@ void Display::present() {
                                  target_->pitch);
     }
     SDL_RenderPresent(renderer_);
+    if (canvas_) canvas_->present();
 }
 
 bool Display::saveScreenshot(const std::string& path) {

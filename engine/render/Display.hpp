@@ -2,6 +2,7 @@
 // The window and its renderer, or the off-screen software renderer of a headless run. Headless
 // without a screenshot nothing is drawn at all (renderer() is nullptr) and Screen keeps the
 // requested size, so layout and pointer input still work.
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -13,6 +14,8 @@ namespace engine {
 // Whether a GL renderer's name is that of a GPU emulated on the CPU (llvmpipe, softpipe,
 // SwiftShader).
 bool isSoftwareRasteriser(const std::string& glRenderer);
+
+class CanvasSurface;
 
 class Display {
   public:
@@ -46,10 +49,12 @@ class Display {
     bool openOffscreen(int width, int height);
     bool createWindow(const GraphicsOptions& options);
     bool openAccelerated(const GraphicsOptions& options);
+    bool openSoftware();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // off-screen frame, or the copy of the window's last frame
+    std::unique_ptr<CanvasSurface> canvas_;  // a browser's software frame
     bool keepFrames_ = false;
     bool ownsVideo_ = false;
     int width_ = 0, height_ = 0;

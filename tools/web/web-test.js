@@ -150,6 +150,27 @@ function desktopComparison(ms) {
   return `; desktop accelerated ${desktopFrameMs.toFixed(2)} ms, ${(ms / desktopFrameMs).toFixed(2)}x`;
 }
 
+// F0 driving from its first frame (--hold gas) with each renderer the page can be made to use,
+// so that both figures are printed whichever the page picks by itself; checks that the address
+// does choose the renderer.
+async function rendererFigures(browser, url, logs) {
+  for (const renderer of ['software', 'accelerated']) {
+    const page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on('console', (m) => logs.push(m.text()));
+    await page.goto(`${url}?scene=F0&hold=gas&renderer=${renderer}`, { waitUntil: 'load', timeout: 60000 });
+    if (await waitFor(page, `first frame with the ${renderer} renderer`,
+      () => Module.ttFrames && Module.ttFrames.first > 0)) {
+      await sleep(1500);
+      const canvas2d = await page.evaluate(() => !!Module.ttCanvas2d);
+      check(canvas2d === (renderer === 'software'), `?renderer=${renderer} draws with it`);
+      await frameFigures(page, `F0 (driving, ${renderer} renderer)`);
+      await page.screenshot({ path: path.join(outDir, `F0-${renderer}-2340x1080.png`) });
+    }
+    await page.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -163,6 +184,13 @@ async function main() {
     const fingers = new Fingers(cdp);
     if (!(await waitFor(page, 'first frame drawn', () => Module.ttFrames && Module.ttFrames.first > 0))) throw new Error('no frame');
     const first = await page.evaluate(() => Module.ttFrames.first);
+    // Left to itself on an emulated GPU (SwiftShader here) the page draws with SDL's software
+    // renderer on a 2D canvas, which costs less there than WebGL.
+    const chosen = await page.evaluate(() => (Module.ttCanvas2d ? 'software' : 'accelerated'));
+    const gpuLine = logs.find((l) => l.startsWith('render: the page\'s WebGL is drawn by')) || '';
+    console.log(`renderer: ${chosen}${gpuLine ? ' (' + gpuLine + ')' : ''}`);
+    check(chosen === 'software' && /swiftshader/i.test(gpuLine),
+      'on SwiftShader the page picks the software renderer');
     console.log(`figure: first frame ${(first / 1000).toFixed(2)} s after the page was asked for`);
     const startGold = (await report(page)).store.GoldCount || 0;
 
@@ -252,6 +280,7 @@ async function main() {
     await waitFor(page, 'first frame after restart', () => Module.ttFrames && Module.ttFrames.first > 0);
     const restarted = (await report(page)).store.GoldCount || 0;
     check(restarted === paid, `the gold survives a browser restart (${restarted})`);
+    await rendererFigures(browser, url, logs);
   } catch (e) {
     check(false, 'test ran to its end: ' + e.message);
   } finally {
