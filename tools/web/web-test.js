@@ -187,8 +187,8 @@ async function main() {
     // Left to itself on an emulated GPU (SwiftShader here) the page draws with SDL's software
     // renderer on a 2D canvas, which costs less there than WebGL.
     const chosen = await page.evaluate(() => (Module.ttCanvas2d ? 'software' : 'accelerated'));
-    const gpuLine = logs.find((l) => l.startsWith('render: the page\'s WebGL is drawn by')) || '';
-    console.log(`renderer: ${chosen}${gpuLine ? ' (' + gpuLine + ')' : ''}`);
+    const gpuLine = logs.find((l) => l.includes('render: the page\'s WebGL is drawn by')) || '';
+    console.log(`renderer: ${chosen}${gpuLine ? ' (' + gpuLine.replace(/^.*render: /, '') + ')' : ''}`);
     check(chosen === 'software' && /swiftshader/i.test(gpuLine),
       'on SwiftShader the page picks the software renderer');
     console.log(`figure: first frame ${(first / 1000).toFixed(2)} s after the page was asked for`);
