@@ -293,13 +293,14 @@ int loop(Engine& engine, const AppOptions& o) {
         if (engine.quitRequested()) break;
         bool idle = paced && idleScreen(engine);
         if (display) display->setSkipUnchanged(idle);
+        const long drawnBefore = display ? display->drawnFrames() : 0;
         float dt = fixed > 0 ? fixed : wallFrameTime(last);
         engine.frame(dt);
         ran += dt;
         if (!engine.scene()) return 1;
         bool overTime = Time::time > HeadlessTimeLimit || ran > HeadlessTimeLimit;
         if (o.headless && o.frames < 0 && (headlessRunDone() || overTime)) break;
-        if (paced) pacer.endFrame(idle);
+        if (paced) pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
     }
     return 0;
 }
