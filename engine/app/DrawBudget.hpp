@@ -13,9 +13,9 @@ class DrawBudget {
   public:
     // A share of one core that drawing such a screen keeps within.
     static constexpr double Share = 0.055;
-    // Frames a second such a screen runs at however costly its frames: below this a moving
-    // picture stops reading as motion.
-    static constexpr double MinRate = 3;
+    // Frames a second such a screen runs at however costly its frames, so that what moves on it
+    // is still seen to move.
+    static constexpr double MinRate = 2;
     // Drawn frames whose cost is kept; their median is the estimate, so one slow frame (a scene's
     // first, pictures being made) does not slow the screen for long.
     static constexpr int CostSamples = 7;

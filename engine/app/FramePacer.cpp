@@ -93,6 +93,10 @@ double FramePacer::period(bool idle) const {
     return idle ? std::max(refreshPeriod_, 1.0 / idleRate_) : refreshPeriod_;
 }
 
+double FramePacer::longestFrameTime(bool idle) const {
+    return std::max(StallTime, 1.5 * period(idle));
+}
+
 void FramePacer::noteFrameLength(double seconds) {
     if (limiter_) return;
     quickFrames_ = seconds < 0.5 * refreshPeriod_ ? quickFrames_ + 1 : 0;

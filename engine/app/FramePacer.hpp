@@ -41,6 +41,9 @@ class FramePacer {
 
     // Seconds between frame starts that the pacer keeps to now, for a frame of this kind.
     double period(bool idle) const;
+    // The most wall time a frame counts as game time: a frame much longer than the pacer's wait
+    // before it was a stall.
+    double longestFrameTime(bool idle) const;
     bool limiting() const { return limiter_; }
     const DrawBudget& budget() const { return budget_; }
 
@@ -49,6 +52,8 @@ class FramePacer {
     // only hovers and a stick's drift do not.
     static bool wakes(const SDL_Event& e);
 
+    // A frame longer than this and than the pacer's wait is a stall (window drag, breakpoint).
+    static constexpr double StallTime = 0.1;
     // Menus and paused screens run at most this fast.
     static constexpr double IdleRate = 30;
     // Seconds that such a screen runs at IdleRate after input: a button's bounce, a panel

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -204,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"CostlyFramesPulsing", 0.025, pulsing, 2 * DrawBudget::Share / 0.025,
                    DrawBudget::Share + 0.0002},
         // Never slower than a few frames a second, whatever a frame costs.
-        BudgetCase{"VeryCostlyFramesAtTheSlowestRate", 0.025, always, DrawBudget::MinRate,
-                   DrawBudget::MinRate * 0.025}),
+        BudgetCase{"VeryCostlyFramesAtTheSlowestRate", 0.05, always, DrawBudget::MinRate,
+                   DrawBudget::MinRate * 0.05}),
     enginetest::CaseName());
 
 TEST(MenuBudget, PlayIsNeverHeldBackByCostlyFrames) {
@@ -231,7 +232,7 @@ TEST(MenuBudget, AnInputEventIsServedAtOnceAndWhatItStartsRunsAtTheFullRate) {
     FramePacer pacer = unsyncedPacer(c);
     runMenu(c, pacer, 6, 0.05, always);
     ASSERT_NEAR(pacer.period(true), 1 / DrawBudget::MinRate, 1e-9);
-    const double press = c.now + 0.1;  // within the next wait of a third of a second
+    const double press = c.now + 0.1;  // within the next wait of half a second
     c.inputs.push_back(press);
     MenuRun run = runMenu(c, pacer, 3, 0.05, always);
     std::size_t served = 0;
@@ -249,6 +250,22 @@ TEST(MenuBudget, AnInputEventIsServedAtOnceAndWhatItStartsRunsAtTheFullRate) {
     ASSERT_GE(run.starts.size(), afterLively + 2);
     EXPECT_NEAR(run.starts.back() - run.starts[run.starts.size() - 2], 1 / DrawBudget::MinRate,
                 2e-3);
+}
+
+TEST(MenuBudget, AMenusLongerWaitsStillCountAsGameTime) {
+    // The loop counts no more than longestFrameTime of a frame as game time; a menu slowed by its
+    // budget must not run its animations slow.
+    FakeClock c;
+    FramePacer pacer = unsyncedPacer(c);
+    EXPECT_DOUBLE_EQ(pacer.longestFrameTime(true), FramePacer::StallTime);
+    runMenu(c, pacer, 6, 0.05, always);
+    MenuRun run = runMenu(c, pacer, 2, 0.05, always);
+    double longestGap = 0;
+    for (std::size_t i = 1; i < run.starts.size(); ++i)
+        longestGap = std::max(longestGap, run.starts[i] - run.starts[i - 1]);
+    EXPECT_GT(pacer.longestFrameTime(true), longestGap);
+    // A level in play keeps the stall limit it always had.
+    EXPECT_DOUBLE_EQ(pacer.longestFrameTime(false), FramePacer::StallTime);
 }
 
 TEST(MenuBudget, TheCostEstimateRecoversWhenFramesGetCheapAgain) {
