@@ -17,6 +17,22 @@ constexpr int QueuedPollMs = 5;
 // Queued events looked at for one that wakes the loop; a longer queue wakes it anyway.
 constexpr int EventsLookedAt = 64;
 
+// The pointer passing over the window, its moves and its focus change nothing drawn.
+bool windowNeedsDrawing(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_CLOSE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 double processCpuSeconds() {
     timespec t{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
@@ -68,6 +84,8 @@ bool FramePacer::wakes(const SDL_Event& e) {
             // The triggers are pedals; the sticks steer nothing on a menu.
             return e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
                    e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        case SDL_WINDOWEVENT:
+            return windowNeedsDrawing(e.window.event);
         case SDL_JOYAXISMOTION:  // a pad's own events come as the controller's too
         case SDL_JOYBALLMOTION:
         case SDL_SENSORUPDATE:

@@ -323,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WakeCase{"JoystickAxis", SDL_JOYAXISMOTION, nullptr, false},
                     WakeCase{"WindowShownAgain", SDL_WINDOWEVENT,
                              [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_EXPOSED; }, true},
+                    WakeCase{"WindowResized", SDL_WINDOWEVENT,
+                             [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; },
+                             true},
+                    WakeCase{"PointerEnteringTheWindow", SDL_WINDOWEVENT,
+                             [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_ENTER; }, false},
+                    WakeCase{"WindowMoved", SDL_WINDOWEVENT,
+                             [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_MOVED; }, false},
                     WakeCase{"Quit", SDL_QUIT, nullptr, true}),
     enginetest::CaseName());
 
