@@ -17,7 +17,8 @@ constexpr int QueuedPollMs = 5;
 // Queued events looked at for one that wakes the loop; a longer queue wakes it anyway.
 constexpr int EventsLookedAt = 64;
 
-// The pointer passing over the window, its moves and its focus change nothing drawn.
+// Window events that change what the window shows: the pointer crossing it, its moves and its
+// focus do not.
 bool windowNeedsDrawing(Uint8 event) {
     switch (event) {
         case SDL_WINDOWEVENT_SHOWN:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "engine/CaseName.hpp"
@@ -332,5 +333,66 @@ INSTANTIATE_TEST_SUITE_P(
                              [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_MOVED; }, false},
                     WakeCase{"Quit", SDL_QUIT, nullptr, true}),
     enginetest::CaseName());
+
+// The wait the game runs with, on SDL's own event queue: another thread stands in for the window
+// system, and no time is measured.
+class SystemWait : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    static void push(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    // Waits at most `seconds` while another thread pushes an event of `type` a moment in.
+    static bool waitWhileAnEventComes(Uint32 type, double seconds) {
+        std::thread window([type] {
+            SDL_Delay(20);
+            push(type);
+        });
+        const bool woken = FramePacer::systemClock().waitForInput(seconds);
+        window.join();
+        return woken;
+    }
+    // What the frame's own poll gets, in order.
+    static std::vector<Uint32> polled() {
+        std::vector<Uint32> types;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) types.push_back(e.type);
+        return types;
+    }
+};
+
+TEST_F(SystemWait, AKeyEndsTheWaitAndTheFramesPollGetsIt) {
+    EXPECT_TRUE(waitWhileAnEventComes(SDL_KEYDOWN, 5));
+    EXPECT_EQ(polled(), std::vector<Uint32>{SDL_KEYDOWN});
+}
+
+TEST_F(SystemWait, AWaitThatRunsOutLeavesTheNextPollWhole) {
+    // SDL marks the end of a poll cycle in the queue while it waits; a mark left behind would end
+    // the frame's poll before a key pressed just after the wait.
+    EXPECT_FALSE(FramePacer::systemClock().waitForInput(0.01));
+    push(SDL_KEYDOWN);
+    EXPECT_EQ(polled(), std::vector<Uint32>{SDL_KEYDOWN});
+}
+
+TEST_F(SystemWait, AHoveringPointerStaysQueuedWhileTheWaitGoesOnToATouch) {
+    push(SDL_MOUSEMOTION);
+    EXPECT_TRUE(waitWhileAnEventComes(SDL_FINGERDOWN, 5));
+    EXPECT_EQ(polled(), (std::vector<Uint32>{SDL_MOUSEMOTION, SDL_FINGERDOWN}));
+}
+
+TEST_F(SystemWait, AHoveringPointerAloneDoesNotEndTheWait) {
+    push(SDL_MOUSEMOTION);
+    EXPECT_FALSE(FramePacer::systemClock().waitForInput(0.03));
+    EXPECT_EQ(polled(), std::vector<Uint32>{SDL_MOUSEMOTION});
+}
 
 }  // namespace
