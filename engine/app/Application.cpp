@@ -259,12 +259,13 @@ void printReport() {
     std::cout << Report::build().dump() << std::endl;
 }
 
-// Seconds since `last` by the wall clock, which moves on to now.
-float wallFrameTime(Uint64& last) {
+// Seconds since `last` by the wall clock, which moves on to now. A longer frame is a stall (window
+// drag, breakpoint), not game time.
+float wallFrameTime(Uint64& last, double longest = FramePacer::StallTime) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(double(now - last) / double(SDL_GetPerformanceFrequency()));
+    const double dt = double(now - last) / double(SDL_GetPerformanceFrequency());
     last = now;
-    return std::min(dt, 0.1f);  // a stall (window drag, breakpoint) is not game time
+    return static_cast<float>(std::min(dt, longest));
 }
 
 #ifndef __EMSCRIPTEN__
@@ -289,17 +290,20 @@ int loop(Engine& engine, const AppOptions& o) {
     }
     Uint64 last = SDL_GetPerformanceCounter();
     double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
+    bool idle = false;
     for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (engine.quitRequested()) break;
-        bool idle = paced && idleScreen(engine);
+        // The pacer's wait after the last frame is game time, however long it was.
+        float dt = fixed > 0 ? fixed : wallFrameTime(last, pacer.longestFrameTime(idle));
+        idle = paced && idleScreen(engine);
         if (display) display->setSkipUnchanged(idle);
-        float dt = fixed > 0 ? fixed : wallFrameTime(last);
+        const long drawnBefore = display ? display->drawnFrames() : 0;
         engine.frame(dt);
         ran += dt;
         if (!engine.scene()) return 1;
         bool overTime = Time::time > HeadlessTimeLimit || ran > HeadlessTimeLimit;
         if (o.headless && o.frames < 0 && (headlessRunDone() || overTime)) break;
-        if (paced) pacer.endFrame(idle);
+        if (paced) pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
     }
     return 0;
 }

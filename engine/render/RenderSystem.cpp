@@ -191,6 +191,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     tiles_->endFrame();
     fills_->endFrame();
     display_.present();
+    ++drawnFrames_;
     return true;
 }
 

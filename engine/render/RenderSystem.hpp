@@ -51,6 +51,8 @@ class RenderSystem : public System {
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
     // Whether the next frame would differ from the last one drawn (a new frame's key is kept).
     bool frameChanged(Scene& scene);
+    // Frames drawn and presented so far (the frame pacer learns what drawing one costs).
+    long drawnFrames() const { return drawnFrames_; }
     // Drawn over everything and offered each event first; not owned.
     void addOverlay(ScreenOverlay* overlay) { overlays_.push_back(overlay); }
 
@@ -91,6 +93,7 @@ class RenderSystem : public System {
     std::vector<ScreenOverlay*> overlays_;
     bool skipUnchanged_ = false;
     bool redraw_ = true;  // the window lost its picture (exposed, resized, reset)
+    long drawnFrames_ = 0;
     DrawKey frameKey_, lastFrameKey_;
     WindowSettings remembered_;
 };
