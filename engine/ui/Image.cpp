@@ -125,11 +125,12 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
 }
 
 bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
-    const Picture* pic = ctx.pictures->sized(picture, dst.w);
+    PictureLibrary::SizedCopy copy = ctx.pictures->sized(picture, dst.w, toSdl(c));
+    const Picture* pic = copy.picture;
     if (!pic || std::abs(pic->textureHeight - dst.h) > 1) return false;
     SDL_Rect at{dst.x + (dst.w - pic->textureWidth) / 2, dst.y + (dst.h - pic->textureHeight) / 2,
                 pic->textureWidth, pic->textureHeight};
-    setModulation(pic->texture, toSdl(c));
+    setModulation(pic->texture, copy.baked ? SDL_Color{255, 255, 255, 255} : toSdl(c));
     SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
@@ -146,14 +147,17 @@ bool Image::drawTurned(RenderContext& ctx, const UINode& node, Vec2 min, Vec2 si
     if (std::abs(across.x * up.x + across.y * up.y) > 0.01f * width * height) return false;
     // Screen y grows downwards, so an unmirrored picture has across x up < 0.
     if (across.x * up.y - across.y * up.x > 0) return false;
-    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), true);
+    PictureLibrary::SizedCopy copy =
+        ctx.pictures->sized(picture, int(std::lround(width)), toSdl(c), true);
+    const Picture* pic = copy.picture;
     if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    if (copy.baked) c = Color{};
     Vec2 center = bottomLeft + (across + up) * 0.5f;
     SDL_FRect at{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
                  float(pic->textureWidth), float(pic->textureHeight)};
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
     setModulation(pic->texture, toSdl(c));
-    SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+    copyTurned(ctx.renderer, *pic, at, angle, SDL_FLIP_NONE);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
 }

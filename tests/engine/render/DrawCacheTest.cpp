@@ -206,6 +206,28 @@ class SizedPictures : public ::testing::Test {
         SDL_FreeSurface(target);
         Content::setCurrent(nullptr);
     }
+    // The picture copied 1:1 in `mod` (colour and alpha modulation) over a plain background.
+    Frame blendedOnce(const Picture& p, SDL_Color mod) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(p.texture, mod.a);
+        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.texture, 255);
+        return readFrame(renderer, target->w, target->h);
+    }
+    // The largest difference in any colour channel of any pixel.
+    static int worstChannel(const Frame& a, const Frame& b) {
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+        return worst;
+    }
     // Asks for the picture once per frame until it is there (larger ones are made on a worker
     // thread); nullptr after `frames` frames.
     const Picture* wantFor(const char* name, int width, int frames, bool mirrored = false) {
@@ -256,18 +278,6 @@ TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
 // tint as colour and alpha modulation (to a level or two of rounding), for tints dark, light,
 // see-through and opaque.
 TEST_F(SizedPictures, ATintedCopyBlendsLikeThePlainCopyModulated) {
-    auto blended = [&](const Picture& p, SDL_Color mod) {
-        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(p.texture, mod.a);
-        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
-        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(p.texture, 255);
-        return readFrame(renderer, target->w, target->h);
-    };
     const SDL_Color white{255, 255, 255, 255};
     for (SDL_Color tint : {SDL_Color{138, 106, 69, 224}, SDL_Color{255, 255, 255, 40},
                            SDL_Color{20, 200, 90, 255}, SDL_Color{181, 154, 120, 0}}) {
@@ -277,15 +287,61 @@ TEST_F(SizedPictures, ATintedCopyBlendsLikeThePlainCopyModulated) {
         ASSERT_NE(plain, nullptr);
         ASSERT_NE(tinted, nullptr);
         ASSERT_EQ(tinted->textureWidth, plain->textureWidth);
-        Frame a = blended(*tinted, white), b = blended(*plain, tint);
-        int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (int shift : {0, 8, 16})
-                worst = std::max(
-                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
-        EXPECT_LE(worst, 2);  // the two ways round to the nearest level differently
+        // The two ways round to the nearest level differently.
+        EXPECT_LE(worstChannel(blendedOnce(*tinted, white), blendedOnce(*plain, tint)), 2);
         pictures->endFrame();
     }
+}
+
+// A picture drawn in a steady tint settles on a copy with the tint in its pixels, which blended
+// as it is looks like the plain copy modulated, and the plain copy is then freed; a small
+// picture made at once and a larger one made on a worker thread alike.
+TEST_F(SizedPictures, ASteadyTintIsBakedIntoItsCopyAndThePlainCopyGoes) {
+    const SDL_Color tint{232, 170, 120, 204};
+    for (auto [name, width] : {std::pair{"world/tree", 40}, std::pair{"world/cloud", 300}}) {
+        SCOPED_TRACE(name);
+        const Picture* plain = wantFor(name, width, 400);
+        ASSERT_NE(plain, nullptr);
+        Frame modulated = blendedOnce(*plain, tint);
+        PictureLibrary::SizedCopy copy;
+        for (int i = 0; i < 400 && !copy.baked; ++i) {
+            copy = pictures->sized(name, width, tint);
+            ASSERT_NE(copy.picture, nullptr) << "the plain copy stands in until then";
+            pictures->endFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(copy.baked);
+        EXPECT_LE(worstChannel(blendedOnce(*copy.picture, {255, 255, 255, 255}), modulated), 2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(pictures->sized(name, width, tint).baked);
+            pictures->endFrame();
+        }
+        EXPECT_FALSE(pictures->hasSized(name, width)) << "the plain copy was kept";
+    }
+}
+
+// A tint that changes on every frame (a fade) is drawn from the plain copy modulated and makes
+// no copies; one that moves in held steps keeps no more than the step in use.
+TEST_F(SizedPictures, AChangingTintKeepsNoTrailOfCopies) {
+    ASSERT_NE(wantFor("world/tree", 40, 400), nullptr);
+    for (int i = 0; i < 60; ++i) {
+        auto copy = pictures->sized("world/tree", 40, SDL_Color{255, 255, 255, Uint8(250 - 4 * i)});
+        ASSERT_NE(copy.picture, nullptr);
+        EXPECT_FALSE(copy.baked);
+        pictures->endFrame();
+    }
+    EXPECT_EQ(pictures->sizedCount(), 1u);
+    std::size_t most = 0;
+    int baked = 0;
+    for (int step = 0; step < 30; ++step)
+        for (int frame = 0; frame < 8; ++frame) {
+            SDL_Color tint{Uint8(255 - 5 * step), 200, 255, 255};
+            baked += pictures->sized("world/tree", 40, tint).baked;
+            most = std::max(most, pictures->sizedCount());
+            pictures->endFrame();
+        }
+    EXPECT_GT(baked, 30 * 2) << "the held steps were baked";
+    EXPECT_LE(most, 2u) << "copies of the tints left behind were kept";
 }
 
 // The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
