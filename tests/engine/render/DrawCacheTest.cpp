@@ -23,6 +23,7 @@
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -320,6 +321,31 @@ TEST_F(SizedPictures, ASteadyTintIsBakedIntoItsCopyAndThePlainCopyGoes) {
     }
 }
 
+// A turned copy hands the renderer only its visible part, and comes out as the whole copy
+// turned, mirrored or not: a gauge's needle is a thin shape across a square of clear pixels.
+TEST_F(SizedPictures, ATurnedCopyTurnsOnlyItsVisiblePartAndLooksTheSame) {
+    const Picture* needle = wantFor("ui/gauge_needle", 184, 400);
+    ASSERT_NE(needle, nullptr);
+    const SDL_Rect& part = needle->visible;
+    EXPECT_LT(part.w * part.h, needle->textureWidth * needle->textureHeight / 3);
+    auto turned = [&](bool whole, double angle, SDL_RendererFlip flip) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_FRect at{170.0f, 60.0f, float(needle->textureWidth), float(needle->textureHeight)};
+        if (whole)
+            SDL_RenderCopyExF(renderer, needle->texture, nullptr, &at, angle, nullptr, flip);
+        else
+            copyTurned(renderer, *needle, at, angle, flip);
+        return readFrame(renderer, target->w, target->h);
+    };
+    for (double angle : {17.0, -120.0, 200.5})
+        for (SDL_RendererFlip flip : {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL}) {
+            SCOPED_TRACE(angle * 10 + flip);
+            Frame whole = turned(true, angle, flip), cut = turned(false, angle, flip);
+            EXPECT_EQ(differing(whole, cut), 0);
+        }
+}
+
 // A tint that changes on every frame (a fade) is drawn from the plain copy modulated and makes
 // no copies; one that moves in held steps keeps no more than the step in use.
 TEST_F(SizedPictures, AChangingTintKeepsNoTrailOfCopies) {
@@ -381,6 +407,45 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
         }
     EXPECT_GT(shown, 300);
     EXPECT_EQ(mismatched, 0);
+}
+
+// A sprite in a steady tint, once drawn from its copy with the tint baked in, looks as it did
+// drawn from the scaled picture modulated: the tint shows once, not twice or not at all.
+TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
+    constexpr int W = 320, H = 180;
+    enginetest::OffscreenScene stage(W, H, "tinted-sprite");
+    auto* cam = stage.scene.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->setPosition({0, 0, -10});
+    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
+    sprite->picture = "world/cloud";
+    sprite->color = {1, 0.55f, 0.3f, 0.7f};
+    // Mean red, green and blue over the frame.
+    auto mean = [&] {
+        Frame f = readFrame(stage.rs->display().renderer(), W, H);
+        double sum[3] = {0, 0, 0};
+        for (Uint32 p : f)
+            for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xff;
+        return std::vector<double>{sum[0] / f.size(), sum[1] / f.size(), sum[2] / f.size()};
+    };
+    stage.rs->drawFrame(stage.scene);
+    auto scaled = mean();
+    ASSERT_GT(scaled[0], 1.0) << "nothing drawn";
+    const Picture* info = PictureLibrary::describe("world/cloud");
+    ASSERT_NE(info, nullptr);
+    CameraView view = Camera::main(stage.scene)->view(W, H);
+    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    bool baked = false;
+    for (int i = 0; i < 400 && !baked; ++i) {
+        stage.rs->drawFrame(stage.scene);
+        baked = stage.rs->pictures().sized("world/cloud", width, toSdl(sprite->color)).baked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(baked);
+    stage.rs->drawFrame(stage.scene);
+    auto fromBaked = mean();
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fromBaked[c], scaled[c], 0.08 * scaled[c]) << c;
 }
 
 // While a zoom changes a landscape's drawn size, its copy at a nearby size stands in, scaled; a
