@@ -148,7 +148,15 @@ bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
     if (!pic || std::abs(pic->textureHeight - dst.h) > 1) return false;
     SDL_Rect at{dst.x + (dst.w - pic->textureWidth) / 2, dst.y + (dst.h - pic->textureHeight) / 2,
                 pic->textureWidth, pic->textureHeight};
-    setModulation(pic->texture, copy.baked ? SDL_Color{255, 255, 255, 255} : toSdl(c));
+    SDL_Color mod = copy.baked ? SDL_Color{255, 255, 255, 255} : toSdl(c);
+    // A large one (a phone's pedals) cut into parts skips its clear parts and copies its
+    // opaque ones without blending.
+    bool parts = !pic->solidParts.empty() || !pic->blendedParts.empty();
+    if (parts && mod.a == 255 && (mod.r & mod.g & mod.b) == 255) {
+        drawPictureParts(ctx.renderer, *pic, at.x, at.y);
+        return true;
+    }
+    setModulation(pic->texture, mod);
     SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
@@ -211,7 +219,9 @@ bool Image::drawCachedSliced(RenderContext& ctx, const UINode& node, const Pictu
                              const SDL_Rect& dst) {
     // A panel's nine parts stretched on every frame cost several scaled blits; put together
     // once at the drawn size, it is one plain copy.
-    if (!ctx.fills) return false;
+    // A large one (a menu's card) is still drawn in parts: each cached panel holds its pixels.
+    constexpr int CachedArea = 256 * 512;
+    if (!ctx.fills || dst.w * dst.h > CachedArea) return false;
     const Affine2& m = node.toScreen;
     Vec2 topLeft = m.apply({node.rectMin.x, node.rectMin.y + node.rectSize.y});
     Vec2 offset = topLeft - Vec2(float(dst.x), float(dst.y));
