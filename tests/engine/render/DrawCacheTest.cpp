@@ -372,15 +372,30 @@ TEST_F(SizedPictures, AChangingTintKeepsNoTrailOfCopies) {
 
 // The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
 // comes out as the unmirrored sprite's mirror image.
+// A cloud sprite in the middle of a small black screen, and the width its copy is made at.
+struct CloudStage : enginetest::OffscreenScene {
+    static constexpr int W = 320, H = 180;
+    SpriteRenderer* sprite = nullptr;
+
+    explicit CloudStage(const std::string& name) : OffscreenScene(W, H, name) {
+        auto* cam = scene.createObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->setPosition({0, 0, -10});
+        cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
+        sprite = scene.createObject("Cloud")->add<SpriteRenderer>();
+        sprite->picture = "world/cloud";
+    }
+    int copyWidth() {
+        const Picture* info = PictureLibrary::describe("world/cloud");
+        CameraView view = Camera::main(scene)->view(W, H);
+        return info ? int(std::lround(info->worldSize().x * view.pixelsPerUnit)) : 0;
+    }
+};
+
 TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
-    constexpr int W = 320, H = 180;
-    enginetest::OffscreenScene stage(W, H, "mirrored-sprite");
-    auto* cam = stage.scene.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->setPosition({0, 0, -10});
-    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
-    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
-    sprite->picture = "world/cloud";
+    constexpr int W = CloudStage::W, H = CloudStage::H;
+    CloudStage stage("mirrored-sprite");
+    SpriteRenderer* sprite = stage.sprite;
     auto settled = [&](bool mirrored) {
         sprite->flipX = mirrored;
         for (int i = 0; i < 400; ++i) {
@@ -392,10 +407,8 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
         return readFrame(stage.rs->display().renderer(), W, H);
     };
     Frame plain = settled(false), mirrored = settled(true);
-    const Picture* info = PictureLibrary::describe("world/cloud");
-    ASSERT_NE(info, nullptr);
-    CameraView view = Camera::main(stage.scene)->view(W, H);
-    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    int width = stage.copyWidth();
+    ASSERT_GT(width, 0);
     EXPECT_TRUE(stage.rs->pictures().hasSized("world/cloud", width, false, true));
     int x0 = int(std::round(W * 0.5f - width * 0.5f)), shown = 0, mismatched = 0;
     for (int y = 0; y < H; ++y)
@@ -412,14 +425,9 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
 // A sprite in a steady tint, once drawn from its copy with the tint baked in, looks as it did
 // drawn from the scaled picture modulated: the tint shows once, not twice or not at all.
 TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
-    constexpr int W = 320, H = 180;
-    enginetest::OffscreenScene stage(W, H, "tinted-sprite");
-    auto* cam = stage.scene.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->setPosition({0, 0, -10});
-    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
-    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
-    sprite->picture = "world/cloud";
+    constexpr int W = CloudStage::W, H = CloudStage::H;
+    CloudStage stage("tinted-sprite");
+    SpriteRenderer* sprite = stage.sprite;
     sprite->color = {1, 0.55f, 0.3f, 0.7f};
     // Mean red, green and blue over the frame.
     auto mean = [&] {
@@ -432,10 +440,7 @@ TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
     stage.rs->drawFrame(stage.scene);
     auto scaled = mean();
     ASSERT_GT(scaled[0], 1.0) << "nothing drawn";
-    const Picture* info = PictureLibrary::describe("world/cloud");
-    ASSERT_NE(info, nullptr);
-    CameraView view = Camera::main(stage.scene)->view(W, H);
-    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    int width = stage.copyWidth();
     bool baked = false;
     for (int i = 0; i < 400 && !baked; ++i) {
         stage.rs->drawFrame(stage.scene);
