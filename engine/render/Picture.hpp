@@ -22,6 +22,9 @@ struct Picture {
     // runs of tiles that are fully opaque (copied without blending) and runs with something to
     // blend; empty tiles are in neither. Both empty: the whole texture is copied.
     std::vector<SDL_Rect> solidParts, blendedParts;
+    // A copy made at its drawn size for the software renderer: the texture pixels around
+    // everything that is not fully clear (w = 0: the whole texture).
+    SDL_Rect visible{0, 0, 0, 0};
 
     Vec2 worldSize() const { return designSize / pixelsPerUnit; }
     bool hasBorder() const { return border[0] + border[1] + border[2] + border[3] > 0; }

@@ -42,6 +42,21 @@ void findParts(SDL_Surface* s, Picture& p) {
                    p.blendedParts);
 }
 
+SDL_Rect visibleRect(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return {0, 0, 0, 0};
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = y;
+            }
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 void mirrorRows(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -61,9 +76,10 @@ void tintPixels(SDL_Surface* s, Uint32 tint) {
 }
 
 SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::string& name,
-                            bool mirrored) {
+                            bool mirrored, Uint32 tint) {
     SDL_Surface* s = PictureRasterizer::rasterize(doc, scale, name);
     if (s && mirrored) mirrorRows(s);
+    if (s && tint != 0xffffffff) tintPixels(s, tint);
     return s;
 }
 
@@ -214,7 +230,7 @@ const Picture* PictureLibrary::widestSized(const std::string& name, float atLeas
     // Drawn like the picture itself (mirrored by the draw when it is), so never a mirrored copy.
     for (auto it = sized_.lower_bound({name, 0, false, false});
          it != sized_.end() && it->first.name == name; ++it)
-        if (!it->first.mirrored &&
+        if (!it->first.mirrored && it->first.tint == White &&
             (!best || it->second.picture.textureWidth > best->picture.textureWidth))
             best = &it->second;
     if (!best || best->picture.textureWidth < atLeast) return nullptr;
@@ -251,10 +267,47 @@ const Picture* PictureLibrary::sized(const std::string& name, int pixelWidth, bo
     return nullptr;
 }
 
+PictureLibrary::SizedCopy PictureLibrary::sized(const std::string& name, int pixelWidth,
+                                                SDL_Color tint, bool turned, bool mirrored) {
+    SizedKey plainKey = keyOf(name, pixelWidth, turned, mirrored);
+    SizedKey key = bakedKey(plainKey, tint);
+    if (!renderer_ || pixelWidth < 1 || key.tint == White)
+        return {sized(name, pixelWidth, turned, mirrored), false};
+    auto baked = [&](const Picture* made) {
+        retire(plainKey);
+        return SizedCopy{made, true};
+    };
+    if (const Picture* made = kept(key)) return baked(made);
+    if (auto job = jobs_.find(key); job != jobs_.end()) {
+        if (const Picture* made = finish(job)) return baked(made);
+        return {sized(name, pixelWidth, turned, mirrored), false};
+    }
+    // The plain copy first: a size that keeps changing (a zoom) is never baked either.
+    const Picture* plain = sized(name, pixelWidth, turned, mirrored);
+    if (!plain || !settled(key)) return {plain, false};
+    dropOtherTints(key);
+    const Picture* info = describe(name);
+    float scale = float(pixelWidth) / info->designSize.x;
+    if (areaAt(*info, pixelWidth) <= SmallArea) {
+        if (const Picture* made = makeSmall(key, scale)) return {made, true};
+    } else if (jobs_.size() < MaxJobs) {
+        start(key, scale);
+    }
+    return {plain, false};
+}
+
+bool PictureLibrary::hasSized(const std::string& name, int pixelWidth, bool turned, bool mirrored,
+                              SDL_Color tint) {
+    SizedKey plainKey = keyOf(name, pixelWidth, turned, mirrored);
+    SizedKey key = bakedKey(plainKey, tint);
+    if (key.tint != White && kept(key)) return true;
+    return kept(plainKey) != nullptr;
+}
+
 const Picture* PictureLibrary::tinted(const std::string& name, int pixelWidth, SDL_Color tint) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
     SizedKey key = keyOf(name, pixelWidth, false, false);
-    key.tint = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
+    key.tint = packed(tint);
     if (const Picture* made = kept(key)) return made;
     const Picture* info = describe(name);
     if (!info || failed_.count(name)) return nullptr;
@@ -265,10 +318,8 @@ const Picture* PictureLibrary::tinted(const std::string& name, int pixelWidth, S
 const Picture* PictureLibrary::makeSmall(const SizedKey& key, float scale) {
     if (madeSmall_++ >= SmallPerFrame) return nullptr;
     try {
-        SDL_Surface* s = rasterizeSized(Content::current()->json("art/" + key.name + ".json"),
-                                        scale, key.name, key.mirrored);
-        if (s && key.tint != 0xffffffff) tintPixels(s, key.tint);
-        return store(key, s);
+        return store(key, rasterizeSized(Content::current()->json("art/" + key.name + ".json"),
+                                         scale, key.name, key.mirrored, key.tint));
     } catch (const ContentError& e) {
         return refuse(key.name, e.what());
     }
@@ -288,10 +339,10 @@ void PictureLibrary::start(const SizedKey& key, float scale) {
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
-        jobs_.emplace(
-            key, makeAside([doc = std::move(doc), scale, name = key.name, mirrored = key.mirrored] {
-                return rasterizeSized(doc, scale, name, mirrored);
-            }));
+        jobs_.emplace(key, makeAside([doc = std::move(doc), scale, name = key.name,
+                                      mirrored = key.mirrored, tint = key.tint] {
+                          return rasterizeSized(doc, scale, name, mirrored, tint);
+                      }));
     } catch (const ContentError& e) {
         refuse(key.name, e.what());
     } catch (const std::exception& e) {
@@ -324,6 +375,9 @@ const Picture* PictureLibrary::store(const SizedKey& key, SDL_Surface* surface) 
     pic.textureWidth = surface->w;
     pic.textureHeight = surface->h;
     findParts(surface, pic);
+    // Turned draws in software turn only this; landscapes are never turned.
+    if (software_ && double(surface->w) * surface->h <= StandInArea)
+        pic.visible = visibleRect(surface);
     pic.texture = upload(surface, &pic.opaque);
     if (!pic.texture) return nullptr;
     SDL_SetTextureScaleMode(pic.texture, key.filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -339,11 +393,30 @@ void PictureLibrary::dropOtherWidths(const SizedKey& key) {
     std::erase_if(sized_, [&](const auto& entry) {
         const SizedKey& k = entry.first;
         if (k.name != key.name || k.filtered != key.filtered || k.mirrored != key.mirrored ||
-            k.width == key.width || entry.second.lastUsed >= frame_ - 1)
+            k.tint != key.tint || k.width == key.width || entry.second.lastUsed >= frame_ - 1)
             return false;
         SDL_DestroyTexture(entry.second.picture.texture);
         return true;
     });
+}
+
+void PictureLibrary::dropOtherTints(const SizedKey& key) {
+    std::erase_if(sized_, [&](const auto& entry) {
+        const SizedKey& k = entry.first;
+        if (k.name != key.name || k.width != key.width || k.filtered != key.filtered ||
+            k.mirrored != key.mirrored || k.tint == White || k.tint == key.tint ||
+            entry.second.lastUsed >= frame_ - 1)
+            return false;
+        SDL_DestroyTexture(entry.second.picture.texture);
+        return true;
+    });
+}
+
+void PictureLibrary::retire(const SizedKey& key) {
+    auto it = sized_.find(key);
+    // One drawn this frame stays; a later draw this frame keeps it too.
+    if (it != sized_.end() && it->second.lastUsed < frame_)
+        it->second.lastUsed = std::min(it->second.lastUsed, frame_ - KeepFrames);
 }
 
 const Picture* PictureLibrary::refuse(const std::string& name, const std::string& why) {

@@ -56,16 +56,23 @@ class PictureLibrary {
     // particles whose tints and widths the caller rounds to a few steps; nullptr when there is
     // none yet.
     const Picture* tinted(const std::string& name, int pixelWidth, SDL_Color tint);
-    // Whether the sized copy is there, without asking for it to be made. One that is there is
-    // kept as if drawn: a cached drawing (the backdrop, an unchanged frame) may be showing it,
-    // and freeing it would only have it made again.
+    // A sized copy for a draw in `tint`. On the software renderer, once draws have asked for
+    // the same tint a few frames in a row, it is the copy with the tint multiplied into its
+    // pixels (`baked`), drawn as a plain copy; until then, and for a tint that keeps changing (a
+    // fade), the plain sized copy, to be drawn modulated. A picture keeps few tinted copies: a
+    // new one frees those no draw has used since the frame before, and the plain copy goes
+    // once only the tinted one is drawn.
+    struct SizedCopy {
+        const Picture* picture = nullptr;
+        bool baked = false;
+    };
+    SizedCopy sized(const std::string& name, int pixelWidth, SDL_Color tint, bool turned = false,
+                    bool mirrored = false);
+    // Whether the sized copy (in `tint`, or else the plain one) is there, without asking for it
+    // to be made. One that is there is kept as if drawn: a cached drawing (the backdrop, an
+    // unchanged frame) may be showing it, and freeing it would only have it made again.
     bool hasSized(const std::string& name, int pixelWidth, bool turned = false,
-                  bool mirrored = false) {
-        auto it = sized_.find(keyOf(name, pixelWidth, turned, mirrored));
-        if (it == sized_.end()) return false;
-        it->second.lastUsed = frame_;
-        return true;
-    }
+                  bool mirrored = false, SDL_Color tint = {255, 255, 255, 255});
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
@@ -107,7 +114,7 @@ class PictureLibrary {
         int width = 0;
         bool filtered = false;
         bool mirrored = false;
-        Uint32 tint = 0xffffffff;  // RGBA, one byte each
+        Uint32 tint = 0xffffffff;  // RGBA, one byte each, multiplied into the pixels
         bool operator<(const SizedKey& o) const {
             return std::tie(name, width, filtered, mirrored, tint) <
                    std::tie(o.name, o.width, o.filtered, o.mirrored, o.tint);
@@ -115,6 +122,15 @@ class PictureLibrary {
     };
     SizedKey keyOf(const std::string& name, int pixelWidth, bool turned, bool mirrored) const {
         return {name, pixelWidth, turned && !software_, mirrored};
+    }
+    static constexpr Uint32 White = 0xffffffff;
+    static Uint32 packed(SDL_Color c) {
+        return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
+    }
+    // The key of the copy baked in `tint`; its tint stays white where nothing is baked.
+    SizedKey bakedKey(SizedKey key, SDL_Color tint) const {
+        if (software_) key.tint = packed(tint);
+        return key;
     }
 
     using Job = std::future<SDL_Surface*>;
@@ -140,6 +156,12 @@ class PictureLibrary {
     const Picture* kept(const SizedKey& key);
     const Picture* makeSmall(const SizedKey& key, float scale);
     void dropOtherWidths(const SizedKey& key);
+    // Frees the tinted copies of the same picture at the same width that no draw has used
+    // since the frame before: a tint that moves in steps leaves a trail of them.
+    void dropOtherTints(const SizedKey& key);
+    // A plain copy that a tinted one now replaces goes at the end of this frame unless a draw
+    // still uses it.
+    void retire(const SizedKey& key);
     const Picture* refuse(const std::string& name, const std::string& why);
     // Without threads (the browser): makes one of the pictures still waiting to be made.
     void makeOneWaiting();

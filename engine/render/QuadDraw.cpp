@@ -157,4 +157,20 @@ void copyMirrored(SDL_Renderer* renderer, const Picture& picture, int x, int y,
     SDL_RenderCopyEx(renderer, picture.texture, &src, &dst, 0, nullptr, flip);
 }
 
+void copyTurned(SDL_Renderer* renderer, const Picture& picture, const SDL_FRect& dst, double angle,
+                SDL_RendererFlip flip) {
+    const SDL_Rect& part = picture.visible;
+    if (part.w <= 0 || part.h <= 0 ||
+        (part.w == picture.textureWidth && part.h == picture.textureHeight)) {
+        SDL_RenderCopyExF(renderer, picture.texture, nullptr, &dst, angle, nullptr, flip);
+        return;
+    }
+    // Where the part lands in the picture as mirrored; it turns about the picture's centre.
+    int x = flip & SDL_FLIP_HORIZONTAL ? picture.textureWidth - part.x - part.w : part.x;
+    int y = flip & SDL_FLIP_VERTICAL ? picture.textureHeight - part.y - part.h : part.y;
+    SDL_FRect at{dst.x + float(x), dst.y + float(y), float(part.w), float(part.h)};
+    SDL_FPoint center{dst.w * 0.5f - float(x), dst.h * 0.5f - float(y)};
+    SDL_RenderCopyExF(renderer, picture.texture, &part, &at, angle, &center, flip);
+}
+
 }  // namespace engine

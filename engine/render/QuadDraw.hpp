@@ -42,4 +42,10 @@ void findAlphaParts(const Uint8* alpha, int pitch, int w, int h, std::vector<SDL
 void copyMirrored(SDL_Renderer* renderer, const Picture& picture, int x, int y,
                   SDL_RendererFlip flip, const SDL_Rect& screen);
 
+// Copies a picture 1:1 into `dst` (its texture's size) turned by `angle` degrees about the
+// centre of `dst` and mirrored by `flip`. Only its visible part is given to the renderer: the
+// software renderer turns every pixel it is given, clear margins too, on every draw.
+void copyTurned(SDL_Renderer* renderer, const Picture& picture, const SDL_FRect& dst, double angle,
+                SDL_RendererFlip flip);
+
 }  // namespace engine

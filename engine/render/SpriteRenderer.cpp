@@ -49,7 +49,7 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     Vec2 across = q.corner[1] - q.corner[0];
     bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
     key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned,
-                                        !turned && flipOf(q) == SDL_FLIP_HORIZONTAL));
+                                        !turned && flipOf(q) == SDL_FLIP_HORIZONTAL, toSdl(color)));
     // So does the picture at its own step, once it replaces the coarser copy standing in.
     if (info && info->designSize.x > 0)
         key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
@@ -160,11 +160,15 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     // Mirrored left to right only, and straight: a copy made mirrored is copied as it is.
     bool mirroredCopy = !turned && flip == SDL_FLIP_HORIZONTAL;
     if (mirroredCopy) flip = SDL_FLIP_NONE;
-    const Picture* pic =
-        ctx.pictures->sized(picture, int(std::lround(width)), turned, mirroredCopy);
-    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
     SDL_Color c = toSdl(color);
+    // Nothing to bake into a copy that would not show.
+    PictureLibrary::SizedCopy copy =
+        ctx.pictures->sized(picture, int(std::lround(width)),
+                            c.a > 0 ? c : SDL_Color{255, 255, 255, 255}, turned, mirroredCopy);
+    const Picture* pic = copy.picture;
+    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
     if (c.a == 0) return true;
+    if (copy.baked) c = {255, 255, 255, 255};
     // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
     // pixels.
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
@@ -181,8 +185,7 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         copyMirrored(ctx.renderer, *pic, int(dst.x), int(dst.y), SDL_RendererFlip(flip),
                      {0, 0, ctx.view.width, ctx.view.height});
     else
-        SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &dst, turned ? angle : 0, nullptr,
-                          SDL_RendererFlip(flip));
+        copyTurned(ctx.renderer, *pic, dst, angle, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(pic->texture, 255);
     return true;

@@ -38,6 +38,22 @@ void setModulation(SDL_Texture* tex, SDL_Color c) {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
 }
+
+// Draws into a cached picture with `tex` copied as it is, alpha and all: the cached picture's
+// own alpha is what is blended later, once.
+template <class Draw>
+void unblended(SDL_Texture* tex, const Draw& draw) {
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (tex) SDL_GetTextureBlendMode(tex, &blend), SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    draw();
+    if (tex) SDL_SetTextureBlendMode(tex, blend);
+}
+
+// A cached picture is drawn in its colour already.
+void copyCached(SDL_Renderer* renderer, SDL_Texture* cached, const SDL_Rect& dst) {
+    setModulation(cached, {255, 255, 255, 255});
+    SDL_RenderCopy(renderer, cached, nullptr, &dst);
+}
 }  // namespace
 
 void Image::fields(FieldVisitor& v) {
@@ -106,12 +122,14 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
         min = min + (size - fitted) * 0.5f;
         size = fitted;
     }
+    SDL_Rect dst;
     if (fillMethod == FillMethod::None && pic && sliced && pic->hasBorder()) {
-        drawSliced(ctx, node, *pic, c);
+        if (!screenRect(node, node.rectMin, node.rectSize, dst) ||
+            !drawCachedSliced(ctx, node, *pic, c, dst))
+            drawSliced(ctx, node, *pic, c, {0, 0});
         return;
     }
     float fill = fillMethod == FillMethod::None ? 1 : clamp01(fillAmount);
-    SDL_Rect dst;
     if (fill > 0 && screenRect(node, min, size, dst)) {
         // Upright and whole: the picture rasterised at the drawn size, copied 1:1.
         if (fill >= 1 && pic && drawSized(ctx, dst, c)) return;
@@ -125,11 +143,20 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
 }
 
 bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
-    const Picture* pic = ctx.pictures->sized(picture, dst.w);
+    PictureLibrary::SizedCopy copy = ctx.pictures->sized(picture, dst.w, toSdl(c));
+    const Picture* pic = copy.picture;
     if (!pic || std::abs(pic->textureHeight - dst.h) > 1) return false;
     SDL_Rect at{dst.x + (dst.w - pic->textureWidth) / 2, dst.y + (dst.h - pic->textureHeight) / 2,
                 pic->textureWidth, pic->textureHeight};
-    setModulation(pic->texture, toSdl(c));
+    SDL_Color mod = copy.baked ? SDL_Color{255, 255, 255, 255} : toSdl(c);
+    // A large one (a phone's pedals) cut into parts skips its clear parts and copies its
+    // opaque ones without blending.
+    bool parts = !pic->solidParts.empty() || !pic->blendedParts.empty();
+    if (parts && mod.a == 255 && (mod.r & mod.g & mod.b) == 255) {
+        drawPictureParts(ctx.renderer, *pic, at.x, at.y);
+        return true;
+    }
+    setModulation(pic->texture, mod);
     SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
@@ -146,14 +173,17 @@ bool Image::drawTurned(RenderContext& ctx, const UINode& node, Vec2 min, Vec2 si
     if (std::abs(across.x * up.x + across.y * up.y) > 0.01f * width * height) return false;
     // Screen y grows downwards, so an unmirrored picture has across x up < 0.
     if (across.x * up.y - across.y * up.x > 0) return false;
-    const Picture* pic = ctx.pictures->sized(picture, int(std::lround(width)), true);
+    PictureLibrary::SizedCopy copy =
+        ctx.pictures->sized(picture, int(std::lround(width)), toSdl(c), true);
+    const Picture* pic = copy.picture;
     if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    if (copy.baked) c = Color{};
     Vec2 center = bottomLeft + (across + up) * 0.5f;
     SDL_FRect at{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
                  float(pic->textureWidth), float(pic->textureHeight)};
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
     setModulation(pic->texture, toSdl(c));
-    SDL_RenderCopyExF(ctx.renderer, pic->texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+    copyTurned(ctx.renderer, *pic, at, angle, SDL_FLIP_NONE);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
 }
@@ -169,22 +199,45 @@ bool Image::drawCachedFill(RenderContext& ctx, const SDL_Rect& dst, SDL_Texture*
     look.add(stepped);
     look.add(fillOrigin);
     look.add(fillClockwise);
+    // The colour goes into the cached picture: a modulated copy takes the software renderer's
+    // slow path on every frame.
+    look.add(c);
     SDL_Texture* fan = ctx.fills->get(this, look.value, dst.w, dst.h, [&] {
         GeometryBatch& b = ctx.batch;
         b.clear();
-        addFan(b, fillPolygon(stepped), {255, 255, 255, 255},
+        addFan(b, fillPolygon(stepped), toSdl(c),
                [&](Vec2 u) { return Vec2(u.x * dst.w, (1 - u.y) * dst.h); });
-        // Copied as it is: the fill's own alpha is what is blended later, once.
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        if (tex)
-            SDL_GetTextureBlendMode(tex, &blend), SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        b.draw(ctx.renderer, tex);
-        if (tex) SDL_SetTextureBlendMode(tex, blend);
+        unblended(tex, [&] { b.draw(ctx.renderer, tex); });
         b.clear();
     });
     if (!fan) return false;
-    setModulation(fan, toSdl(c));
-    SDL_RenderCopy(ctx.renderer, fan, nullptr, &dst);
+    copyCached(ctx.renderer, fan, dst);
+    return true;
+}
+
+bool Image::drawCachedSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c,
+                             const SDL_Rect& dst) {
+    // A panel's nine parts stretched on every frame cost several scaled blits; put together
+    // once at the drawn size, it is one plain copy.
+    // A large one (a menu's card) is still drawn in parts: each cached panel holds its pixels.
+    constexpr int CachedArea = 256 * 512;
+    if (!ctx.fills || dst.w * dst.h > CachedArea) return false;
+    const Affine2& m = node.toScreen;
+    Vec2 topLeft = m.apply({node.rectMin.x, node.rectMin.y + node.rectSize.y});
+    Vec2 offset = topLeft - Vec2(float(dst.x), float(dst.y));
+    Fingerprint look;
+    look.add(pic.texture);
+    look.add(c);
+    look.add(node.rectSize);
+    look.add(Vec2(m.a, m.d));
+    look.add(offset);
+    SDL_Texture* panel = ctx.fills->get(this, look.value, dst.w, dst.h, [&] {
+        unblended(pic.texture, [&] {
+            drawSliced(ctx, node, pic, c, {float(dst.x), float(dst.y)});
+        });
+    });
+    if (!panel) return false;
+    copyCached(ctx.renderer, panel, dst);
     return true;
 }
 
@@ -214,7 +267,8 @@ void Image::drawFilled(RenderContext& ctx, const UINode& node, SDL_Texture* tex,
     ctx.batch.draw(ctx.renderer, tex);
 }
 
-void Image::drawSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c) {
+void Image::drawSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c,
+                       Vec2 origin) {
     Vec2 size = node.rectSize;
     // Borders shrink together when the rectangle is smaller than the two of them.
     float kx = std::min(1.0f, size.x / std::max(1e-3f, pic.border[0] + pic.border[2]));
@@ -231,7 +285,8 @@ void Image::drawSliced(RenderContext& ctx, const UINode& node, const Picture& pi
             int cx[4] = {col, col + 1, col + 1, col}, cy[4] = {row, row, row + 1, row + 1};
             for (int i = 0; i < 4; ++i) {
                 q.corner[i] =
-                    node.toScreen.apply({node.rectMin.x + xs[cx[i]], node.rectMin.y + ys[cy[i]]});
+                    node.toScreen.apply({node.rectMin.x + xs[cx[i]], node.rectMin.y + ys[cy[i]]}) -
+                    origin;
                 q.uv[i] = {us[cx[i]], vs[cy[i]]};
             }
             drawQuad(ctx.renderer, ctx.batch, pic.texture, q, c);

@@ -38,7 +38,11 @@ class Image : public Graphic {
     float fillAmount = 1;
 
   private:
-    void drawSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c);
+    // `origin`: the screen point drawn at the target's top-left.
+    void drawSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c,
+                    Vec2 origin);
+    bool drawCachedSliced(RenderContext& ctx, const UINode& node, const Picture& pic, Color c,
+                          const SDL_Rect& dst);
     void drawFilled(RenderContext& ctx, const UINode& node, SDL_Texture* tex, Color c, Vec2 min,
                     Vec2 size);
     bool drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c);

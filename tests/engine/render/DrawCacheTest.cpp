@@ -23,6 +23,7 @@
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -206,6 +207,28 @@ class SizedPictures : public ::testing::Test {
         SDL_FreeSurface(target);
         Content::setCurrent(nullptr);
     }
+    // The picture copied 1:1 in `mod` (colour and alpha modulation) over a plain background.
+    Frame blendedOnce(const Picture& p, SDL_Color mod) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(p.texture, mod.a);
+        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
+        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(p.texture, 255);
+        return readFrame(renderer, target->w, target->h);
+    }
+    // The largest difference in any colour channel of any pixel.
+    static int worstChannel(const Frame& a, const Frame& b) {
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(
+                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+        return worst;
+    }
     // Asks for the picture once per frame until it is there (larger ones are made on a worker
     // thread); nullptr after `frames` frames.
     const Picture* wantFor(const char* name, int width, int frames, bool mirrored = false) {
@@ -256,18 +279,6 @@ TEST_F(SizedPictures, AMirroredCopyIsThePictureMirroredPixelForPixel) {
 // tint as colour and alpha modulation (to a level or two of rounding), for tints dark, light,
 // see-through and opaque.
 TEST_F(SizedPictures, ATintedCopyBlendsLikeThePlainCopyModulated) {
-    auto blended = [&](const Picture& p, SDL_Color mod) {
-        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect at{0, 0, p.textureWidth, p.textureHeight};
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(p.texture, mod.a);
-        SDL_RenderCopy(renderer, p.texture, nullptr, &at);
-        SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(p.texture, 255);
-        return readFrame(renderer, target->w, target->h);
-    };
     const SDL_Color white{255, 255, 255, 255};
     for (SDL_Color tint : {SDL_Color{138, 106, 69, 224}, SDL_Color{255, 255, 255, 40},
                            SDL_Color{20, 200, 90, 255}, SDL_Color{181, 154, 120, 0}}) {
@@ -277,28 +288,114 @@ TEST_F(SizedPictures, ATintedCopyBlendsLikeThePlainCopyModulated) {
         ASSERT_NE(plain, nullptr);
         ASSERT_NE(tinted, nullptr);
         ASSERT_EQ(tinted->textureWidth, plain->textureWidth);
-        Frame a = blended(*tinted, white), b = blended(*plain, tint);
-        int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (int shift : {0, 8, 16})
-                worst = std::max(
-                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
-        EXPECT_LE(worst, 2);  // the two ways round to the nearest level differently
+        // The two ways round to the nearest level differently.
+        EXPECT_LE(worstChannel(blendedOnce(*tinted, white), blendedOnce(*plain, tint)), 2);
         pictures->endFrame();
     }
 }
 
+// A picture drawn in a steady tint settles on a copy with the tint in its pixels, which blended
+// as it is looks like the plain copy modulated, and the plain copy is then freed; a small
+// picture made at once and a larger one made on a worker thread alike.
+TEST_F(SizedPictures, ASteadyTintIsBakedIntoItsCopyAndThePlainCopyGoes) {
+    const SDL_Color tint{232, 170, 120, 204};
+    for (auto [name, width] : {std::pair{"world/tree", 40}, std::pair{"world/cloud", 300}}) {
+        SCOPED_TRACE(name);
+        const Picture* plain = wantFor(name, width, 400);
+        ASSERT_NE(plain, nullptr);
+        Frame modulated = blendedOnce(*plain, tint);
+        PictureLibrary::SizedCopy copy;
+        for (int i = 0; i < 400 && !copy.baked; ++i) {
+            copy = pictures->sized(name, width, tint);
+            ASSERT_NE(copy.picture, nullptr) << "the plain copy stands in until then";
+            pictures->endFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(copy.baked);
+        EXPECT_LE(worstChannel(blendedOnce(*copy.picture, {255, 255, 255, 255}), modulated), 2);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(pictures->sized(name, width, tint).baked);
+            pictures->endFrame();
+        }
+        EXPECT_FALSE(pictures->hasSized(name, width)) << "the plain copy was kept";
+    }
+}
+
+// A turned copy hands the renderer only its visible part, and comes out as the whole copy
+// turned, mirrored or not: a gauge's needle is a thin shape across a square of clear pixels.
+TEST_F(SizedPictures, ATurnedCopyTurnsOnlyItsVisiblePartAndLooksTheSame) {
+    const Picture* needle = wantFor("ui/gauge_needle", 184, 400);
+    ASSERT_NE(needle, nullptr);
+    const SDL_Rect& part = needle->visible;
+    EXPECT_LT(part.w * part.h, needle->textureWidth * needle->textureHeight / 3);
+    auto turned = [&](bool whole, double angle, SDL_RendererFlip flip) {
+        SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+        SDL_RenderClear(renderer);
+        SDL_FRect at{170.0f, 60.0f, float(needle->textureWidth), float(needle->textureHeight)};
+        if (whole)
+            SDL_RenderCopyExF(renderer, needle->texture, nullptr, &at, angle, nullptr, flip);
+        else
+            copyTurned(renderer, *needle, at, angle, flip);
+        return readFrame(renderer, target->w, target->h);
+    };
+    for (double angle : {17.0, -120.0, 200.5})
+        for (SDL_RendererFlip flip : {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL}) {
+            SCOPED_TRACE(angle * 10 + flip);
+            Frame whole = turned(true, angle, flip), cut = turned(false, angle, flip);
+            EXPECT_EQ(differing(whole, cut), 0);
+        }
+}
+
+// A tint that changes on every frame (a fade) is drawn from the plain copy modulated and makes
+// no copies; one that moves in held steps keeps no more than the step in use.
+TEST_F(SizedPictures, AChangingTintKeepsNoTrailOfCopies) {
+    ASSERT_NE(wantFor("world/tree", 40, 400), nullptr);
+    for (int i = 0; i < 60; ++i) {
+        auto copy = pictures->sized("world/tree", 40, SDL_Color{255, 255, 255, Uint8(250 - 4 * i)});
+        ASSERT_NE(copy.picture, nullptr);
+        EXPECT_FALSE(copy.baked);
+        pictures->endFrame();
+    }
+    EXPECT_EQ(pictures->sizedCount(), 1u);
+    std::size_t most = 0;
+    int baked = 0;
+    for (int step = 0; step < 30; ++step)
+        for (int frame = 0; frame < 8; ++frame) {
+            SDL_Color tint{Uint8(255 - 5 * step), 200, 255, 255};
+            baked += pictures->sized("world/tree", 40, tint).baked;
+            most = std::max(most, pictures->sizedCount());
+            pictures->endFrame();
+        }
+    EXPECT_GT(baked, 30 * 2) << "the held steps were baked";
+    EXPECT_LE(most, 2u) << "copies of the tints left behind were kept";
+}
+
 // The same through a sprite: one mirrored left to right is drawn from the mirrored copy and
 // comes out as the unmirrored sprite's mirror image.
+// A cloud sprite in the middle of a small black screen, and the width its copy is made at.
+struct CloudStage : enginetest::OffscreenScene {
+    static constexpr int W = 320, H = 180;
+    SpriteRenderer* sprite = nullptr;
+
+    explicit CloudStage(const std::string& name) : OffscreenScene(W, H, name) {
+        auto* cam = scene.createObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->setPosition({0, 0, -10});
+        cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
+        sprite = scene.createObject("Cloud")->add<SpriteRenderer>();
+        sprite->picture = "world/cloud";
+    }
+    int copyWidth() {
+        const Picture* info = PictureLibrary::describe("world/cloud");
+        CameraView view = Camera::main(scene)->view(W, H);
+        return info ? int(std::lround(info->worldSize().x * view.pixelsPerUnit)) : 0;
+    }
+};
+
 TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
-    constexpr int W = 320, H = 180;
-    enginetest::OffscreenScene stage(W, H, "mirrored-sprite");
-    auto* cam = stage.scene.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->setPosition({0, 0, -10});
-    cam->add<Camera>()->backgroundColor = {0, 0, 0, 1};
-    auto* sprite = stage.scene.createObject("Cloud")->add<SpriteRenderer>();
-    sprite->picture = "world/cloud";
+    constexpr int W = CloudStage::W, H = CloudStage::H;
+    CloudStage stage("mirrored-sprite");
+    SpriteRenderer* sprite = stage.sprite;
     auto settled = [&](bool mirrored) {
         sprite->flipX = mirrored;
         for (int i = 0; i < 400; ++i) {
@@ -310,10 +407,8 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
         return readFrame(stage.rs->display().renderer(), W, H);
     };
     Frame plain = settled(false), mirrored = settled(true);
-    const Picture* info = PictureLibrary::describe("world/cloud");
-    ASSERT_NE(info, nullptr);
-    CameraView view = Camera::main(stage.scene)->view(W, H);
-    int width = int(std::lround(info->worldSize().x * view.pixelsPerUnit));
+    int width = stage.copyWidth();
+    ASSERT_GT(width, 0);
     EXPECT_TRUE(stage.rs->pictures().hasSized("world/cloud", width, false, true));
     int x0 = int(std::round(W * 0.5f - width * 0.5f)), shown = 0, mismatched = 0;
     for (int y = 0; y < H; ++y)
@@ -325,6 +420,37 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
         }
     EXPECT_GT(shown, 300);
     EXPECT_EQ(mismatched, 0);
+}
+
+// A sprite in a steady tint, once drawn from its copy with the tint baked in, looks as it did
+// drawn from the scaled picture modulated: the tint shows once, not twice or not at all.
+TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
+    constexpr int W = CloudStage::W, H = CloudStage::H;
+    CloudStage stage("tinted-sprite");
+    SpriteRenderer* sprite = stage.sprite;
+    sprite->color = {1, 0.55f, 0.3f, 0.7f};
+    // Mean red, green and blue over the frame.
+    auto mean = [&] {
+        Frame f = readFrame(stage.rs->display().renderer(), W, H);
+        double sum[3] = {0, 0, 0};
+        for (Uint32 p : f)
+            for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xff;
+        return std::vector<double>{sum[0] / f.size(), sum[1] / f.size(), sum[2] / f.size()};
+    };
+    stage.rs->drawFrame(stage.scene);
+    auto scaled = mean();
+    ASSERT_GT(scaled[0], 1.0) << "nothing drawn";
+    int width = stage.copyWidth();
+    bool baked = false;
+    for (int i = 0; i < 400 && !baked; ++i) {
+        stage.rs->drawFrame(stage.scene);
+        baked = stage.rs->pictures().sized("world/cloud", width, toSdl(sprite->color)).baked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(baked);
+    stage.rs->drawFrame(stage.scene);
+    auto fromBaked = mean();
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fromBaked[c], scaled[c], 0.08 * scaled[c]) << c;
 }
 
 // While a zoom changes a landscape's drawn size, its copy at a nearby size stands in, scaled; a

@@ -87,6 +87,8 @@ TEST(MeterPicture, ACachedFillLooksLikeTheFanDrawnDirectly) {
     for (float amount : {0.05f, 0.37f, 0.5f, 0.81f, 0.999f}) {
         SCOPED_TRACE(amount);
         m.meter->fillAmount = amount;
+        // The colour is in the cached fill: a see-through one too.
+        if (amount > 0.9f) m.meter->color = {0.4f, 0.8f, 1, 0.5f};
         auto direct = m.draw(false), cached = m.draw(true);
         ASSERT_GT(notBackground(direct), 500);
         // Only the fan's cut edge may land a pixel apart.
@@ -132,6 +134,31 @@ TEST(MeterPicture, AFullPictureComesFromTheExactSizeCopy) {
     EXPECT_NEAR(a.w, b.w, 3);
     EXPECT_NEAR(a.h, b.h, 3);
     EXPECT_NEAR(notBackground(sized), notBackground(direct), notBackground(direct) / 10);
+}
+
+// A panel with borders (nine parts stretched) is put together once at its drawn size and
+// copied from then on; it looks like its parts drawn directly, in its colour, and is put
+// together again only when its size or colour changes.
+TEST(MeterPicture, ASlicedPanelIsCopiedFromItsCachedPicture) {
+    MeterScene m;
+    m.meter->picture = "ui/panel";
+    m.meter->fillMethod = Image::FillMethod::None;
+    m.meter->object().get<UIRect>()->sizeDelta = {840, 300};
+    for (Color c : {Color{1, 1, 1, 1}, Color{1, 0.5f, 0.3f, 0.6f}}) {
+        SCOPED_TRACE(c.g);
+        m.meter->color = c;
+        long before = m.rs->fills().redraws();
+        auto direct = m.draw(false), cached = m.draw(true);
+        long drawn = m.rs->fills().redraws();
+        EXPECT_EQ(drawn, before + 1) << "the panel was not put together";
+        ASSERT_GT(notBackground(direct), 20000);
+        EXPECT_LT(differing(direct, cached), notBackground(direct) / 200);
+        m.draw(true);
+        EXPECT_EQ(m.rs->fills().redraws(), drawn) << "an unchanged panel was put together again";
+    }
+    m.meter->object().get<UIRect>()->sizeDelta = {600, 300};
+    auto direct = m.draw(false), cached = m.draw(true);
+    EXPECT_LT(differing(direct, cached), notBackground(direct) / 200);
 }
 
 TEST(MeterPicture, ATurnedPictureIsItsExactSizeCopyTurned) {
