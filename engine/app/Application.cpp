@@ -269,12 +269,14 @@ float wallFrameTime(Uint64& last, double longest = FramePacer::StallTime) {
 }
 
 #ifndef __EMSCRIPTEN__
-// A menu or a paused screen: nothing moves under physics, or game time stands still.
+// A menu or a paused screen: nothing moves under physics (a garage's vehicles have settled, a
+// level's vehicle stands still), or game time stands still. A press wakes both the wait and the
+// vehicle, so driving off is never held back.
 bool idleScreen(const Engine& engine) {
     if (Time::timeScale == 0) return true;
     const PhysicsWorld* world =
         engine.scene() ? engine.scene()->findService<PhysicsWorld>() : nullptr;
-    return !world || !world->hasDynamicBodies();
+    return !world || !world->hasAwakeDynamicBodies();
 }
 
 int loop(Engine& engine, const AppOptions& o) {

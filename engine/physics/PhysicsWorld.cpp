@@ -229,9 +229,9 @@ void PhysicsWorld::step(float dt) {
     flush();
 }
 
-bool PhysicsWorld::hasDynamicBodies() const {
+bool PhysicsWorld::hasAwakeDynamicBodies() const {
     for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() == b2_dynamicBody) return true;
+        if (b->GetType() == b2_dynamicBody && b->IsAwake() && b->IsEnabled()) return true;
     return false;
 }
 

@@ -81,8 +81,10 @@ class PhysicsWorld : public SceneService {
     // True while contact and trigger callbacks run.
     bool inCallbacks() const { return delivering_; }
     long stepCount() const { return steps_; }
-    // Whether anything moves under physics (a vehicle): a level in play, not a menu.
-    bool hasDynamicBodies() const;
+    // Whether anything moves under physics right now (a vehicle driven in a level): bodies at
+    // rest, like a garage's display vehicles once they settle, are asleep, and a screen with
+    // nothing else moving is paced as a menu.
+    bool hasAwakeDynamicBodies() const;
 
     // --- Queries ------------------------------------------------------------------------------
     // Whether a ray cast sees trigger colliders: as the world's setting says, or never (a probe

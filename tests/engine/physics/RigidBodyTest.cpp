@@ -86,6 +86,22 @@ TEST(Sleep, ASleepingBodyStaysInTheAirUntilAForceWakesIt) {
     EXPECT_TRUE(rb->isAwake());
 }
 
+// What tells a screen whose vehicles have come to rest (and may be drawn as a menu) from one where
+// something moves.
+TEST(Sleep, TheWorldCountsAsMovingUntilEveryBodyHasComeToRest) {
+    PhysicsScene s;
+    s.groundLine({{-10, 0}, {10, 0}});
+    EXPECT_FALSE(s.world().hasAwakeDynamicBodies());
+    RigidBody* rb = s.box({0, 2}, {1, 1}, "Box", true)->get<RigidBody>();
+    s.step();
+    EXPECT_TRUE(s.world().hasAwakeDynamicBodies());
+    s.step(250);  // falls, lands and lies still long enough for Box2D to put it to sleep
+    EXPECT_FALSE(rb->isAwake());
+    EXPECT_FALSE(s.world().hasAwakeDynamicBodies());
+    rb->addForce({5, 0});
+    EXPECT_TRUE(s.world().hasAwakeDynamicBodies());
+}
+
 TEST(Kinematic, IgnoresGravityUntilSwitchedBackToDynamic) {
     PhysicsScene s;
     RigidBody* rb = s.ball({0, 10})->get<RigidBody>();
