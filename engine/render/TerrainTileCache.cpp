@@ -96,8 +96,7 @@ bool TerrainTileCache::settled(Entry& e, const Key& key) {
 }
 
 void TerrainTileCache::clear(Entry& e) {
-    for (auto& [at, t] : e.tiles)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [at, t] : e.tiles) t.release();
     e.tiles.clear();
 }
 
@@ -124,12 +123,10 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
             Tile& t = tileAt(ctx, terrain, e, i, j);
             if (broken_) return false;
             t.lastUsed = frame_;
-            if (!t.texture) continue;
-            SDL_Rect dst{ox + i * TileSize, oy - (j + 1) * TileSize, TileSize, TileSize};
-            if (t.solid.empty() && t.blended.empty())
-                SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
-            else
-                copyParts(renderer_, t.texture, t.solid, t.blended, dst.x, dst.y);
+            int x = ox + i * TileSize, y = oy - (j + 1) * TileSize;
+            if (t.edge) copyParts(renderer_, t.edge, t.solid, t.blended, x, y + t.edgeTop);
+            SDL_Rect ground{x, y + t.groundTop, TileSize, TileSize - t.groundTop};
+            if (t.ground) SDL_RenderCopy(renderer_, t.ground, nullptr, &ground);
         }
     e.lastTiled = frame_;
     return true;
@@ -154,26 +151,45 @@ void TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, En
     if (broken_) return;
     pixels_.resize(std::size_t(TileSize) * TileSize);
     TerrainTilePainter::paint(terrain, fill, {xa, ya}, ppu, TileSize, pixels_.data());
-    bool any = false, opaque = true;
-    for (Uint32 p : pixels_) {
-        Uint32 a = p >> 24;
-        any = any || a != 0;
-        opaque = opaque && a == 255;
+    // The first row with anything in it and the first from which every row is solid.
+    int top = TileSize, solidFrom = TileSize;
+    for (int y = TileSize - 1; y >= 0; --y) {
+        bool any = false, all = true;
+        for (int x = 0; x < TileSize; ++x) {
+            Uint32 a = pixels_[std::size_t(y) * TileSize + x] >> 24;
+            any = any || a != 0;
+            all = all && a == 255;
+        }
+        if (any) top = y;
+        if (all && solidFrom == y + 1) solidFrom = y;
     }
-    if (!any) return;
-    // Most of a tile along the surface is solid ground, which need not be blended.
-    if (!opaque)
-        findAlphaParts(reinterpret_cast<const Uint8*>(pixels_.data()) + 3, TileSize * 4, TileSize,
-                       TileSize, made.solid, made.blended);
-    made.texture = opaque ? upload(opaqueFormat_, SDL_BLENDMODE_NONE)
-                          : upload(SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND);
-    broken_ = made.texture == nullptr;  // no textures here: terrain is drawn directly
+    if (top == TileSize) return;
+    made.edgeTop = top;
+    made.groundTop = solidFrom;
+    if (solidFrom > top) {
+        // Most of the rows along the surface are solid ground too, which need not be blended.
+        findAlphaParts(
+            reinterpret_cast<const Uint8*>(pixels_.data() + std::size_t(top) * TileSize) + 3,
+            TileSize * 4, TileSize, solidFrom - top, made.solid, made.blended);
+        made.edge = upload(SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, top, solidFrom - top);
+    }
+    if (solidFrom < TileSize)
+        made.ground = upload(opaqueFormat_, SDL_BLENDMODE_NONE, solidFrom, TileSize - solidFrom);
+    // No textures here: terrain is drawn directly.
+    broken_ = (solidFrom > top && !made.edge) || (solidFrom < TileSize && !made.ground);
 }
 
-SDL_Texture* TerrainTileCache::upload(Uint32 format, SDL_BlendMode mode) {
+void TerrainTileCache::Tile::release() {
+    if (edge) SDL_DestroyTexture(edge);
+    if (ground) SDL_DestroyTexture(ground);
+    edge = ground = nullptr;
+}
+
+SDL_Texture* TerrainTileCache::upload(Uint32 format, SDL_BlendMode mode, int first, int rows) {
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, TileSize, TileSize);
-    if (!texture || SDL_UpdateTexture(texture, nullptr, pixels_.data(), TileSize * 4) != 0) {
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, TileSize, rows);
+    const Uint32* from = pixels_.data() + std::size_t(first) * TileSize;
+    if (!texture || SDL_UpdateTexture(texture, nullptr, from, TileSize * 4) != 0) {
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -228,11 +244,14 @@ void TerrainTileCache::endFrame() {
             it = entries_.erase(it);
             continue;
         }
-        std::erase_if(e.tiles, [this](auto& entry) {
-            if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
-            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-            return true;
-        });
+        for (auto tile = e.tiles.begin(); tile != e.tiles.end();) {
+            if (tile->second.lastUsed >= frame_ - KeepFrames) {
+                ++tile;
+                continue;
+            }
+            tile->second.release();
+            tile = e.tiles.erase(tile);
+        }
         ++it;
     }
 }
@@ -245,7 +264,7 @@ bool TerrainTileCache::drewFromTiles(const TerrainRenderer* terrain) const {
 std::size_t TerrainTileCache::tileCount() const {
     std::size_t n = 0;
     for (auto& [terrain, e] : entries_)
-        for (auto& [at, t] : e.tiles) n += t.texture != nullptr;
+        for (auto& [at, t] : e.tiles) n += !t.empty();
     return n;
 }
 

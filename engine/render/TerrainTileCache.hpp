@@ -45,12 +45,18 @@ class TerrainTileCache {
     std::size_t tileCount() const;
 
   private:
+    // A tile in two bands of rows, either left out when it has none: from `edgeTop` the rows
+    // along the surface (cut into runs that are clear and left out, solid and copied without
+    // blending, and to blend), from `groundTop` down the rows of solid ground in the screen's
+    // format. Rows above the surface are not kept.
     struct Tile {
-        SDL_Texture* texture = nullptr;  // nullptr: nothing of the terrain in it
+        SDL_Texture* edge = nullptr;
+        SDL_Texture* ground = nullptr;
+        int edgeTop = 0, groundTop = 0;
+        std::vector<SDL_Rect> solid, blended;  // in the edge's rows
         long lastUsed = 0;
-        // A tile along the surface, cut into runs that are clear (left out), solid (copied
-        // without blending) and to blend; both empty: the whole tile is copied.
-        std::vector<SDL_Rect> solid, blended;
+        bool empty() const { return !edge && !ground; }
+        void release();
     };
     // What the tiles were drawn from: the terrain's fields and place, and the zoom.
     struct Key {
@@ -79,7 +85,9 @@ class TerrainTileCache {
     // The fill picture's pixels for painting, nullptr for a plain fill; sets broken_ when the
     // picture cannot be read back.
     const FillTexture* fillOf(RenderContext& ctx, const TerrainRenderer& terrain, Entry& e);
-    SDL_Texture* upload(Uint32 format, SDL_BlendMode mode);
+    // A texture of `rows` of the new tile's pixels from `first` down; nullptr when it cannot be
+    // made.
+    SDL_Texture* upload(Uint32 format, SDL_BlendMode mode, int first, int rows);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TerrainRenderer*, Entry> entries_;
