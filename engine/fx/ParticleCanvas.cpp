@@ -107,8 +107,11 @@ bool ParticleCanvas::finish(SDL_Color color) {
         pixels_[i] = Uint32(255 - through_[i]) << 24 | rgb;
     // Updating a texture an earlier cloud's copy still waits on sends that copy first.
     SDL_Rect part{0, 0, w, h};
-    if (SDL_UpdateTexture(texture_, &part, pixels_.data(), w * 4) != 0) return false;
-    return SDL_RenderCopy(renderer_, texture_, &part, &bounds_) == 0;
+    if (SDL_UpdateTexture(texture_, &part, pixels_.data(), w * 4) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, &part, &bounds_) != 0)
+        return false;
+    ++clouds_;
+    return true;
 }
 
 void ParticleCanvas::endFrame() {

@@ -47,6 +47,7 @@ class ParticleCanvas {
 
     // Ends a frame: frees masks not used for a while.
     void endFrame();
+    long cloudsDrawn() const { return clouds_; }  // tests
 
   private:
     SDL_Renderer* renderer_;
@@ -58,6 +59,7 @@ class ParticleCanvas {
     std::vector<Uint32> pixels_;
     long frame_ = 0;
     int madeThisFrame_ = 0;
+    long clouds_ = 0;
 };
 
 }  // namespace engine
