@@ -25,11 +25,15 @@ Uint32 pack(unsigned a, unsigned r, unsigned g, unsigned b) {
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-// The renderer's blending: the colour over what is there, coverage added to its alpha.
+// The colour over what is there. A tile keeps colour and coverage apart (it is blended again when
+// copied), so a see-through colour over a clear pixel keeps its own colour, not one darkened by
+// its coverage; over a solid pixel this is the renderer's blending.
 Uint32 blendOver(Uint32 dst, unsigned r, unsigned g, unsigned b, unsigned a) {
-    unsigned keep = 255 - a;
-    return pack(a + (dst >> 24) * keep / 255, (r * a + (dst >> 16 & 255) * keep) / 255,
-                (g * a + (dst >> 8 & 255) * keep) / 255, (b * a + (dst & 255) * keep) / 255);
+    unsigned keep = (dst >> 24) * (255 - a) / 255;  // what shows through of the pixel before
+    unsigned out = a + keep;
+    if (out == 0) return 0;
+    auto mix = [&](unsigned s, unsigned d) { return (s * a + d * keep + out / 2) / out; };
+    return pack(out, mix(r, dst >> 16 & 255), mix(g, dst >> 8 & 255), mix(b, dst & 255));
 }
 
 void put(Uint32& dst, bool blend, unsigned r, unsigned g, unsigned b, unsigned a) {
