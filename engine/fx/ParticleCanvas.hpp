@@ -18,9 +18,11 @@ class ParticleCanvas {
   public:
     static constexpr int LargestSide = 1024;       // pixels of a cloud's bounds, either way
     static constexpr int LargestArea = 512 * 512;  // pixels of a cloud's bounds
-    static constexpr int LargestMask = 192 * 192;  // pixels of one particle's picture
-    static constexpr int MasksPerFrame = 16;       // particle pictures rasterised in a frame
-    static constexpr int KeepFrames = 120;         // frames an unused particle picture is kept
+    // Pixels of one particle's picture: a byte each, so the largest debris on a phone's screen
+    // fits.
+    static constexpr int LargestMask = 320 * 320;
+    static constexpr int MasksPerFrame = 16;  // particle pictures rasterised in a frame
+    static constexpr int KeepFrames = 120;    // frames an unused particle picture is kept
 
     explicit ParticleCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~ParticleCanvas();
