@@ -285,7 +285,8 @@ bool ParticleEffect::drawCloud(RenderContext& ctx, ParticleCanvas& canvas) {
         if (sc.r != color.r || sc.g != color.g || sc.b != color.b) return false;
         ScreenQuad q = screenQuad(ctx, p, p.size * sizeFactor(t));
         int width = steppedWidth((q.corner[1] - q.corner[0]).length());
-        const ParticleCanvas::Mask* m = width < 1 ? nullptr : canvas.mask(picture, width);
+        if (width < 1) continue;  // under a pixel: nothing to see
+        const ParticleCanvas::Mask* m = canvas.mask(picture, width);
         if (!m || !m->white) return false;
         Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
         SDL_Rect at{int(std::lround(center.x - m->width * 0.5f)),
