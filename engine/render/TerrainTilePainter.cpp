@@ -68,7 +68,9 @@ void paintFill(const TerrainRenderer& t, const FillTexture* fill, const std::vec
     const bool blend = fill ? !fill->opaque : t.fillTop.a < 1 || t.fillBottom.a < 1;
     std::vector<Vec2> surface(top.size());
     std::transform(top.begin(), top.end(), surface.begin(), [&](Vec2 p) { return f.toPixels(p); });
-    const int last = int(f.toPixels({0, t.bottom}).y);
+    const int last = std::min(int(f.toPixels({0, t.bottom}).y), f.size);
+    // Per column: the first row of ground (none: the tile's height) and the texture's column.
+    std::vector<int> firstRow(f.size, f.size), texColumn(f.size, 0);
     std::size_t seg = 0;
     for (int px = 0; px < f.size; ++px) {
         float cx = px + 0.5f;
@@ -76,18 +78,23 @@ void paintFill(const TerrainRenderer& t, const FillTexture* fill, const std::vec
         while (seg + 2 < surface.size() && surface[seg + 1].x < cx) ++seg;
         Vec2 a = surface[seg], b = surface[seg + 1];
         float sy = b.x > a.x ? lerp(a.y, b.y, (cx - a.x) / (b.x - a.x)) : std::min(a.y, b.y);
-        float x = f.left + cx / f.ppu;
-        int y0 = std::max(int(std::ceil(sy - 0.5f)), 0), y1 = std::min(last, f.size);
-        const Uint32* column = nullptr;
+        firstRow[px] = std::clamp(int(std::ceil(sy - 0.5f)), 0, f.size);
         if (fill) {
-            float u = x / repeat - std::floor(x / repeat);
-            column = fill->pixels.data() + std::min(int(u * fill->width), fill->width - 1);
+            float x = (f.left + cx / f.ppu) / repeat;
+            texColumn[px] = std::min(int((x - std::floor(x)) * fill->width), fill->width - 1);
         }
-        for (int py = y0; py < y1; ++py) {
-            SDL_Color c = rowColor[py];
-            Uint32 s = column ? column[std::size_t(texRow[py]) * fill->width] : 0xffffffffu;
-            put(out[std::size_t(py) * f.size + px], blend, (s >> 16 & 255) * c.r / 255,
-                (s >> 8 & 255) * c.g / 255, (s & 255) * c.b / 255, (s >> 24) * c.a / 255);
+    }
+    // Row by row, so the tile and each texture row are walked in order.
+    for (int py = 0; py < last; ++py) {
+        const SDL_Color c = rowColor[py];
+        const Uint32* texels =
+            fill ? fill->pixels.data() + std::size_t(texRow[py]) * fill->width : nullptr;
+        Uint32* row = out + std::size_t(py) * f.size;
+        for (int px = 0; px < f.size; ++px) {
+            if (py < firstRow[px]) continue;
+            Uint32 s = texels ? texels[texColumn[px]] : 0xffffffffu;
+            put(row[px], blend, (s >> 16 & 255) * c.r / 255, (s >> 8 & 255) * c.g / 255,
+                (s & 255) * c.b / 255, (s >> 24) * c.a / 255);
         }
     }
 }
