@@ -8,6 +8,7 @@
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "fx/ParticleCanvas.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
@@ -225,11 +226,23 @@ float ParticleEffect::sizeFactor(float t) const {
     return lerp(sizeOverLife[i], sizeOverLife[i + 1], x - float(i));
 }
 
+ScreenQuad ParticleEffect::screenQuad(const RenderContext& ctx, const Particle& p,
+                                      float size) const {
+    static const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    ScreenQuad q;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 w = p.position + corners[i] * size;
+        if (!worldSpace) w = object().transformPoint({w.x, w.y, 0}).xy();
+        q.corner[i] = ctx.view.worldToScreen(w);
+    }
+    return q;
+}
+
 void ParticleEffect::draw(RenderContext& ctx) {
     if (particles_.empty()) return;
+    if (ctx.software && ctx.particleCanvas && drawCloud(ctx, *ctx.particleCanvas)) return;
     const Picture* pic = picture.empty() ? nullptr : ctx.pictures->get(picture);
     GeometryBatch& b = ctx.batch;
-    static const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     static const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     SDL_Texture* tex = pic ? pic->texture : nullptr;
     if (tex) SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -237,13 +250,7 @@ void ParticleEffect::draw(RenderContext& ctx) {
         float t = p.age / p.lifetime;
         Color c = startColor * colorOverLife.evaluate(t);
         if (c.a <= 0.004f) continue;
-        float size = p.size * sizeFactor(t);
-        ScreenQuad q;
-        for (int i = 0; i < 4; ++i) {
-            Vec2 w = p.position + corners[i] * size;
-            if (!worldSpace) w = object().transformPoint({w.x, w.y, 0}).xy();
-            q.corner[i] = ctx.view.worldToScreen(w);
-        }
+        ScreenQuad q = screenQuad(ctx, p, p.size * sizeFactor(t));
         // One batch for a GPU; one blit per particle in software, which fills triangles slowly
         // and copies 1:1 fastest.
         if (ctx.software && !drawTinted(ctx, q, t) && !drawSized(ctx, q, c))
@@ -253,6 +260,47 @@ void ParticleEffect::draw(RenderContext& ctx) {
     }
     b.draw(ctx.renderer, tex);
     if (tex) SDL_SetTextureBlendMode(tex, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool ParticleEffect::drawCloud(RenderContext& ctx, ParticleCanvas& canvas) {
+    if (picture.empty() || additive) return false;
+    struct Placed {
+        const ParticleCanvas::Mask* mask;
+        int x, y;
+        Uint8 alpha;
+    };
+    std::vector<Placed> placed;
+    const SDL_Rect screen{0, 0, ctx.view.width, ctx.view.height};
+    SDL_Rect bounds{};
+    SDL_Color color{};
+    bool colored = false;
+    for (const auto& p : particles_) {
+        float t = p.age / p.lifetime;
+        Color c = startColor * colorOverLife.evaluate(t);
+        if (c.a <= 0.004f) continue;
+        SDL_Color sc = toSdl(c);
+        // One colour for all, or the cloud would not be one colour laid over and over.
+        if (!colored) color = sc;
+        colored = true;
+        if (sc.r != color.r || sc.g != color.g || sc.b != color.b) return false;
+        ScreenQuad q = screenQuad(ctx, p, p.size * sizeFactor(t));
+        int width = steppedWidth((q.corner[1] - q.corner[0]).length());
+        if (width < 1) continue;  // under a pixel: nothing to see
+        const ParticleCanvas::Mask* m = canvas.mask(picture, width);
+        if (!m || !m->white) return false;
+        Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
+        SDL_Rect at{int(std::lround(center.x - m->width * 0.5f)),
+                    int(std::lround(center.y - m->height * 0.5f)), m->width, m->height};
+        SDL_Rect seen;
+        if (!SDL_IntersectRect(&at, &screen, &seen)) continue;
+        if (placed.empty()) bounds = seen;
+        SDL_UnionRect(&bounds, &seen, &bounds);
+        placed.push_back({m, at.x, at.y, sc.a});
+    }
+    if (placed.empty()) return true;
+    if (!canvas.begin(bounds)) return false;
+    for (const Placed& p : placed) canvas.add(*p.mask, p.x, p.y, p.alpha);
+    return canvas.finish(color);
 }
 
 bool ParticleEffect::drawTinted(RenderContext& ctx, const ScreenQuad& q, float t) {

@@ -23,6 +23,7 @@
 namespace engine {
 
 struct ScreenQuad;
+class ParticleCanvas;
 
 struct ParticleShape {
     enum class Type { Cone, Box, Circle };
@@ -91,6 +92,10 @@ class ParticleEffect : public Renderer {
     float sizeFactor(float t) const;
     void emitOne();
     void emitDue(float from, float to);
+    ScreenQuad screenQuad(const RenderContext& ctx, const Particle& p, float size) const;
+    // Software: the whole effect as one cloud (see ParticleCanvas) when its particles share one
+    // colour; false when it must be drawn particle by particle.
+    bool drawCloud(RenderContext& ctx, ParticleCanvas& canvas);
     // Software: the particle copied 1:1 from its picture rasterised at the drawn size.
     bool drawSized(RenderContext& ctx, const ScreenQuad& q, Color color);
     // Software: the same from a copy with the tint at the life fraction `t` (rounded to a step)

@@ -11,6 +11,7 @@ class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
 class FillCache;
+class ParticleCanvas;
 
 struct RenderContext {
     SDL_Renderer* renderer = nullptr;
@@ -18,6 +19,7 @@ struct RenderContext {
     TextCache* texts = nullptr;
     TerrainTileCache* terrainTiles = nullptr;  // nullptr: terrain is drawn directly
     FillCache* fills = nullptr;                // nullptr: partly filled images are drawn directly
+    ParticleCanvas* particleCanvas = nullptr;  // nullptr: particles are drawn one by one
     CameraView view;
     // The software renderer blits upright quads far faster than it fills triangles, so some
     // components draw differently on it.

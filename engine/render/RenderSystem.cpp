@@ -2,6 +2,7 @@
 
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
+#include "fx/ParticleCanvas.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/FieldFingerprint.hpp"
@@ -48,6 +49,7 @@ RenderSystem::~RenderSystem() {
     rememberWindow(true);
     if (!screenshotWritten_) writeRequestedScreenshot();
     // Textures go before the renderer that made them.
+    particleCanvas_.reset();
     fills_.reset();
     backdrops_.reset();
     tiles_.reset();
@@ -80,6 +82,7 @@ void RenderSystem::rememberWindow(bool always) {
 }
 
 void RenderSystem::resetCaches() {
+    particleCanvas_.reset();
     fills_.reset();
     backdrops_.reset();
     tiles_.reset();
@@ -94,6 +97,8 @@ void RenderSystem::resetCaches() {
     backdrops_ = std::make_unique<BackdropCache>(display_.renderer());
     fills_ = std::make_unique<FillCache>(display_.renderer());
     ctx_.fills = fills_.get();
+    particleCanvas_ = std::make_unique<ParticleCanvas>(display_.renderer());
+    ctx_.particleCanvas = particleCanvas_.get();
     ctx_.renderer = display_.renderer();
     ctx_.pictures = pictures_.get();
     ctx_.texts = texts_.get();
@@ -190,6 +195,7 @@ bool RenderSystem::drawFrame(Scene& scene) {
     pictures_->endFrame();
     tiles_->endFrame();
     fills_->endFrame();
+    particleCanvas_->endFrame();
     display_.present();
     ++drawnFrames_;
     return true;

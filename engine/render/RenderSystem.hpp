@@ -23,6 +23,7 @@ class PictureLibrary;
 class TextCache;
 class TerrainTileCache;
 class FillCache;
+class ParticleCanvas;
 class Renderer;
 class Camera;
 class ScreenOverlay;
@@ -80,6 +81,7 @@ class RenderSystem : public System {
     std::unique_ptr<TerrainTileCache> tiles_;
     std::unique_ptr<BackdropCache> backdrops_;
     std::unique_ptr<FillCache> fills_;
+    std::unique_ptr<ParticleCanvas> particleCanvas_;
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
     // The software renderer's sky: runs of rows of one colour, for this gradient and height.

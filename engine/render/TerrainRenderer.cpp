@@ -106,7 +106,7 @@ void TerrainRenderer::drawDirect(RenderContext& ctx) {
 
 void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top) {
     const Picture* pic = fillPicture.empty() ? nullptr : ctx.pictures->get(fillPicture);
-    float tile = repeatWidth(pic, top.back().x - top.front().x);
+    float tile = repeatWidth(pic != nullptr, top.back().x - top.front().x);
     // Column edges: every surface point plus, with a texture, every tile boundary, so each column
     // lies inside one repeat of the texture.
     struct Column {
@@ -184,8 +184,8 @@ TerrainRenderer::FillShade TerrainRenderer::fillShade() const {
     return {high, std::max(1e-3f, high - bottom), fillTop, fillBottom};
 }
 
-float TerrainRenderer::repeatWidth(const Picture* pic, float span) const {
-    if (!pic || !(textureWidth > 0) || !std::isfinite(textureWidth)) return 0;
+float TerrainRenderer::repeatWidth(bool textured, float span) const {
+    if (!textured || !(textureWidth > 0) || !std::isfinite(textureWidth)) return 0;
     return std::isfinite(span) ? std::max(textureWidth, span / MaxRepeats) : 0;
 }
 
@@ -200,7 +200,7 @@ void TerrainRenderer::drawBlock(RenderContext& ctx, const Picture* pic, const Fi
     };
     float heightPx = screen(x0, low).y - screen(x0, cut).y;
     int strips = std::clamp(int(std::ceil(heightPx / 20.0f)), 1, 48);
-    float tile = repeatWidth(pic, x1 - x0);
+    float tile = repeatWidth(pic != nullptr, x1 - x0);
     if (tile <= 0) tile = x1 - x0;
     if (!(tile > 0)) return;
     for (int s = 0; s < strips; ++s) {

@@ -10,7 +10,7 @@
 //                  at the band's lower side)
 //   "lineWidth", "lineColor"  a line along the very top (width 0 = none)
 // Defaults to the sorting layer "Terrain" and render queue 3000, like fluid surfaces. Drawn from
-// texture tiles made once per zoom (see TerrainTileCache).
+// texture tiles made once per zoom (see TerrainTileCache and TerrainTilePainter).
 #include <string>
 #include <vector>
 
@@ -29,7 +29,7 @@ class TerrainRenderer : public Renderer {
     void fields(FieldVisitor& v) override;
     // From the render context's tile cache when it has one, else directly.
     void draw(RenderContext& ctx) override;
-    // Draws the strip into the current target without the tile cache (which fills tiles with it).
+    // Draws the strip into the current target without the tile cache (whose tiles look the same).
     void drawDirect(RenderContext& ctx);
     void describe(RenderContext& ctx, DrawKey& key) override;
     // The first screen row from which this ground hides everything behind it across the whole
@@ -52,7 +52,7 @@ class TerrainRenderer : public Renderer {
     float lineWidth = 0.06f;
     Color lineColor{0.62f, 0.9f, 0.38f, 1};
 
-  private:
+    // The fill's colour and texture row by local height.
     struct FillShade {
         float high, depth;
         Color top, bottom;
@@ -64,7 +64,9 @@ class TerrainRenderer : public Renderer {
     FillShade fillShade() const;
     // The texture's repeat width over `span` units: 0 without a texture, and never so narrow that
     // the span would need more than a few thousand repeats (a tiny textureWidth in a file).
-    float repeatWidth(const Picture* pic, float span) const;
+    float repeatWidth(bool textured, float span) const;
+
+  private:
     void drawFill(RenderContext& ctx, const std::vector<Vec2>& top);
     void drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade, float x0,
                    float x1, float cut);

@@ -7,6 +7,7 @@
 
 #include "core/SceneObject.hpp"
 #include "render/Fingerprint.hpp"
+#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/TerrainRenderer.hpp"
@@ -33,6 +34,19 @@ float highestBetween(const std::vector<Vec2>& points, float x0, float x1) {
     return high;
 }
 }  // namespace
+
+namespace {
+// Opaque tiles in the screen's format are copied byte for byte; other formats are converted on
+// every copy.
+Uint32 screenFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = renderer ? SDL_RenderGetWindow(renderer) : nullptr;
+    Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGB888);
+    return format == SDL_PIXELFORMAT_RGB888 ? format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+}
+}  // namespace
+
+TerrainTileCache::TerrainTileCache(SDL_Renderer* renderer)
+    : renderer_(renderer), opaqueFormat_(screenFormat(renderer)) {}
 
 TerrainTileCache::~TerrainTileCache() {
     for (auto& [terrain, e] : entries_) clear(e);
@@ -82,8 +96,7 @@ bool TerrainTileCache::settled(Entry& e, const Key& key) {
 }
 
 void TerrainTileCache::clear(Entry& e) {
-    for (auto& [at, t] : e.tiles)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [at, t] : e.tiles) t.release();
     e.tiles.clear();
 }
 
@@ -110,12 +123,10 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
             Tile& t = tileAt(ctx, terrain, e, i, j);
             if (broken_) return false;
             t.lastUsed = frame_;
-            if (!t.texture) continue;
-            SDL_Rect dst{ox + i * TileSize, oy - (j + 1) * TileSize, TileSize, TileSize};
-            if (t.solid.empty() && t.blended.empty())
-                SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
-            else
-                copyParts(renderer_, t.texture, t.solid, t.blended, dst.x, dst.y);
+            int x = ox + i * TileSize, y = oy - (j + 1) * TileSize;
+            if (t.edge) copyParts(renderer_, t.edge, t.solid, t.blended, x, y + t.edgeTop);
+            SDL_Rect ground{x, y + t.groundTop, TileSize, TileSize - t.groundTop};
+            if (t.ground) SDL_RenderCopy(renderer_, t.ground, nullptr, &ground);
         }
     e.lastTiled = frame_;
     return true;
@@ -124,70 +135,104 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
 TerrainTileCache::Tile& TerrainTileCache::tileAt(RenderContext& ctx, TerrainRenderer& terrain,
                                                  Entry& e, int i, int j) {
     auto [it, made] = e.tiles.try_emplace({i, j});
-    if (made) makeTile(ctx, terrain, i, j, it->second);
+    if (made) makeTile(ctx, terrain, e, i, j, it->second);
     return it->second;
 }
 
-void TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j,
-                                Tile& made) {
+void TerrainTileCache::makeTile(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i,
+                                int j, Tile& made) {
     float ppu = ctx.view.pixelsPerUnit, tile = TileSize / ppu;
     float xa = i * tile, xb = xa + tile, ya = j * tile, yb = ya + tile;
     // Mitred bands reach at most three widths from the surface.
     float reach = 3 * std::max(terrain.edgeWidth, terrain.lineWidth) + 2 / ppu;
     if (ya > highestBetween(terrain.points, xa - reach, xb + reach) + reach || yb < terrain.bottom)
         return;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_TARGET, TileSize, TileSize);
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (!texture || SDL_SetRenderTarget(renderer_, texture) != 0) {
-        if (texture) SDL_DestroyTexture(texture);
-        broken_ = true;  // no drawing into textures here: terrain is drawn directly
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    RenderContext inTile;
-    inTile.renderer = ctx.renderer;
-    inTile.pictures = ctx.pictures;
-    inTile.texts = ctx.texts;
-    // Triangles all the way down: the software renderer's banded strips would not line up from
-    // one tile to the next.
-    inTile.software = false;
-    inTile.view.center =
-        terrain.object().position().xy() + Vec2((i + 0.5f) * tile, (j + 0.5f) * tile);
-    inTile.view.pixelsPerUnit = ppu;
-    inTile.view.width = inTile.view.height = TileSize;
-    terrain.drawDirect(inTile);
-#ifdef __EMSCRIPTEN__
-    // A browser's pixel read waits for its GPU to finish everything drawn so far (tens of
-    // milliseconds where the GPU is emulated), and tiles are made while driving: there a tile is
-    // not read back but kept as drawn and blended.
-    bool read = false;
-#else
+    const FillTexture* fill = fillOf(ctx, terrain, e);
+    if (broken_) return;
     pixels_.resize(std::size_t(TileSize) * TileSize);
-    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
-                                     TileSize * 4) == 0;
-#endif
-    SDL_SetRenderTarget(renderer_, previous);
-    bool any = !read, opaque = read;
-    if (read)
-        for (Uint32 p : pixels_) {
-            Uint32 a = p >> 24;
+    TerrainTilePainter::paint(terrain, fill, {xa, ya}, ppu, TileSize, pixels_.data());
+    // The first row with anything in it and the first from which every row is solid.
+    int top = TileSize, solidFrom = TileSize;
+    for (int y = TileSize - 1; y >= 0; --y) {
+        bool any = false, all = true;
+        for (int x = 0; x < TileSize; ++x) {
+            Uint32 a = pixels_[std::size_t(y) * TileSize + x] >> 24;
             any = any || a != 0;
-            opaque = opaque && a == 255;
+            all = all && a == 255;
         }
-    if (!any) {
-        SDL_DestroyTexture(texture);
-        return;
+        if (any) top = y;
+        if (all && solidFrom == y + 1) solidFrom = y;
     }
-    // Most of a tile along the surface is solid ground, which need not be blended.
-    if (read && !opaque)
-        findAlphaParts(reinterpret_cast<const Uint8*>(pixels_.data()) + 3, TileSize * 4, TileSize,
-                       TileSize, made.solid, made.blended);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (top == TileSize) return;
+    made.edgeTop = top;
+    made.groundTop = solidFrom;
+    if (solidFrom > top) {
+        // Most of the rows along the surface are solid ground too, which need not be blended.
+        findAlphaParts(
+            reinterpret_cast<const Uint8*>(pixels_.data() + std::size_t(top) * TileSize) + 3,
+            TileSize * 4, TileSize, solidFrom - top, made.solid, made.blended);
+        made.edge = upload(SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, top, solidFrom - top);
+    }
+    if (solidFrom < TileSize)
+        made.ground = upload(opaqueFormat_, SDL_BLENDMODE_NONE, solidFrom, TileSize - solidFrom);
+    // No textures here: terrain is drawn directly.
+    broken_ = (solidFrom > top && !made.edge) || (solidFrom < TileSize && !made.ground);
+}
+
+void TerrainTileCache::Tile::release() {
+    if (edge) SDL_DestroyTexture(edge);
+    if (ground) SDL_DestroyTexture(ground);
+    edge = ground = nullptr;
+}
+
+SDL_Texture* TerrainTileCache::upload(Uint32 format, SDL_BlendMode mode, int first, int rows) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, TileSize, rows);
+    const Uint32* from = pixels_.data() + std::size_t(first) * TileSize;
+    if (!texture || SDL_UpdateTexture(texture, nullptr, from, TileSize * 4) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    made.texture = texture;
+    return texture;
+}
+
+const FillTexture* TerrainTileCache::fillOf(RenderContext& ctx, const TerrainRenderer& terrain,
+                                            Entry& e) {
+    if (terrain.fillPicture.empty() || !ctx.pictures) return nullptr;
+    // A picture that cannot be had is left out of the fill, as when drawing directly.
+    const Picture* pic = ctx.pictures->get(terrain.fillPicture);
+    if (!pic || !pic->texture || pic->textureWidth < 1 || pic->textureHeight < 1) return nullptr;
+    if (e.fillName == terrain.fillPicture) return &e.fill;
+    // Read back once through a texture of our own: a picture's texture keeps no pixels we can
+    // reach.
+    const int w = pic->textureWidth, h = pic->textureHeight;
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    e.fill.pixels.assign(std::size_t(w) * h, 0);
+    bool read = copy && SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (read) {
+        SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_NONE);
+        read = SDL_RenderCopy(renderer_, pic->texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                    e.fill.pixels.data(), w * 4) == 0;
+        SDL_SetTextureBlendMode(pic->texture,
+                                pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    if (copy) SDL_DestroyTexture(copy);
+    if (!read) {
+        e.fill = {};
+        broken_ = true;
+        return nullptr;
+    }
+    e.fill.width = w;
+    e.fill.height = h;
+    e.fill.opaque = pic->opaque;
+    e.fillName = terrain.fillPicture;
+    return &e.fill;
 }
 
 void TerrainTileCache::endFrame() {
@@ -199,11 +244,14 @@ void TerrainTileCache::endFrame() {
             it = entries_.erase(it);
             continue;
         }
-        std::erase_if(e.tiles, [this](auto& entry) {
-            if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
-            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-            return true;
-        });
+        for (auto tile = e.tiles.begin(); tile != e.tiles.end();) {
+            if (tile->second.lastUsed >= frame_ - KeepFrames) {
+                ++tile;
+                continue;
+            }
+            tile->second.release();
+            tile = e.tiles.erase(tile);
+        }
         ++it;
     }
 }
@@ -216,7 +264,7 @@ bool TerrainTileCache::drewFromTiles(const TerrainRenderer* terrain) const {
 std::size_t TerrainTileCache::tileCount() const {
     std::size_t n = 0;
     for (auto& [terrain, e] : entries_)
-        for (auto& [at, t] : e.tiles) n += t.texture != nullptr;
+        for (auto& [at, t] : e.tiles) n += !t.empty();
     return n;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// Terrain drawn once into square textures ("tiles") on a grid fixed to the terrain, then copied
+// Terrain painted once into square textures ("tiles") on a grid fixed to the terrain, then copied
 // 1:1 each frame: a track's ground is thousands of triangles, which the software renderer fills
-// slowly, but it hardly ever changes. Tiles are made as they come into view, for the camera's
-// zoom; all sky tiles are left out and tiles that came out fully opaque are copied without
-// blending (and those along the surface with only their see-through runs blended). When the zoom,
-// the terrain's fields or its position change, the terrain is drawn directly until they have held
-// still for a few frames, then the tiles are made again, so a zooming camera does not remake tiles
-// every frame. Terrain that is turned or scaled is always drawn directly.
+// slowly, but it hardly ever changes. Tiles are painted on the CPU (TerrainTilePainter) as they
+// come into view, for the camera's zoom; all sky tiles are left out and tiles that came out fully
+// opaque are kept in the screen's own pixel format and copied without blending, a plain memory
+// copy in software (those along the surface have only their see-through runs blended). When the
+// zoom, the terrain's fields or its position change, the terrain is drawn directly until they have
+// held still for a few frames, then the tiles are made again, so a zooming camera does not remake
+// tiles every frame. Terrain that is turned or scaled is always drawn directly.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include <SDL.h>
 
 #include "core/Math.hpp"
+#include "render/TerrainTilePainter.hpp"
 
 namespace engine {
 
@@ -28,7 +31,7 @@ class TerrainTileCache {
     static constexpr int SettleFrames = 3;  // frames a new zoom or shape holds before tiles
     static constexpr int KeepFrames = 60;   // frames an unused tile is kept
 
-    explicit TerrainTileCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TerrainTileCache(SDL_Renderer* renderer);
     ~TerrainTileCache();
     TerrainTileCache(const TerrainTileCache&) = delete;
     TerrainTileCache& operator=(const TerrainTileCache&) = delete;
@@ -42,12 +45,18 @@ class TerrainTileCache {
     std::size_t tileCount() const;
 
   private:
+    // A tile in two bands of rows, either left out when it has none: from `edgeTop` the rows
+    // along the surface (cut into runs that are clear and left out, solid and copied without
+    // blending, and to blend), from `groundTop` down the rows of solid ground in the screen's
+    // format. Rows above the surface are not kept.
     struct Tile {
-        SDL_Texture* texture = nullptr;  // nullptr: nothing of the terrain in it
+        SDL_Texture* edge = nullptr;
+        SDL_Texture* ground = nullptr;
+        int edgeTop = 0, groundTop = 0;
+        std::vector<SDL_Rect> solid, blended;  // in the edge's rows
         long lastUsed = 0;
-        // A tile along the surface, cut into runs that are clear (left out), solid (copied
-        // without blending) and to blend; both empty: the whole tile is copied.
-        std::vector<SDL_Rect> solid, blended;
+        bool empty() const { return !edge && !ground; }
+        void release();
     };
     // What the tiles were drawn from: the terrain's fields and place, and the zoom.
     struct Key {
@@ -64,19 +73,28 @@ class TerrainTileCache {
         long lastDrawn = 0, lastTiled = -1;
         std::vector<Vec2> pointsSeen;  // the points the fingerprint below was taken of
         std::uint64_t pointsPrint = 0;
+        std::string fillName;  // the picture `fill` was read from ("" = none read)
+        FillTexture fill;
     };
 
     static std::uint64_t shapeOf(const TerrainRenderer& terrain, Entry& e);
     bool settled(Entry& e, const Key& key);
     void clear(Entry& e);
     Tile& tileAt(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i, int j);
-    void makeTile(RenderContext& ctx, TerrainRenderer& terrain, int i, int j, Tile& tile);
+    void makeTile(RenderContext& ctx, TerrainRenderer& terrain, Entry& e, int i, int j, Tile& tile);
+    // The fill picture's pixels for painting, nullptr for a plain fill; sets broken_ when the
+    // picture cannot be read back.
+    const FillTexture* fillOf(RenderContext& ctx, const TerrainRenderer& terrain, Entry& e);
+    // A texture of `rows` of the new tile's pixels from `first` down; nullptr when it cannot be
+    // made.
+    SDL_Texture* upload(Uint32 format, SDL_BlendMode mode, int first, int rows);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const TerrainRenderer*, Entry> entries_;
-    std::vector<Uint32> pixels_;  // read-back of a new tile
+    std::vector<Uint32> pixels_;  // a new tile's pixels
+    Uint32 opaqueFormat_;         // the screen's format when it is one a copy can take as is
     long frame_ = 0;
-    bool broken_ = false;  // the renderer cannot draw into textures
+    bool broken_ = false;  // the renderer cannot make or read textures
 };
 
 }  // namespace engine

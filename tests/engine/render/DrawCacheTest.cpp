@@ -150,6 +150,30 @@ TEST_F(TerrainTiles, LookLikeTheTerrainDrawnDirectlyAndAreRemadeWhenTrackOrZoomC
     }
 }
 
+// See-through ground over the sky: a tile holds the ground's own colour and coverage, so copied
+// over the sky it comes out as the ground drawn straight onto it (a tile painted with its colour
+// already darkened by its coverage came out darker by as much again).
+TEST_F(TerrainTiles, SeeThroughGroundLooksLikeItDrawnDirectly) {
+    terrain->fillTop = terrain->fillBottom = {0.8f, 0.5f, 0.3f, 0.6f};
+    terrain->edgeColor = {0.4f, 0.9f, 0.3f, 0.5f};
+    terrain->edgeShade = {0.2f, 0.6f, 0.2f, 0.5f};
+    EXPECT_FALSE(draw());
+    Frame direct = frame();
+    Frame tiled = settledFrame();
+    std::vector<int> rows = surfaceRows(direct);
+    const int columns[] = {10, 150, 333, 500, 630};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int depth : {7, 30}) {  // in the band, in the fill
+            SCOPED_TRACE(testing::Message()
+                         << "column " << columns[i] << ", " << depth << " px down");
+            int y = std::min(rows[i] + depth, H - 1);
+            Uint32 a = direct[std::size_t(y) * W + columns[i]];
+            Uint32 b = tiled[std::size_t(y) * W + columns[i]];
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int(a >> shift & 0xff), int(b >> shift & 0xff), 4);
+        }
+}
+
 TEST_F(TerrainTiles, TurnedTerrainIsDrawnDirectly) {
     terrain->object().setEulerZ(10);
     for (int i = 0; i < TerrainTileCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
