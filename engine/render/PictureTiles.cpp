@@ -8,7 +8,6 @@
 #include "platform/Log.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/QuadDraw.hpp"
 
 namespace engine {
 
@@ -38,19 +37,35 @@ SDL_Surface* rasterizeTile(const nlohmann::json& doc, const PictureTiles::Key& k
     return s;
 }
 
-bool opaqueRow(const SDL_Surface* s, int y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-        if (row[x * 4 + 3] != 255) return false;
-    return true;
+// Rows of a strip of an RGBA32 surface: whether any pixel shows, whether all are opaque.
+void findStrip(const SDL_Surface* s, int x0, int x1, PictureTiles::Strip& strip) {
+    std::vector<char> any(std::size_t(s->h)), all(std::size_t(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        bool some = false, every = true;
+        for (int x = x0; x < x1; ++x) {
+            Uint8 a = row[x * 4 + 3];
+            some = some || a != 0;
+            every = every && a == 255;
+        }
+        any[std::size_t(y)] = some;
+        all[std::size_t(y)] = every;
+    }
+    int top = 0, end = s->h;
+    while (top < end && !any[std::size_t(top)]) ++top;
+    while (end > top && !any[std::size_t(end - 1)]) --end;
+    int y = end;
+    while (y > top && !all[std::size_t(y - 1)]) --y;
+    int solidTo = y;
+    while (y > top && all[std::size_t(y - 1)]) --y;
+    strip = {top, end, solidTo > y ? y : end, solidTo > y ? solidTo : end};
 }
 
-void findSolidRows(const SDL_Surface* s, PictureTiles::Tile& t) {
-    int y = s->h;
-    while (y > 0 && !opaqueRow(s, y - 1)) --y;
-    t.solidTo = y;
-    while (y > 0 && opaqueRow(s, y - 1)) --y;
-    t.solidFrom = y;
+void findStrips(const SDL_Surface* s, PictureTiles::Tile& t) {
+    for (int x = 0; x < s->w; x += PictureTiles::StripWidth) {
+        t.strips.emplace_back();
+        findStrip(s, x, std::min(s->w, x + PictureTiles::StripWidth), t.strips.back());
+    }
 }
 
 // The browser build has no threads: there a job waits and endFrame makes one on each frame.
@@ -66,7 +81,8 @@ std::future<SDL_Surface*> makeAside(Make make) {
 }  // namespace
 
 PictureTiles::~PictureTiles() {
-    for (auto& [key, kept] : tiles_) SDL_DestroyTexture(kept.tile.texture);
+    for (auto& [key, kept] : tiles_)
+        if (kept.tile.texture) SDL_DestroyTexture(kept.tile.texture);
     for (auto& [key, made] : jobs_) {
         if (made.job.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) continue;
         try {
@@ -123,15 +139,64 @@ const PictureTiles::Tile* PictureTiles::finish(std::map<Key, Made>::iterator job
     Tile t;
     t.width = surface->w;
     t.height = surface->h;
-    findSolidRows(surface, t);
-    findAlphaParts(static_cast<const Uint8*>(surface->pixels) + 3, surface->pitch, surface->w,
-                   surface->h, t.solidParts, t.blendedParts);
-    t.texture = library_.upload(surface);
-    if (!t.texture) return nullptr;
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    findStrips(surface, t);
+    // Only the rows with anything in them are kept: a far layer's tiles are a quarter sky.
+    t.top = t.height;
+    int end = 0;
+    for (const Strip& s : t.strips)
+        if (s.end > s.top) t.top = std::min(t.top, s.top), end = std::max(end, s.end);
+    if (end > t.top) {
+        SDL_Surface* rows = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<Uint8*>(surface->pixels) + t.top * surface->pitch, surface->w, end - t.top,
+            32, surface->pitch, surface->format->format);
+        t.texture = library_.upload(rows);
+        if (!t.texture) {
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    }
+    SDL_FreeSurface(surface);
     Kept& entry = tiles_[key];
     entry = {std::move(t), frame_};
     return &entry.tile;
+}
+
+void PictureTiles::copy(SDL_Renderer* renderer, const Tile& tile, int x, int y, const int* rows) {
+    auto part = [&](int left, int width, int from, int to) {
+        if (to <= from) return;
+        SDL_Rect src{left, from - tile.top, width, to - from},
+            dst{x + left, y + from, width, to - from};
+        SDL_RenderCopy(renderer, tile.texture, &src, &dst);
+    };
+    if (!tile.texture) return;  // clear
+    auto limit = [&](std::size_t i) { return rows ? rows[i] : tile.height; };
+    // The rows opaque across the whole tile go in one copy: the software renderer copies wide
+    // rows much faster than the same pixels in narrow columns. Each strip then adds its own.
+    int wideFrom = 0, wideTo = tile.height;
+    for (std::size_t i = 0; i < tile.strips.size(); ++i) {
+        wideFrom = std::max(wideFrom, tile.strips[i].solidFrom);
+        wideTo = std::min({wideTo, tile.strips[i].solidTo, limit(i)});
+    }
+    if (wideTo <= wideFrom) wideFrom = wideTo = tile.height;
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_NONE);
+    part(0, tile.width, wideFrom, wideTo);
+    auto strips = [&](auto each) {
+        for (std::size_t i = 0; i < tile.strips.size(); ++i) {
+            int left = int(i) * StripWidth;
+            each(tile.strips[i], left, std::min(StripWidth, tile.width - left), limit(i));
+        }
+    };
+    strips([&](const Strip& s, int left, int width, int rows) {
+        int to = std::min(s.solidTo, rows);
+        part(left, width, s.solidFrom, std::min(to, wideFrom));
+        part(left, width, std::max(s.solidFrom, wideTo), to);
+    });
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+    strips([&](const Strip& s, int left, int width, int rows) {
+        part(left, width, s.top, std::min(s.solidFrom, rows));
+        part(left, width, s.solidTo, std::min(s.end, rows));
+    });
 }
 
 void PictureTiles::endFrame() {
@@ -150,7 +215,7 @@ void PictureTiles::endFrame() {
     ++frame_;
     std::erase_if(tiles_, [this](const auto& entry) {
         if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
-        SDL_DestroyTexture(entry.second.tile.texture);
+        if (entry.second.tile.texture) SDL_DestroyTexture(entry.second.tile.texture);
         return true;
     });
 }

@@ -24,14 +24,20 @@ class PictureTiles {
     static constexpr std::size_t MaxJobs = 2;  // tiles rasterised at once
     static constexpr int KeepFrames = 2;       // frames an unused tile is kept
 
+    // Columns of a tile each copied in up to three parts, to the pixel row: a landscape is clear
+    // sky above its ridge, blended along it and opaque below, so most pixels are skipped or
+    // copied without blending.
+    static constexpr int StripWidth = 32;
+    static constexpr int StripsPerTile = TileWidth / StripWidth;
+    struct Strip {
+        int top = 0, end = 0;            // the rows with anything in them
+        int solidFrom = 0, solidTo = 0;  // the lowest run of rows opaque across the strip
+    };
     struct Tile {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // rows [top, ...) of the tile; none when it is clear
         int width = 0, height = 0;
-        // Cut like a large picture (see Picture::solidParts), in the tile's pixels.
-        std::vector<SDL_Rect> solidParts, blendedParts;
-        // The lowest run of rows [solidFrom, solidTo) opaque across the tile (empty when none):
-        // a landscape's ground, less its anti-aliased foot.
-        int solidFrom = 0, solidTo = 0;
+        int top = 0;
+        std::vector<Strip> strips;  // StripWidth pixels wide each, the last one narrower
     };
     struct Key {
         std::string name;
@@ -56,6 +62,10 @@ class PictureTiles {
     // The tile when it is there, kept as if drawn (a cached drawing may be showing it); nothing
     // is started.
     const Tile* kept(const Key& key);
+    // Copies `tile` 1:1 with its top-left at (x, y); strip i only above row `rows[i]` of the tile
+    // when `rows` is given.
+    static void copy(SDL_Renderer* renderer, const Tile& tile, int x, int y,
+                     const int* rows = nullptr);
     // Columns across a picture `width` texture pixels wide.
     static int columns(int width) { return (width + TileWidth - 1) / TileWidth; }
 

@@ -229,19 +229,25 @@ void SpriteRenderer::coverScreen(RenderContext& ctx, ScreenCover& cover) {
     const Picture* info = nullptr;
     Landscape at;
     if (!screenQuad(ctx, q, info) || !onScreen(q, ctx.view) || !landscapeAt(ctx, q, at)) return;
-    const int tile = PictureTiles::TileWidth;
+    // Each strip of each column on the screen is drawn only above what hides all of that strip.
+    const int strip = PictureTiles::StripWidth;
     columnRows_.clear();
     columnRowsFirst_ = at.first;
-    for (int c = at.first; c <= at.last; ++c) {
-        int x = at.x + c * tile;
-        columnRows_.push_back(cover.hiddenFrom(x, x + tile) - at.y);
-    }
-    columnRowsSet_ = true;
     for (int c = at.first; c <= at.last; ++c)
-        if (const PictureTiles::Tile* t = ctx.pictures->tiles().kept(tileKey(at, c))) {
-            int x = at.x + c * tile;
-            cover.add(x, x + t->width, at.y + t->solidFrom, at.y + t->solidTo);
+        for (int i = 0; i < PictureTiles::StripsPerTile; ++i) {
+            int x = at.x + c * PictureTiles::TileWidth + i * strip;
+            columnRows_.push_back(cover.hiddenFrom(x, x + strip) - at.y);
         }
+    columnRowsSet_ = true;
+    for (int c = at.first; c <= at.last; ++c) {
+        const PictureTiles::Tile* t = ctx.pictures->tiles().kept(tileKey(at, c));
+        for (std::size_t i = 0; t && i < t->strips.size(); ++i) {
+            int x = at.x + c * PictureTiles::TileWidth + int(i) * strip;
+            const PictureTiles::Strip& s = t->strips[i];
+            cover.add(x, std::min(x + strip, at.x + c * PictureTiles::TileWidth + t->width),
+                      at.y + s.solidFrom, at.y + s.solidTo);
+        }
+    }
 }
 
 bool SpriteRenderer::drawLandscape(RenderContext& ctx, const ScreenQuad& q) {
@@ -252,13 +258,11 @@ bool SpriteRenderer::drawLandscape(RenderContext& ctx, const ScreenQuad& q) {
     PictureTiles& tiles = ctx.pictures->tiles();
     const Picture* standIn = nullptr;
     for (int c = at.first; c <= at.last; ++c) {
-        std::size_t i = std::size_t(c - columnRowsFirst_);
-        int rows =
-            limited && c >= columnRowsFirst_ && i < columnRows_.size() ? columnRows_[i] : at.height;
-        if (rows <= 0) continue;
+        std::size_t i = std::size_t(c - columnRowsFirst_) * PictureTiles::StripsPerTile;
+        const int* rows =
+            limited && c >= columnRowsFirst_ && i < columnRows_.size() ? &columnRows_[i] : nullptr;
         if (const PictureTiles::Tile* t = tiles.tile(tileKey(at, c)))
-            copyParts(ctx.renderer, t->texture, t->solidParts, t->blendedParts,
-                      at.x + c * PictureTiles::TileWidth, at.y, rows);
+            PictureTiles::copy(ctx.renderer, *t, at.x + c * PictureTiles::TileWidth, at.y, rows);
         else
             drawStandInColumn(ctx, at, c, standIn);
     }

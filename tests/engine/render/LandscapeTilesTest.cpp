@@ -164,8 +164,7 @@ TEST_F(Tiles, SideBySideTheyAreTheWholePicturePlainAndMirrored) {
                 ASSERT_NE(t, nullptr) << c;
                 EXPECT_EQ(t->width, c == 5 ? 20 : 256);
                 EXPECT_EQ(t->height, h);
-                copyParts(renderer, t->texture, t->solidParts, t->blendedParts,
-                          c * PictureTiles::TileWidth - shift, 10);
+                PictureTiles::copy(renderer, *t, c * PictureTiles::TileWidth - shift, 10);
             }
             EXPECT_EQ(differing(expected, readFrame(renderer, W, H)), 0);
         }
@@ -176,11 +175,15 @@ TEST_F(Tiles, OnesNoDrawAsksForAreFreedAndAnOpaqueFootIsKnown) {
     const PictureTiles::Key key{"world/hills_near", 2000, true, 3};
     const PictureTiles::Tile* t = made(key);
     ASSERT_NE(t, nullptr);
-    // The hills are opaque down to the picture's foot (but for its anti-aliased last row),
-    // under see-through tops.
-    EXPECT_GT(t->solidFrom, 0);
-    EXPECT_LT(t->solidFrom, t->solidTo - t->height / 4);
-    EXPECT_GE(t->solidTo, t->height - 1);
+    // Every strip of the hills is opaque down to the picture's foot (but for its anti-aliased
+    // last row), under see-through tops.
+    ASSERT_EQ(t->strips.size(), std::size_t(PictureTiles::StripsPerTile));
+    for (const PictureTiles::Strip& s : t->strips) {
+        EXPECT_GT(s.solidFrom, s.top);
+        EXPECT_LT(s.solidFrom, s.solidTo - t->height / 4);
+        EXPECT_GE(s.solidTo, t->height - 1);
+        EXPECT_EQ(s.end, t->height);
+    }
     EXPECT_EQ(pictures->tiles().count(), 1u);
     // Asked for without being made (a cached drawing shows it): kept.
     for (int i = 0; i <= 2 * PictureTiles::KeepFrames; ++i) {
@@ -250,11 +253,11 @@ struct Landscape {
     // a worker busy (a tile handed over mid-draw changes the next one), and a backdrop held
     // still could be cached.
     Frame settled() {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0, idleDraws = 0; i < 400 && idleDraws <= BackdropCache::SettleFrames; ++i) {
             bool idle = !rs->pictures().busy();
             rs->drawFrame(scene);
-            if (idle && !rs->pictures().busy() && i > BackdropCache::SettleFrames) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            idleDraws = idle && !rs->pictures().busy() ? idleDraws + 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         rs->drawFrame(scene);
         return readFrame(rs->display().renderer(), W, H);
