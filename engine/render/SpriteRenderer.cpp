@@ -239,6 +239,8 @@ void SpriteRenderer::coverScreen(RenderContext& ctx, ScreenCover& cover) {
             columnRows_.push_back(cover.hiddenFrom(x, x + strip) - at.y);
         }
     columnRowsSet_ = true;
+    // Only columns that will be drawn as they are hide anything.
+    if (!columnsMade(ctx, at, false)) return;
     for (int c = at.first; c <= at.last; ++c) {
         const PictureTiles::Tile* t = ctx.pictures->tiles().kept(tileKey(at, c));
         for (std::size_t i = 0; t && i < t->strips.size(); ++i) {
@@ -255,20 +257,68 @@ bool SpriteRenderer::drawLandscape(RenderContext& ctx, const ScreenQuad& q) {
     bool limited = columnRowsSet_;
     columnRowsSet_ = false;
     if (!landscapeAt(ctx, q, at)) return false;
+    // A zoom changes the width every frame: columns are made once it holds still.
+    wantedFrames_ = at.width == wantedWidth_ ? wantedFrames_ + 1 : 1;
+    wantedWidth_ = at.width;
+    bool make = at.width == shownWidth_ || shownWidth_ == 0 ||
+                wantedFrames_ >= PictureLibrary::SettleFrames;
     PictureTiles& tiles = ctx.pictures->tiles();
+    if (!columnsMade(ctx, at, make) && shownWidth_ != at.width && drawScaledColumns(ctx, at))
+        return true;
     const Picture* standIn = nullptr;
+    bool whole = true;
     for (int c = at.first; c <= at.last; ++c) {
         std::size_t i = std::size_t(c - columnRowsFirst_) * PictureTiles::StripsPerTile;
         const int* rows =
             limited && c >= columnRowsFirst_ && i < columnRows_.size() ? &columnRows_[i] : nullptr;
-        if (const PictureTiles::Tile* t = tiles.tile(tileKey(at, c)))
+        if (const PictureTiles::Tile* t = tiles.kept(tileKey(at, c))) {
             PictureTiles::copy(ctx.renderer, *t, at.x + c * PictureTiles::TileWidth, at.y, rows);
-        else
+        } else {
             drawStandInColumn(ctx, at, c, standIn);
+            whole = false;
+        }
     }
+    if (whole) shownWidth_ = at.width;
     // The columns next in from either side are made ahead, so a drift shows them at once.
     for (int c : {at.first - 1, at.last + 1})
-        if (c >= 0 && c < PictureTiles::columns(at.width)) tiles.tile(tileKey(at, c));
+        if (make && c >= 0 && c < PictureTiles::columns(at.width)) tiles.tile(tileKey(at, c));
+    return true;
+}
+
+bool SpriteRenderer::columnsMade(RenderContext& ctx, const Landscape& at, bool make) {
+    bool all = true;
+    for (int c = at.first; c <= at.last; ++c) {
+        PictureTiles::Key key = tileKey(at, c);
+        all = (make ? ctx.pictures->tiles().tile(key) : ctx.pictures->tiles().kept(key)) && all;
+    }
+    return all;
+}
+
+bool SpriteRenderer::drawScaledColumns(RenderContext& ctx, const Landscape& at) {
+    if (shownWidth_ <= 0) return false;
+    Landscape old = at;
+    old.width = shownWidth_;
+    float k = float(at.width) / float(old.width);
+    const int tile = PictureTiles::TileWidth;
+    old.first = std::max(0, int(std::floor(float(-at.x) / (k * tile))));
+    old.last = std::min(PictureTiles::columns(old.width) - 1,
+                        int(std::floor(float(ctx.view.width - 1 - at.x) / (k * tile))));
+    std::vector<const PictureTiles::Tile*> shown;
+    for (int c = old.first; c <= old.last; ++c) {
+        shown.push_back(ctx.pictures->tiles().kept(tileKey(old, c)));
+        if (!shown.back()) return false;
+    }
+    for (int c = old.first; c <= old.last; ++c) {
+        const PictureTiles::Tile& t = *shown[std::size_t(c - old.first)];
+        if (!t.texture) continue;
+        int rows = 0;
+        SDL_QueryTexture(t.texture, nullptr, nullptr, nullptr, &rows);
+        float ky = float(at.height) / float(t.height);
+        SDL_FRect dst{float(at.x) + float(c * tile) * k, float(at.y) + float(t.top) * ky,
+                      float(t.width) * k, float(rows) * ky};
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(ctx.renderer, t.texture, nullptr, &dst);
+    }
     return true;
 }
 
@@ -295,11 +345,9 @@ void SpriteRenderer::drawStandInColumn(RenderContext& ctx, const Landscape& at, 
 bool SpriteRenderer::describeLandscape(RenderContext& ctx, const ScreenQuad& q, DrawKey& key) {
     Landscape at;
     if (!landscapeAt(ctx, q, at)) return false;
-    // The frame changes as the tiles on the screen replace their stand-ins.
-    int made = 0;
-    for (int c = at.first; c <= at.last; ++c)
-        made += ctx.pictures->tiles().kept(tileKey(at, c)) != nullptr;
-    key.look.add(made);
+    // Until every column on the screen is made at the drawn size, stand-ins show: such a frame
+    // is drawn again rather than kept (the columns are made as the sprite is drawn).
+    if (!columnsMade(ctx, at, false)) key.cacheable = false;
     return true;
 }
 

@@ -47,6 +47,12 @@ class SpriteRenderer : public Renderer {
         return {picture, at.width, at.mirrored, column};
     }
     bool drawLandscape(RenderContext& ctx, const ScreenQuad& q);
+    // Whether every column on the screen is made at the drawn width (`make`: starting those
+    // that are not, once the width has held for a few frames).
+    bool columnsMade(RenderContext& ctx, const Landscape& at, bool make);
+    // While a zoom changes the drawn width, the columns last drawn whole stand in, scaled;
+    // false when they no longer cover the screen.
+    bool drawScaledColumns(RenderContext& ctx, const Landscape& at);
     void drawStandInColumn(RenderContext& ctx, const Landscape& at, int column,
                            const Picture*& standIn);
     bool describeLandscape(RenderContext& ctx, const ScreenQuad& q, DrawKey& key);
@@ -75,6 +81,8 @@ class SpriteRenderer : public Renderer {
     std::vector<int> columnRows_;
     int columnRowsFirst_ = 0;
     bool columnRowsSet_ = false;
+    int shownWidth_ = 0;  // the width whose columns were last drawn, all of them
+    int wantedWidth_ = 0, wantedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -206,6 +206,7 @@ struct Landscape {
     Scene scene{"Landscape", nullptr};
     std::unique_ptr<RenderSystem> rs;
     SceneObject* cam = nullptr;
+    Camera* camera = nullptr;
     TerrainRenderer* track = nullptr;
 
     Landscape(const std::string& layer, bool ground) {
@@ -220,8 +221,8 @@ struct Landscape {
         cam = scene.createObject("Main Camera");
         cam->tag = "MainCamera";
         cam->setPosition({9.3f, 0, -10});
-        cam->add<Camera>()->backgroundGradient =
-            Gradient({0, 1}, {{0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.95f, 1, 1}});
+        camera = cam->add<Camera>();
+        camera->backgroundGradient = Gradient({0, 1}, {{0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.95f, 1, 1}});
         // 36 pixels a unit: the mountains are 1,080 x 270 pixels, the hills 1,296 x 266.
         addPair("world/mountains_far", {30, 7.5f}, 0.4f, layer, 0);
         addPair("world/hills_near", {36, 7.38f}, -2.6f, layer, 1);
@@ -282,6 +283,28 @@ TEST(LandscapeBackdrop, LooksLikeThePicturesDrawnWholeAtRestAndInMotion) {
         EXPECT_LE(backdrop.rs->pictures().tiles().count(), 2u * (3 + 2 + 2));
         EXPECT_EQ(backdrop.rs->pictures().sizedCount(), 0u) << "a landscape was made whole";
     }
+}
+
+// While a zoom changes the drawn size every frame, the columns last drawn stand in, scaled (not
+// a coarse copy, nor new columns made for every size); once the size holds, columns are made at
+// it and the frame is exact again.
+TEST(LandscapeBackdrop, AZoomIsDrawnFromTheLastColumnsScaledUntilItHolds) {
+    Landscape backdrop("Backdrop", false), sprites("Default", false);
+    backdrop.settled();
+    const std::size_t before = backdrop.rs->pictures().tiles().count();
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        for (Landscape* l : {&backdrop, &sprites}) l->camera->orthographicSize = 5 + 0.02f * i;
+        backdrop.rs->drawFrame(backdrop.scene);
+        EXPECT_FALSE(backdrop.rs->pictures().busy()) << "columns made for a passing size";
+        EXPECT_EQ(backdrop.rs->pictures().tiles().count(), before);
+        Frame zooming = readFrame(backdrop.rs->display().renderer(), Landscape::W, Landscape::H);
+        Frame exact = sprites.settled();
+        EXPECT_LT(enginetest::differingBeyondAPixel(exact, zooming, Landscape::W, Landscape::H, 24),
+                  Landscape::W * Landscape::H / 500);
+    }
+    EXPECT_EQ(differing(backdrop.settled(), sprites.settled()), 0);
+    EXPECT_TRUE(backdrop.rs->backdrops().drewFromCache());
 }
 
 // In play, over ground: the mountains are drawn only above the hills' opaque foot (across the
