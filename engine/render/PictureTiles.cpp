@@ -110,7 +110,7 @@ const PictureTiles::Tile* PictureTiles::tile(const Key& key) {
 }
 
 void PictureTiles::start(const Key& key) {
-    if (failed_.count(key.name)) return;
+    if (failed_.count(key.name) || !Content::current()) return;
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
