@@ -217,6 +217,12 @@ const Picture* PictureLibrary::largeStep(const std::string& name, const Picture&
     return coarse(name, info, step);
 }
 
+const Picture* PictureLibrary::standIn(const std::string& name, float scale) {
+    const Picture* info = describe(name);
+    if (!info || !renderer_ || failed_.count(name)) return nullptr;
+    return coarse(name, *info, resolutionStep(scale));
+}
+
 const Picture* PictureLibrary::coarse(const std::string& name, const Picture& info, float step) {
     float small = Steps[0];
     for (float s : Steps)
@@ -435,6 +441,7 @@ void PictureLibrary::endFrame() {
         finish(job);
         job = next;
     }
+    tiles_.endFrame();
     ++frame_;
     madeSmall_ = 0;
     std::erase_if(sized_, [this](const auto& entry) {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "render/Picture.hpp"
+#include "render/PictureTiles.hpp"
 
 namespace engine {
 
@@ -73,12 +74,20 @@ class PictureLibrary {
     // unchanged frame) may be showing it, and freeing it would only have it made again.
     bool hasSized(const std::string& name, int pixelWidth, bool turned = false,
                   bool mirrored = false, SDL_Color tint = {255, 255, 255, 255});
+    // Landscape-wide pictures at their drawn size, in columns of tiles made as the screen shows
+    // them.
+    PictureTiles& tiles() { return tiles_; }
+    // A copy of the picture small enough to make at once, to stand in (scaled) for one drawn at
+    // about `scale` until its pixels at the drawn size are there; nullptr for an unknown picture.
+    const Picture* standIn(const std::string& name, float scale);
     // Ends a frame: sized copies no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
     // Sized copies or large pictures are still waited for or being made (benchmarks wait for
     // them).
-    bool busy() const { return !jobs_.empty() || !wanted_.empty() || !stepJobs_.empty(); }
+    bool busy() const {
+        return !jobs_.empty() || !wanted_.empty() || !stepJobs_.empty() || tiles_.busy();
+    }
 
     // The resolution step used for a wanted scale: the smallest step that is not smaller.
     static float resolutionStep(float scale);
@@ -177,6 +186,7 @@ class PictureLibrary {
     std::map<StepKey, long> largeUsed_;  // landscape-sized steps and the frame each was last used
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
+    PictureTiles tiles_{*this};
 };
 
 }  // namespace engine

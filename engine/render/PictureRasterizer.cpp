@@ -15,18 +15,18 @@ using nlohmann::json;
 
 namespace {
 
-// Premultiplied float pixels of a band of rows [top, top + h) of the picture: shapes are
-// composited here and converted to bytes once. A landscape-sized picture is made band by band,
-// since its float pixels would take 16 bytes each.
+// Premultiplied float pixels of a band of rows [top, top + h) and columns [left, left + w) of the
+// picture: shapes are composited here and converted to bytes once. A landscape-sized picture is
+// made band by band, since its float pixels would take 16 bytes each.
 struct Canvas {
-    int w = 0, h = 0, top = 0;
+    int w = 0, h = 0, top = 0, left = 0;
     std::vector<float> px;  // r, g, b, a premultiplied
-    Canvas(int w_, int h_, int top_)
-        : w(w_), h(h_), top(top_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
+    Canvas(int w_, int h_, int top_, int left_)
+        : w(w_), h(h_), top(top_), left(left_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
     void blend(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
-        float* d = &px[(std::size_t(y - top) * w + x) * 4];
+        float* d = &px[(std::size_t(y - top) * w + (x - left)) * 4];
         float keep = 1 - a;
         d[0] = c.r * a + d[0] * keep;
         d[1] = c.g * a + d[1] * keep;
@@ -40,9 +40,9 @@ struct Mask {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open box in canvas pixels
     std::vector<float> cover;
     Mask(int ax0, int ay0, int ax1, int ay1, const Canvas& c)
-        : x0(std::max(0, ax0)),
+        : x0(std::max(c.left, ax0)),
           y0(std::max(c.top, ay0)),
-          x1(std::min(c.w, ax1)),
+          x1(std::min(c.left + c.w, ax1)),
           y1(std::min(c.top + c.h, ay1)) {
         if (x1 < x0) x1 = x0;
         if (y1 < y0) y1 = y0;
@@ -405,16 +405,27 @@ void writeBand(const Canvas& canvas, SDL_Surface* surface) {
 }  // namespace
 
 SDL_Surface* PictureRasterizer::rasterize(const json& doc, float scale, const std::string& name) {
+    return rasterizeColumns(doc, scale, name, 0, -1);
+}
+
+int PictureRasterizer::pixelWidth(const Picture& info, float scale) {
+    return std::max(1, int(std::lround(info.designSize.x * scale)));
+}
+
+SDL_Surface* PictureRasterizer::rasterizeColumns(const json& doc, float scale,
+                                                 const std::string& name, int left, int width) {
     Picture info = describe(doc, name);
-    int w = std::max(1, int(std::lround(info.designSize.x * scale)));
+    int full = pixelWidth(info, scale);
     int h = std::max(1, int(std::lround(info.designSize.y * scale)));
+    left = std::clamp(left, 0, full - 1);
+    int w = width < 0 ? full - left : std::clamp(width, 1, full - left);
     auto shapes = doc.find("shapes");
     if (shapes == doc.end() || !shapes->is_array())
         throw ContentError("picture '" + name + "': \"shapes\" must be a list");
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, SDL_FreeSurface);
     const int rows = bandRows(w);
     for (int top = 0; top < h; top += rows) {
-        Canvas canvas(w, std::min(rows, h - top), top);
+        Canvas canvas(w, std::min(rows, h - top), top, left);
         for (std::size_t i = 0; i < shapes->size(); ++i) {
             ShapeReader reader(name, i, scale);
             if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");

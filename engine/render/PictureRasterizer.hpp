@@ -34,6 +34,13 @@ class PictureRasterizer {
     // An RGBA surface of the picture at `scale` texture pixels per design pixel; the caller frees
     // it. Throws ContentError naming `name` and the shape on bad data.
     static SDL_Surface* rasterize(const nlohmann::json& doc, float scale, const std::string& name);
+    // Only the columns [left, left + width) of that picture (to its right edge when `width` is
+    // negative or reaches past it), each pixel exactly as in the whole picture: pieces made apart
+    // meet without a seam.
+    static SDL_Surface* rasterizeColumns(const nlohmann::json& doc, float scale,
+                                         const std::string& name, int left, int width);
+    // Texture pixels across the picture rasterised at `scale`.
+    static int pixelWidth(const Picture& info, float scale);
 };
 
 }  // namespace engine

@@ -102,8 +102,10 @@ void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int
 }
 
 void copyParts(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Rect>& solid,
-               const std::vector<SDL_Rect>& blended, int x, int y) {
-    auto copy = [&](const SDL_Rect& part) {
+               const std::vector<SDL_Rect>& blended, int x, int y, int rows) {
+    auto copy = [&](SDL_Rect part) {
+        part.h = std::min(part.h, rows - part.y);
+        if (part.h <= 0) return;
         SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
         SDL_RenderCopy(renderer, texture, &part, &dst);
     };

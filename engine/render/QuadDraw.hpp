@@ -2,6 +2,7 @@
 // Drawing a textured or plain quad whose corners are already on the screen. Upright quads take
 // SDL's blit path (fast in software, linear filtering); turned or squeezed ones go through
 // SDL_RenderGeometry.
+#include <climits>
 #include <vector>
 
 #include <SDL.h>
@@ -26,9 +27,9 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
 // Picture::solidParts): clear parts are left out and solid ones copied without blending, so a
 // backdrop's sky and ground cost next to nothing.
 void drawPictureParts(SDL_Renderer* renderer, const Picture& picture, int x, int y);
-// The same for any texture cut into such parts.
+// The same for any texture cut into such parts; only its first `rows` rows when fewer.
 void copyParts(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Rect>& solid,
-               const std::vector<SDL_Rect>& blended, int x, int y);
+               const std::vector<SDL_Rect>& blended, int x, int y, int rows = INT_MAX);
 
 // Cuts a w x h picture into 64-pixel tiles by what they need: nothing (fully clear), a plain copy
 // (fully opaque) or blending, and joins neighbours in a row that need the same. `alpha` is the

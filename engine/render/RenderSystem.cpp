@@ -12,6 +12,7 @@
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
 #include "render/SortingLayers.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
 #include "ui/Graphic.hpp"
@@ -313,19 +314,40 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
     // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
     // ground are drawn at all: a third or more of the screen that the sky and each landscape
     // layer would fill for nothing (a GPU emulated on the CPU, as in a browser, pays for every
-    // pixel). Into the cache, all of it, since the ground may move off them.
-    bool clip = use == BackdropCache::Use::DrawDirect && covered < display_.height();
-    SDL_Rect above{0, 0, display_.width(), std::max(covered, 0)};
-    if (clip) SDL_RenderSetClipRect(ctx_.renderer, &above);
-    if (!clip || above.h > 0) {
+    // pixel). Into the cache, all of it, since the ground may move off them; but what a nearer
+    // layer hides is hidden in the cached picture too.
+    bool direct = use == BackdropCache::Use::DrawDirect;
+    int skyRows = coverBackdrop(order, count, direct ? covered : display_.height());
+    auto clipAbove = [&](int rows) {
+        SDL_Rect above{0, 0, display_.width(), rows};
+        SDL_RenderSetClipRect(ctx_.renderer, rows < display_.height() ? &above : nullptr);
+    };
+    if (skyRows > 0) {
+        clipAbove(skyRows);
         drawBackground(camera);
-        for (std::size_t i = 0; i < count; ++i) {
-            order[i]->draw(ctx_);
-            ctx_.batch.clear();
-        }
     }
-    if (clip) SDL_RenderSetClipRect(ctx_.renderer, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hiddenFrom_[i] <= 0) continue;
+        clipAbove(hiddenFrom_[i]);
+        order[i]->draw(ctx_);
+        ctx_.batch.clear();
+    }
+    SDL_RenderSetClipRect(ctx_.renderer, nullptr);
     if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
+}
+
+int RenderSystem::coverBackdrop(const std::vector<Renderer*>& order, std::size_t count,
+                                int hiddenFrom) {
+    // From the nearest layer back: each is drawn only above the rows that the ones in front of
+    // it (and the ground) hide across the whole screen, the sky above all of them.
+    cover_.reset(display_.width(), hiddenFrom);
+    hiddenFrom_.resize(count);
+    for (std::size_t i = count; i-- > 0;) {
+        hiddenFrom_[i] = cover_.hiddenFrom();
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(order[i]))
+            sprite->coverScreen(ctx_, cover_);
+    }
+    return cover_.hiddenFrom();
 }
 
 void RenderSystem::drawCanvases(Scene& scene) {

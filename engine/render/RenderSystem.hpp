@@ -15,6 +15,7 @@
 #include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
+#include "render/ScreenCover.hpp"
 
 namespace engine {
 
@@ -69,6 +70,9 @@ class RenderSystem : public System {
     void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
     // The first screen row hidden under solid ground drawn after the backdrop.
     int groundCovers(const std::vector<Renderer*>& order, std::size_t from);
+    // Works out the rows each of the first `count` renderers is drawn in (hiddenFrom_), with
+    // every row from `hiddenFrom` down hidden already; returns the sky's rows.
+    int coverBackdrop(const std::vector<Renderer*>& order, std::size_t count, int hiddenFrom);
     void drawCanvases(Scene& scene);
     void resetCaches();
 
@@ -82,6 +86,8 @@ class RenderSystem : public System {
     std::unique_ptr<BackdropCache> backdrops_;
     std::unique_ptr<FillCache> fills_;
     std::unique_ptr<ParticleCanvas> particleCanvas_;
+    ScreenCover cover_;
+    std::vector<int> hiddenFrom_;  // per backdrop renderer, the rows it is drawn in
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
     // The software renderer's sky: runs of rows of one colour, for this gradient and height.

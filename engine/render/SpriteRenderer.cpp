@@ -9,6 +9,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/ScreenCover.hpp"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     const Picture* info = nullptr;
     if (!screenQuad(ctx, q, info)) return;
     for (Vec2 c : q.corner) key.place(c);
+    if (describeLandscape(ctx, q, key)) return;
     // The copy made at the drawn size looks sharper than the scaled picture drawn until then.
     Vec2 across = q.corner[1] - q.corner[0];
     bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
@@ -125,6 +127,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     ScreenQuad q;
     const Picture* info = nullptr;
     if (!screenQuad(ctx, q, info) || !onScreen(q, ctx.view)) return;
+    if (drawLandscape(ctx, q)) return;
     if (drawSized(ctx, q)) return;
     float screenWidth = (q.corner[1] - q.corner[0]).length();
     const Picture* pic = ctx.pictures->get(picture, screenWidth / info->designSize.x, true);
@@ -188,6 +191,166 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         copyTurned(ctx.renderer, *pic, dst, angle, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(pic->texture, 255);
+    return true;
+}
+
+bool SpriteRenderer::landscapeAt(const RenderContext& ctx, const ScreenQuad& q, Landscape& at) {
+    SDL_Color c = toSdl(color);
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    Vec2 across = q.corner[1] - q.corner[0], up = q.corner[3] - q.corner[0];
+    float width = across.length(), height = up.length();
+    if (width < 1 || height < 1 || across.x <= 0) return false;
+    if (std::abs(across.x * up.x + across.y * up.y) > 0.01f * width * height) return false;
+    // Straight as drawSized judges it: a turn moving no corner by two pixels in software.
+    float turn = std::abs(std::atan2(across.y, across.x));
+    float tolerance = ctx.software ? 2.0f / (0.5f * std::hypot(width, height)) : 1e-3f * Deg2Rad;
+    if (turn > tolerance) return false;
+    int flip = flipOf(q);
+    if (flip != SDL_FLIP_NONE && flip != SDL_FLIP_HORIZONTAL) return false;
+    const Picture* info = PictureLibrary::describe(picture);
+    if (!info) return false;
+    at.width = int(std::lround(width));
+    float scale = float(at.width) / info->designSize.x;
+    at.height = std::max(1, int(std::lround(info->designSize.y * scale)));
+    if (double(at.width) * at.height <= PictureLibrary::StandInArea || at.width > 16384 ||
+        std::abs(float(at.height) - height) > 1.5f)
+        return false;
+    at.mirrored = flip == SDL_FLIP_HORIZONTAL;
+    Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
+    at.x = int(std::round(center.x - at.width * 0.5f));
+    at.y = int(std::round(center.y - at.height * 0.5f));
+    const int tile = PictureTiles::TileWidth;
+    at.first = std::max(0, (-at.x) / tile);
+    at.last = std::min(PictureTiles::columns(at.width) - 1,
+                       int(std::floor(float(ctx.view.width - 1 - at.x) / tile)));
+    return true;
+}
+
+void SpriteRenderer::coverScreen(RenderContext& ctx, ScreenCover& cover) {
+    columnRowsSet_ = false;
+    ScreenQuad q;
+    const Picture* info = nullptr;
+    Landscape at;
+    if (!screenQuad(ctx, q, info) || !onScreen(q, ctx.view) || !landscapeAt(ctx, q, at)) return;
+    // Each strip of each column on the screen is drawn only above what hides all of that strip.
+    const int strip = PictureTiles::StripWidth;
+    columnRows_.clear();
+    columnRowsFirst_ = at.first;
+    for (int c = at.first; c <= at.last; ++c)
+        for (int i = 0; i < PictureTiles::StripsPerTile; ++i) {
+            int x = at.x + c * PictureTiles::TileWidth + i * strip;
+            columnRows_.push_back(cover.hiddenFrom(x, x + strip) - at.y);
+        }
+    columnRowsSet_ = true;
+    // Only columns that will be drawn as they are hide anything.
+    if (!columnsMade(ctx, at, false)) return;
+    for (int c = at.first; c <= at.last; ++c) {
+        const PictureTiles::Tile* t = ctx.pictures->tiles().kept(tileKey(at, c));
+        for (std::size_t i = 0; t && i < t->strips.size(); ++i) {
+            int x = at.x + c * PictureTiles::TileWidth + int(i) * strip;
+            const PictureTiles::Strip& s = t->strips[i];
+            cover.add(x, std::min(x + strip, at.x + c * PictureTiles::TileWidth + t->width),
+                      at.y + s.solidFrom, at.y + s.solidTo);
+        }
+    }
+}
+
+bool SpriteRenderer::drawLandscape(RenderContext& ctx, const ScreenQuad& q) {
+    Landscape at;
+    bool limited = columnRowsSet_;
+    columnRowsSet_ = false;
+    if (!landscapeAt(ctx, q, at)) return false;
+    // A zoom changes the width every frame: columns are made once it holds still.
+    wantedFrames_ = at.width == wantedWidth_ ? wantedFrames_ + 1 : 1;
+    wantedWidth_ = at.width;
+    bool make = at.width == shownWidth_ || shownWidth_ == 0 ||
+                wantedFrames_ >= PictureLibrary::SettleFrames;
+    PictureTiles& tiles = ctx.pictures->tiles();
+    if (!columnsMade(ctx, at, make) && shownWidth_ != at.width && drawScaledColumns(ctx, at))
+        return true;
+    const Picture* standIn = nullptr;
+    bool whole = true;
+    for (int c = at.first; c <= at.last; ++c) {
+        std::size_t i = std::size_t(c - columnRowsFirst_) * PictureTiles::StripsPerTile;
+        const int* rows =
+            limited && c >= columnRowsFirst_ && i < columnRows_.size() ? &columnRows_[i] : nullptr;
+        if (const PictureTiles::Tile* t = tiles.kept(tileKey(at, c))) {
+            PictureTiles::copy(ctx.renderer, *t, at.x + c * PictureTiles::TileWidth, at.y, rows);
+        } else {
+            drawStandInColumn(ctx, at, c, standIn);
+            whole = false;
+        }
+    }
+    if (whole) shownWidth_ = at.width;
+    // The columns next in from either side are made ahead, so a drift shows them at once.
+    for (int c : {at.first - 1, at.last + 1})
+        if (make && c >= 0 && c < PictureTiles::columns(at.width)) tiles.tile(tileKey(at, c));
+    return true;
+}
+
+bool SpriteRenderer::columnsMade(RenderContext& ctx, const Landscape& at, bool make) {
+    bool all = true;
+    for (int c = at.first; c <= at.last; ++c) {
+        PictureTiles::Key key = tileKey(at, c);
+        all = (make ? ctx.pictures->tiles().tile(key) : ctx.pictures->tiles().kept(key)) && all;
+    }
+    return all;
+}
+
+bool SpriteRenderer::drawScaledColumns(RenderContext& ctx, const Landscape& at) {
+    if (shownWidth_ <= 0) return false;
+    Landscape old = at;
+    old.width = shownWidth_;
+    float k = float(at.width) / float(old.width);
+    const int tile = PictureTiles::TileWidth;
+    old.first = std::max(0, int(std::floor(float(-at.x) / (k * tile))));
+    old.last = std::min(PictureTiles::columns(old.width) - 1,
+                        int(std::floor(float(ctx.view.width - 1 - at.x) / (k * tile))));
+    std::vector<const PictureTiles::Tile*> shown;
+    for (int c = old.first; c <= old.last; ++c) {
+        shown.push_back(ctx.pictures->tiles().kept(tileKey(old, c)));
+        if (!shown.back()) return false;
+    }
+    for (int c = old.first; c <= old.last; ++c) {
+        const PictureTiles::Tile& t = *shown[std::size_t(c - old.first)];
+        if (!t.texture) continue;
+        int rows = 0;
+        SDL_QueryTexture(t.texture, nullptr, nullptr, nullptr, &rows);
+        float ky = float(at.height) / float(t.height);
+        SDL_FRect dst{float(at.x) + float(c * tile) * k, float(at.y) + float(t.top) * ky,
+                      float(t.width) * k, float(rows) * ky};
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(ctx.renderer, t.texture, nullptr, &dst);
+    }
+    return true;
+}
+
+void SpriteRenderer::drawStandInColumn(RenderContext& ctx, const Landscape& at, int column,
+                                       const Picture*& standIn) {
+    const Picture* info = PictureLibrary::describe(picture);
+    if (!standIn && info) standIn = ctx.pictures->standIn(picture, at.width / info->designSize.x);
+    if (!standIn) return;
+    const int tile = PictureTiles::TileWidth;
+    float x0 = float(at.x + column * tile),
+          x1 = float(at.x + std::min(at.width, (column + 1) * tile));
+    float y0 = float(at.y), y1 = float(at.y + at.height);
+    float u0 = float(column * tile) / float(at.width), u1 = (x1 - float(at.x)) / float(at.width);
+    if (at.mirrored) u0 = 1 - u0, u1 = 1 - u1;
+    ScreenQuad part;
+    part.corner[0] = {x0, y1}, part.corner[1] = {x1, y1}, part.corner[2] = {x1, y0},
+    part.corner[3] = {x0, y0};
+    part.uv[0] = {u0, 1}, part.uv[1] = {u1, 1}, part.uv[2] = {u1, 0}, part.uv[3] = {u0, 0};
+    SDL_SetTextureScaleMode(standIn->texture,
+                            ctx.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    drawQuad(ctx.renderer, ctx.batch, standIn->texture, part, color);
+}
+
+bool SpriteRenderer::describeLandscape(RenderContext& ctx, const ScreenQuad& q, DrawKey& key) {
+    Landscape at;
+    if (!landscapeAt(ctx, q, at)) return false;
+    // Until every column on the screen is made at the drawn size, stand-ins show: such a frame
+    // is drawn again rather than kept (the columns are made as the sprite is drawn).
+    if (!columnsMade(ctx, at, false)) key.cacheable = false;
     return true;
 }
 

@@ -10,6 +10,21 @@ namespace enginetest {
 
 using Frame = std::vector<Uint32>;
 
+// What `r` shows, as XRGB pixels.
+inline Frame readFrame(SDL_Renderer* r, int w, int h) {
+    Frame px(std::size_t(w) * h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), w * 4);
+    for (auto& p : px) p &= 0xFFFFFF;
+    return px;
+}
+
+// Pixels that differ at all.
+inline int differing(const Frame& a, const Frame& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
 // Equal give or take `shades` in each channel.
 inline bool alike(Uint32 a, Uint32 b, int shades = 6) {
     for (int shift : {0, 8, 16})

@@ -39,18 +39,8 @@ namespace {
 using enginetest::differingBeyondAPixel;
 using enginetest::Frame;
 
-Frame readFrame(SDL_Renderer* r, int w, int h) {
-    Frame px(std::size_t(w) * h);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), w * 4);
-    for (auto& p : px) p &= 0xFFFFFF;
-    return px;
-}
-
-int differing(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-    return n;
-}
+using enginetest::differing;
+using enginetest::readFrame;
 
 class TerrainTiles : public ::testing::Test {
   protected:
