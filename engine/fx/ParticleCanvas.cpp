@@ -6,6 +6,7 @@
 #include "core/ContentError.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -108,7 +109,7 @@ bool ParticleCanvas::finish(SDL_Color color) {
     // Updating a texture an earlier cloud's copy still waits on sends that copy first.
     SDL_Rect part{0, 0, w, h};
     if (SDL_UpdateTexture(texture_, &part, pixels_.data(), w * 4) != 0 ||
-        SDL_RenderCopy(renderer_, texture_, &part, &bounds_) != 0)
+        renderCopy(renderer_, texture_, &part, &bounds_) != 0)
         return false;
     ++clouds_;
     return true;

@@ -13,6 +13,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -314,7 +315,7 @@ bool ParticleEffect::drawTinted(RenderContext& ctx, const ScreenQuad& q, float t
                  int(std::lround(center.y - pic->textureHeight * 0.5f)), pic->textureWidth,
                  pic->textureHeight};
     if (!pic->opaque) SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    renderCopy(ctx.renderer, pic->texture, nullptr, &dst);
     return true;
 }
 
@@ -331,7 +332,7 @@ bool ParticleEffect::drawSized(RenderContext& ctx, const ScreenQuad& q, Color co
     SDL_SetTextureBlendMode(pic->texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(pic->texture, c.a);
-    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &dst);
+    renderCopy(ctx.renderer, pic->texture, nullptr, &dst);
     SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(pic->texture, 255);
     SDL_SetTextureBlendMode(pic->texture, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

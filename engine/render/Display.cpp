@@ -27,6 +27,7 @@ EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
 #include "platform/Log.hpp"
 #include "render/CanvasSurface.hpp"
 #include "render/Screen.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ Display::Display(const GraphicsOptions& options) {
 }
 
 Display::~Display() {
+    clearSoftwareFrame(renderer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     canvas_.reset();
     if (target_) SDL_FreeSurface(target_);
@@ -139,8 +141,12 @@ bool Display::openSoftware() {
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     canvas_ = std::make_unique<CanvasSurface>(w, h);
     if (canvas_->surface()) renderer_ = SDL_CreateSoftwareRenderer(canvas_->surface());
+    setSoftwareFrame(renderer_, [this] { return canvas_ ? canvas_->surface() : nullptr; });
 #else
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer draws into the window's own surface, the one a resize replaces.
+    setSoftwareFrame(renderer_,
+                     [this] { return window_ ? SDL_GetWindowSurface(window_) : nullptr; });
 #endif
     return renderer_ != nullptr;
 }
@@ -190,6 +196,7 @@ bool Display::openOffscreen(int width, int height) {
     // XRGB, so the PNG comes out opaque whatever the blending left in alpha.
     target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_);
+    setSoftwareFrame(renderer_, [this] { return target_; });
     if (!renderer_) {
         engine::log("render: no off-screen renderer: " + std::string(SDL_GetError()));
         return false;

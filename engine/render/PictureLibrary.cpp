@@ -12,6 +12,7 @@
 #include "platform/Log.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/QuadDraw.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -483,7 +484,10 @@ SDL_Texture* PictureLibrary::upload(SDL_Surface* surface, bool* opaque) {
         SDL_FreeSurface(surface);
         surface = same;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? makeTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, surface->w, surface->h,
+                                       surface->pixels, surface->pitch)
+                         : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -167,7 +168,7 @@ void PictureTiles::copy(SDL_Renderer* renderer, const Tile& tile, int x, int y, 
         if (to <= from) return;
         SDL_Rect src{left, from - tile.top, width, to - from},
             dst{x + left, y + from, width, to - from};
-        SDL_RenderCopy(renderer, tile.texture, &src, &dst);
+        renderCopy(renderer, tile.texture, &src, &dst);
     };
     if (!tile.texture) return;  // clear
     auto limit = [&](std::size_t i) { return rows ? rows[i] : tile.height; };

@@ -5,6 +5,7 @@
 
 #include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -88,7 +89,10 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE)
+            renderCopyF(renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
@@ -107,7 +111,7 @@ void copyParts(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<S
         part.h = std::min(part.h, rows - part.y);
         if (part.h <= 0) return;
         SDL_Rect dst{x + part.x, y + part.y, part.w, part.h};
-        SDL_RenderCopy(renderer, texture, &part, &dst);
+        renderCopy(renderer, texture, &part, &dst);
     };
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     for (const SDL_Rect& part : solid) copy(part);

@@ -10,6 +10,7 @@
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -183,7 +184,7 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     if (!turned && flip == SDL_FLIP_NONE && c.a == 255 && !pic->solidParts.empty())
         drawPictureParts(ctx.renderer, *pic, int(dst.x), int(dst.y));
     else if (!turned && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(ctx.renderer, pic->texture, nullptr, &dst);
+        renderCopyF(ctx.renderer, pic->texture, nullptr, &dst);
     else if (!turned)
         copyMirrored(ctx.renderer, *pic, int(dst.x), int(dst.y), SDL_RendererFlip(flip),
                      {0, 0, ctx.view.width, ctx.view.height});
@@ -320,7 +321,7 @@ bool SpriteRenderer::drawScaledColumns(RenderContext& ctx, const Landscape& at) 
         SDL_FRect dst{float(at.x) + float(c * tile) * k, float(at.y) + float(t.top) * ky,
                       float(t.width) * k, float(rows) * ky};
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(ctx.renderer, t.texture, nullptr, &dst);
+        renderCopyF(ctx.renderer, t.texture, nullptr, &dst);
     }
     return true;
 }

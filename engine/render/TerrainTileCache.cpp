@@ -10,6 +10,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/SoftwareCopy.hpp"
 #include "render/TerrainRenderer.hpp"
 
 namespace engine {
@@ -126,7 +127,7 @@ bool TerrainTileCache::draw(RenderContext& ctx, TerrainRenderer& terrain) {
             int x = ox + i * TileSize, y = oy - (j + 1) * TileSize;
             if (t.edge) copyParts(renderer_, t.edge, t.solid, t.blended, x, y + t.edgeTop);
             SDL_Rect ground{x, y + t.groundTop, TileSize, TileSize - t.groundTop};
-            if (t.ground) SDL_RenderCopy(renderer_, t.ground, nullptr, &ground);
+            if (t.ground) renderCopy(renderer_, t.ground, nullptr, &ground);
         }
     e.lastTiled = frame_;
     return true;
@@ -186,13 +187,9 @@ void TerrainTileCache::Tile::release() {
 }
 
 SDL_Texture* TerrainTileCache::upload(Uint32 format, SDL_BlendMode mode, int first, int rows) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, TileSize, rows);
     const Uint32* from = pixels_.data() + std::size_t(first) * TileSize;
-    if (!texture || SDL_UpdateTexture(texture, nullptr, from, TileSize * 4) != 0) {
-        if (texture) SDL_DestroyTexture(texture);
-        return nullptr;
-    }
+    SDL_Texture* texture = makeTexture(renderer_, format, TileSize, rows, from, TileSize * 4);
+    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return texture;

@@ -10,6 +10,7 @@
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ void unblended(SDL_Texture* tex, const Draw& draw) {
 // A cached picture is drawn in its colour already.
 void copyCached(SDL_Renderer* renderer, SDL_Texture* cached, const SDL_Rect& dst) {
     setModulation(cached, {255, 255, 255, 255});
-    SDL_RenderCopy(renderer, cached, nullptr, &dst);
+    renderCopy(renderer, cached, nullptr, &dst);
 }
 }  // namespace
 
@@ -157,7 +158,7 @@ bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {
         return true;
     }
     setModulation(pic->texture, mod);
-    SDL_RenderCopy(ctx.renderer, pic->texture, nullptr, &at);
+    renderCopy(ctx.renderer, pic->texture, nullptr, &at);
     setModulation(pic->texture, {255, 255, 255, 255});
     return true;
 }

@@ -1,0 +1,242 @@
+#include "render/SoftwareCopy.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+struct Frame {
+    SDL_Renderer* renderer;
+    std::function<SDL_Surface*()> surface;
+};
+
+// One display, so one or two renderers at most (tests make their own).
+std::vector<Frame>& frames() {
+    static std::vector<Frame> all;
+    return all;
+}
+
+SDL_Surface* frameOf(SDL_Renderer* renderer) {
+    for (const Frame& f : frames())
+        if (f.renderer == renderer) return f.surface ? f.surface() : nullptr;
+    return nullptr;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+Uint32 blendOne(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        const Uint32 k = shift == 24 ? 255 : a;
+        const Uint32 c = std::min<Uint32>(((sc * k) >> 8) + ((dc * (255 - a)) >> 8), 255);
+        out |= c << shift;
+    }
+    return out;
+}
+
+// An opaque copy as SDL makes it: the same layout copied whole, onto alpha-less pixels with the
+// alpha byte cleared, from alpha-less pixels onto ones with alpha made opaque.
+void copyRow(const Uint32* src, Uint32* dst, int n, Uint32 andMask, Uint32 orMask) {
+    if (andMask == 0xFFFFFFFFu && orMask == 0) {
+        std::memcpy(dst, src, std::size_t(n) * 4);
+        return;
+    }
+    for (int i = 0; i < n; ++i) dst[i] = (src[i] & andMask) | orMask;
+}
+
+struct Placement {
+    SDL_Rect src, dst;
+};
+
+// Where the copy lands once cut to the frame and the clip rectangle, and the part of the source
+// that goes with it; false when nothing shows.
+bool place(SDL_Renderer* renderer, const SDL_Surface* frame, SDL_Rect src, SDL_Rect dst,
+           Placement& out) {
+    SDL_Rect bounds{0, 0, frame->w, frame->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+    }
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&dst, &bounds, &shown)) return false;
+    src.x += shown.x - dst.x;
+    src.y += shown.y - dst.y;
+    src.w = shown.w;
+    src.h = shown.h;
+    out = {src, shown};
+    return true;
+}
+
+// The frame is drawn into by this renderer without a viewport, scale or target of its own.
+bool plainFrame(SDL_Renderer* renderer) {
+    if (SDL_GetRenderTarget(renderer)) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    if (lw != 0 || lh != 0) return false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    return view.x == 0 && view.y == 0;
+}
+
+bool unmodulated(SDL_Texture* texture) {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    return r == 255 && g == 255 && b == 255 && a == 255;
+}
+
+// Whether both are four bytes a pixel in the same red, green and blue order.
+bool sameLayout(Uint32 a, Uint32 b) {
+    auto rgb = [](Uint32 f) {
+        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? 0 : -1;
+    };
+    return rgb(a) == 0 && rgb(b) == 0;
+}
+
+bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
+              const SDL_Rect& dst) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !plainFrame(renderer))
+        return false;
+    SDL_Rect src = srcArea ? *srcArea : SDL_Rect{0, 0, w, h};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h || src.w != dst.w ||
+        src.h != dst.h)
+        return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
+    if (!unmodulated(texture)) return false;
+    const bool blend = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+    // What SDL still holds of earlier draws lands first (and a resized window's renderer takes
+    // up its new frame).
+    SDL_RenderFlush(renderer);
+    SDL_Surface* frame = frameOf(renderer);
+    if (!frame || SDL_MUSTLOCK(frame) || !sameLayout(format, frame->format->format)) return false;
+    Placement at;
+    if (!place(renderer, frame, src, dst, at)) return true;  // nothing shows, as with SDL
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const bool frameHasAlpha = frame->format->Amask != 0;
+    const bool textureHasAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 andMask = textureHasAlpha && !frameHasAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const Uint32 orMask = !textureHasAlpha && frameHasAlpha ? 0xFF000000u : 0;
+    for (int y = 0; y < at.dst.h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                           std::size_t(at.src.y + y) * pitch) +
+                           at.src.x;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
+                                             std::size_t(at.dst.y + y) * frame->pitch) +
+                   at.dst.x;
+        if (blend)
+            blendRow(from, to, at.dst.w);
+        else
+            copyRow(from, to, at.dst.w, andMask, orMask);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+}  // namespace
+
+void setSoftwareFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame) {
+    clearSoftwareFrame(renderer);
+    if (renderer && isSoftware(renderer)) frames().push_back({renderer, std::move(frame)});
+}
+
+void clearSoftwareFrame(SDL_Renderer* renderer) {
+    std::erase_if(frames(), [&](const Frame& f) { return f.renderer == renderer; });
+}
+
+int renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+               const SDL_Rect* dst) {
+    if (dst && copyHere(renderer, texture, src, *dst)) return 0;
+    return SDL_RenderCopy(renderer, texture, src, dst);
+}
+
+int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                const SDL_FRect* dst) {
+    if (dst) {
+        SDL_Rect whole{int(dst->x), int(dst->y), int(dst->w), int(dst->h)};
+        if (float(whole.x) == dst->x && float(whole.y) == dst->y && float(whole.w) == dst->w &&
+            float(whole.h) == dst->h && copyHere(renderer, texture, src, whole))
+            return 0;
+    }
+    return SDL_RenderCopyF(renderer, texture, src, dst);
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,
+                         int pitch) {
+    // Elsewhere a readable texture would keep a second copy of its pixels for nothing.
+    const int access = frameOf(renderer) || isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING
+                                                                 : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, access, w, h);
+    if (t && pixels && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return t;
+}
+
+void blendRow(const Uint32* src, Uint32* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    // The alpha lane of each pixel multiplies the source by 255 (SDL's mask on that lane).
+    const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i low8 = _mm_set1_epi16(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_and_si128(s, alphaMask);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(a, alphaMask);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        auto mix = [&](__m128i s16, __m128i d16) {
+            __m128i k = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            k = _mm_shufflehi_epi16(k, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i inverse = _mm_xor_si128(k, low8);
+            k = _mm_or_si128(k, alphaLane);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, k), 8),
+                                 _mm_srli_epi16(_mm_mullo_epi16(d16, inverse), 8));
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        __m128i out = _mm_packus_epi16(lo, hi);
+        // Clear pixels keep the frame; opaque ones are the source itself.
+        out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+        out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = blendOne(src[i], dst[i]);
+}
+
+}  // namespace engine

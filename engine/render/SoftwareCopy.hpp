@@ -1,0 +1,40 @@
+#pragma once
+// Copies a picture pixel for pixel onto the frame of SDL's software renderer without SDL's
+// blitters, which blend (and, onto the window's alpha-less pixels, copy) one pixel at a time
+// through a loop the compiler cannot widen: that was about half of a software frame. Here four
+// pixels go at a time, clear and opaque runs skip the arithmetic, and blending uses the same
+// integer steps as SDL, so the frame comes out the same to the bit.
+//
+// Only what SDL would do the plain way is taken: a copy at its size onto the frame itself (no
+// drawing into a texture), unturned, unmirrored, without a colour or alpha mod, from a texture
+// whose pixels can be read (made by makeTexture on a software renderer). Anything else goes to
+// SDL as before.
+#include <functional>
+
+#include <SDL.h>
+
+namespace engine {
+
+// The frame a software renderer draws into (the window's surface, an off-screen frame, a
+// browser canvas's frame), asked for at each copy since a resized window gets a new one.
+void setSoftwareFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame);
+void clearSoftwareFrame(SDL_Renderer* renderer);
+
+// SDL_RenderCopy, done here when it can be; SDL's return value otherwise.
+int renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+               const SDL_Rect* dst);
+// The same for a destination in fractions of a pixel: done here when it falls on whole pixels.
+int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                const SDL_FRect* dst);
+
+// A texture of `format` holding `pixels`, whose pixels this copy can read where the renderer is
+// the software one (the software renderer keeps a readable texture's pixels in place, at no cost).
+SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,
+                         int pitch);
+
+// One row of `n` ARGB pixels blended over `dst` as SDL blends per-pixel alpha: a clear pixel
+// leaves the frame, an opaque one replaces it, others mix by (s * a >> 8) + (d * (255 - a) >> 8)
+// per channel (alpha included, at 255 for the source).
+void blendRow(const Uint32* src, Uint32* dst, int n);
+
+}  // namespace engine

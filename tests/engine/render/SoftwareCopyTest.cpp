@@ -1,0 +1,177 @@
+// Copies made past SDL's blitters must leave the frame exactly as SDL's own would: every alpha
+// over every kind of frame pixel, rows of any length, pictures partly off the frame or cut by a
+// clip rectangle, opaque copies onto frames with and without alpha, and whatever the copy does
+// not take (a tint, a texture drawn into) still reaching SDL.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "render/SoftwareCopy.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<Uint32> noise(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<Uint32> out(n);
+    for (auto& p : out) {
+        p = random();
+        // Clear and opaque pixels in runs and alone, as pictures have them.
+        const Uint32 pick = random() % 4;
+        if (pick == 0) p &= 0x00FFFFFFu;
+        if (pick == 1) p |= 0xFF000000u;
+    }
+    return out;
+}
+
+TEST(SoftwareCopy, ABlendedRowIsSdlsBlendToTheBit) {
+    // Every source alpha over random frame pixels, in rows whose length is not a multiple of the
+    // four pixels done at once.
+    for (int n : {1, 3, 4, 7, 256, 1023}) {
+        std::vector<Uint32> src = noise(n, 11 + n), frame = noise(n, 97 + n);
+        for (int i = 0; i < n; ++i) src[i] = (src[i] & 0x00FFFFFFu) | Uint32(i % 256) << 24;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), n, 1, 32, n * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+        for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+            std::vector<Uint32> bySdl = frame, here = frame;
+            SDL_Surface* d =
+                SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), n, 1, 32, n * 4, format);
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0) << SDL_GetError();
+            blendRow(src.data(), here.data(), n);
+            for (int i = 0; i < n; ++i) {
+                // Onto a frame without alpha only its colour counts.
+                const Uint32 mask = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+                ASSERT_EQ(here[i] & mask, bySdl[i] & mask)
+                    << "pixel " << i << " of " << n << ", source " << std::hex << src[i] << " over "
+                    << frame[i];
+            }
+            SDL_FreeSurface(d);
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+struct Stage {
+    explicit Stage(Uint32 frameFormat) {
+        frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, frameFormat);
+        reference = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, frameFormat);
+        fast = SDL_CreateSoftwareRenderer(frame);
+        plain = SDL_CreateSoftwareRenderer(reference);
+        setSoftwareFrame(fast, [this] { return frame; });
+    }
+    ~Stage() {
+        clearSoftwareFrame(fast);
+        SDL_DestroyRenderer(fast);
+        SDL_DestroyRenderer(plain);
+        SDL_FreeSurface(frame);
+        SDL_FreeSurface(reference);
+    }
+    // The same picture on both renderers, readable where the copy can go past SDL.
+    std::pair<SDL_Texture*, SDL_Texture*> picture(Uint32 format, int w, int h, unsigned seed,
+                                                  SDL_BlendMode mode) {
+        std::vector<Uint32> px = noise(std::size_t(w) * h, seed);
+        SDL_Texture* a = makeTexture(fast, format, w, h, px.data(), w * 4);
+        SDL_Texture* b = SDL_CreateTexture(plain, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(b, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(a, mode);
+        SDL_SetTextureBlendMode(b, mode);
+        return {a, b};
+    }
+    void background() {
+        for (SDL_Renderer* r : {fast, plain}) {
+            SDL_SetRenderDrawColor(r, 40, 90, 160, 255);
+            SDL_RenderClear(r);
+        }
+    }
+    int differing() {
+        SDL_RenderFlush(fast);
+        SDL_RenderFlush(plain);
+        int n = 0;
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x) {
+                auto at = [&](SDL_Surface* s) {
+                    return static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] &
+                           (s->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu);
+                };
+                n += at(frame) != at(reference);
+            }
+        return n;
+    }
+    SDL_Surface *frame, *reference;
+    SDL_Renderer *fast, *plain;
+};
+
+TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
+    struct Case {
+        const char* what;
+        Uint32 frameFormat, pictureFormat;
+        SDL_BlendMode mode;
+    } cases[] = {
+        {"blended onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+         SDL_BLENDMODE_BLEND},
+        {"blended onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
+         SDL_BLENDMODE_BLEND},
+        {"opaque onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+         SDL_BLENDMODE_NONE},
+        {"opaque in the window's own pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888,
+         SDL_BLENDMODE_NONE},
+        {"opaque without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888,
+         SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE},
+    };
+    const SDL_Rect places[] = {{5, 7, 21, 13}, {-9, -4, 21, 13}, {50, 40, 21, 13}, {0, 0, 64, 48}};
+    for (const Case& c : cases) {
+        Stage s(c.frameFormat);
+        auto [a, b] = s.picture(c.pictureFormat, 21, 13, 5, c.mode);
+        auto [wa, wb] = s.picture(c.pictureFormat, 64, 48, 6, c.mode);
+        s.background();
+        for (const SDL_Rect& at : places) {
+            SDL_Texture* ta = at.w == 64 ? wa : a;
+            SDL_Texture* tb = at.w == 64 ? wb : b;
+            renderCopy(s.fast, ta, nullptr, &at);
+            SDL_RenderCopy(s.plain, tb, nullptr, &at);
+        }
+        // A part of the picture, cut by a clip rectangle.
+        const SDL_Rect part{3, 2, 12, 9}, to{30, 20, 12, 9}, clip{33, 0, 20, 26};
+        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, &clip);
+        renderCopy(s.fast, a, &part, &to);
+        SDL_RenderCopy(s.plain, b, &part, &to);
+        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, nullptr);
+        // Past the copy: tinted, stretched, at a fraction of a pixel.
+        SDL_SetTextureColorMod(a, 200, 120, 90);
+        SDL_SetTextureColorMod(b, 200, 120, 90);
+        renderCopy(s.fast, a, nullptr, &places[0]);
+        SDL_RenderCopy(s.plain, b, nullptr, &places[0]);
+        const SDL_Rect wide{2, 30, 40, 10};
+        renderCopy(s.fast, wa, nullptr, &wide);
+        SDL_RenderCopy(s.plain, wb, nullptr, &wide);
+        const SDL_FRect between{10.5f, 3.25f, 21, 13};
+        renderCopyF(s.fast, a, nullptr, &between);
+        SDL_RenderCopyF(s.plain, b, nullptr, &between);
+        EXPECT_EQ(s.differing(), 0) << c.what;
+    }
+}
+
+TEST(SoftwareCopy, ACopyIntoATextureIsLeftToSdl) {
+    Stage s(SDL_PIXELFORMAT_RGB888);
+    auto [a, b] = s.picture(SDL_PIXELFORMAT_ARGB8888, 21, 13, 8, SDL_BLENDMODE_BLEND);
+    SDL_Texture* target =
+        SDL_CreateTexture(s.fast, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 32, 32);
+    s.background();
+    SDL_RenderFlush(s.fast);
+    std::vector<Uint32> before(static_cast<Uint32*>(s.frame->pixels),
+                               static_cast<Uint32*>(s.frame->pixels) + 64 * 48);
+    ASSERT_EQ(SDL_SetRenderTarget(s.fast, target), 0);
+    const SDL_Rect at{0, 0, 21, 13};
+    renderCopy(s.fast, a, nullptr, &at);
+    SDL_SetRenderTarget(s.fast, nullptr);
+    SDL_RenderFlush(s.fast);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<Uint32*>(s.frame->pixels)))
+        << "the copy meant for the texture landed on the frame";
+    (void)b;
+}
+
+}  // namespace
