@@ -379,6 +379,25 @@ TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     EXPECT_EQ(pictures->sizedCount(), 0u);
 }
 
+// A picture at its step is kept while draws ask for it and freed once none has for a while, like
+// the copies at a drawn size: a UI picture or sprite needs it only until its exact-size copy is
+// made.
+TEST_F(SizedPictures, AStepNoDrawAsksForIsFreedAndOneInUseIsKept) {
+    ASSERT_NE(pictures->get("world/coin", 1), nullptr);
+    ASSERT_NE(pictures->get("world/tree", 0.5f), nullptr);
+    EXPECT_EQ(pictures->stepCount(), 2u);
+    for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) {
+        ASSERT_NE(pictures->get("world/tree", 0.5f), nullptr);
+        pictures->endFrame();
+    }
+    EXPECT_FALSE(pictures->hasStep("world/coin", 1)) << "a step no one drew was kept";
+    EXPECT_TRUE(pictures->hasStep("world/tree", 0.5f)) << "a step drawn every frame was freed";
+    // Asked for again, it is made again.
+    const Picture* coin = pictures->get("world/coin", 1);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_GT(coin->textureWidth, 0);
+}
+
 TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone) {
     const Picture* info = PictureLibrary::describe("world/mountains_far");
     ASSERT_NE(info, nullptr);
@@ -505,6 +524,36 @@ TEST_F(Backdrop, AMovingBackdropFreesTheCacheAndOneHeldStillIsCachedAgain) {
     hills->setPosition({0.3f, -1.2f, 0});
     EXPECT_EQ(differing(settledFrame(), cached), 0);
     EXPECT_TRUE(rs->backdrops().holdsTexture());
+}
+
+// A backdrop in parallax is drawn every frame from its copies at the drawn size; the picture at
+// its step, drawn while those were made, then goes (asking whether it is there kept it), and the
+// hills look the same without it.
+TEST_F(Backdrop, ABackdropInParallaxLetsTheStepGoOnceItsCopyIsThere) {
+    // Drawn at the picture's own proportions, so its copy at the drawn width fits.
+    const Picture* info = PictureLibrary::describe("world/hills_near");
+    ASSERT_NE(info, nullptr);
+    hills->get<SpriteRenderer>()->size = {12, 12 * info->designSize.y / info->designSize.x};
+    const Vec3 start = hills->position();
+    auto drawMoved = [&](int i) {
+        hills->setPosition(start + Vec3{0.01f * float(i % 2 + 1), 0, 0});
+        draw();
+    };
+    const int width = 432;  // the hills' 12 units on this screen
+    for (int i = 0; i < 400 && !rs->pictures().hasSized("world/hills_near", width); ++i) {
+        drawMoved(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(rs->pictures().hasSized("world/hills_near", width));
+    ASSERT_GT(rs->pictures().stepCount(), 0u) << "nothing stood in while the copy was made";
+    hills->setPosition(start);
+    EXPECT_FALSE(draw());
+    Frame before = frame();
+    for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) drawMoved(i);
+    EXPECT_EQ(rs->pictures().stepCount(), 0u);
+    hills->setPosition(start);
+    EXPECT_FALSE(draw());
+    EXPECT_EQ(differing(frame(), before), 0);
 }
 
 TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
