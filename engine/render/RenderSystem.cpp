@@ -306,7 +306,8 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
     // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
     // ground are drawn at all: a third or more of the screen that the sky and each landscape
     // layer would fill for nothing (a GPU emulated on the CPU, as in a browser, pays for every
-    // pixel). Into the cache, all of it, since the ground may move off them.
+    // pixel). Into the cache, all the rows it holds (a few more than that), since the ground may
+    // move a little.
     bool clip = use == BackdropCache::Use::DrawDirect && covered < display_.height();
     SDL_Rect above{0, 0, display_.width(), std::max(covered, 0)};
     if (clip) SDL_RenderSetClipRect(ctx_.renderer, &above);

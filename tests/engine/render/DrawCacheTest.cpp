@@ -594,6 +594,42 @@ TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
 // Where the backdrop changes every frame (layers in parallax) it is drawn straight onto the
 // screen, and then only above the ground that hides the rest: the rows below are not drawn at
 // all, and still none is left unpainted.
+// The cache holds only the rows above solid ground (and a few more): ground that sinks to show
+// more of the backdrop has it drawn again, with no row left unpainted, and cached taller.
+TEST_F(Backdrop, TheCacheHoldsOnlyTheRowsAboveTheGround) {
+    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+    for (int i = 0; i <= 60; ++i) ground->points.push_back({-30.0f + i, -3.5f});
+    RenderContext ctx;
+    ctx.pictures = &rs->pictures();
+    ctx.view = Camera::main(scene)->view(W, H);
+    auto magenta = [&] {
+        SDL_Renderer* r = rs->display().renderer();
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        SDL_RenderClear(r);
+    };
+    auto unpainted = [&](const Frame& f) {
+        return int(std::count(f.begin(), f.end(), Uint32(0xFF00FF)));
+    };
+    settledFrame();
+    int covered = ground->coversFrom(ctx);
+    ASSERT_LT(covered, H * 9 / 10);
+    EXPECT_GE(rs->backdrops().rows(), covered);
+    EXPECT_LE(rs->backdrops().rows(), covered + BackdropCache::SlackRows);
+    ground->object().setPosition({0, -1.5f, 0});
+    int sunk = ground->coversFrom(ctx);
+    ASSERT_GT(sunk, rs->backdrops().rows());
+    magenta();
+    EXPECT_FALSE(draw()) << "copied from a cache short of the rows now shown";
+    Frame direct = frame();
+    EXPECT_EQ(unpainted(direct), 0);
+    magenta();
+    Frame cached = settledFrame();
+    EXPECT_GE(rs->backdrops().rows(), sunk);
+    EXPECT_EQ(unpainted(cached), 0);
+    EXPECT_LT(differingBeyondAPixel(cached, direct, W, H, 24), W * H / 2000);
+}
+
 TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
     struct ClipProbe : Renderer {
         const char* typeName() const override { return "ClipProbe"; }
