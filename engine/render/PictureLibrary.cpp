@@ -365,14 +365,17 @@ void PictureLibrary::endFrame() {
     std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
     // A step goes once no draw asks for it: a landscape's stands in only while a zoom moves its
     // drawn size, and a picture copied at its drawn size needs its step only until that copy is
-    // made.
+    // made. A smaller one made again after it went is wanted now and then (at each zoom), and
+    // making it on the frame each time would cost more than keeping it.
     std::erase_if(stepUsed_, [this](const auto& entry) {
         if (entry.second >= frame_ - KeepFrames) return false;
         auto it = cache_.find(entry.first);
-        if (it != cache_.end()) {
-            SDL_DestroyTexture(it->second.texture);
-            cache_.erase(it);
-        }
+        if (it == cache_.end()) return true;
+        const Picture& p = it->second;
+        bool large = double(p.textureWidth) * p.textureHeight > StandInArea;
+        if (!large && !freedOnce_.insert(entry.first).second) return false;
+        SDL_DestroyTexture(p.texture);
+        cache_.erase(it);
         return true;
     });
 }

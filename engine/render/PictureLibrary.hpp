@@ -159,6 +159,8 @@ class PictureLibrary {
     std::map<SizedKey, Job> jobs_;
     std::map<StepKey, Job> stepJobs_;
     std::map<StepKey, long> stepUsed_;  // the frame each step was last used
+    // Steps freed once: one wanted again (a tree standing in at each zoom) is kept from then on.
+    std::set<StepKey> freedOnce_;
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
 };

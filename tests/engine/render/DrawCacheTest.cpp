@@ -392,10 +392,13 @@ TEST_F(SizedPictures, AStepNoDrawAsksForIsFreedAndOneInUseIsKept) {
     }
     EXPECT_FALSE(pictures->hasStep("world/coin", 1)) << "a step no one drew was kept";
     EXPECT_TRUE(pictures->hasStep("world/tree", 0.5f)) << "a step drawn every frame was freed";
-    // Asked for again, it is made again.
+    // Asked for again, it is made again, and then kept: it is wanted now and then.
     const Picture* coin = pictures->get("world/coin", 1);
     ASSERT_NE(coin, nullptr);
     EXPECT_GT(coin->textureWidth, 0);
+    for (int i = 0; i <= 2 * PictureLibrary::KeepFrames; ++i) pictures->endFrame();
+    EXPECT_TRUE(pictures->hasStep("world/coin", 1)) << "a step wanted again was freed again";
+    EXPECT_FALSE(pictures->hasStep("world/tree", 0.5f));
 }
 
 TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone) {
