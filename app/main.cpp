@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     // smaller blocks (and in one heap per worker thread); mapped each on its own, they are given
     // back whole when they go.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // One heap for every thread: the picture workers' own heaps each kept pages of their
+    // rasterising for good, for a few allocations a frame that seldom meet on a lock.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     game::registerGame();
     return engine::runApplication(argc, argv);

@@ -19,6 +19,12 @@ ALCcontext* asContext(void* p) {
     return static_cast<ALCcontext*>(p);
 }
 
+#ifndef __EMSCRIPTEN__
+// No source feeds an effect (reverb, echo), so voices need no effect sends: OpenAL Soft makes
+// every voice it may ever mix when the context opens, each with room for its sends.
+constexpr int NoSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+#endif
+
 template <class Fn>
 Fn extension(ALCdevice* device, const char* name) {
     return reinterpret_cast<Fn>(alcGetProcAddress(device, name));
@@ -70,7 +76,11 @@ void AudioDevice::openDefault() {
         return;
     }
     device_ = dev;
-    makeContext(nullptr);
+#ifdef __EMSCRIPTEN__
+    makeContext(nullptr);  // the browser's OpenAL refuses attributes it does not know
+#else
+    makeContext(NoSends);
+#endif
     if (context_) {
         const ALCchar* name = alcGetString(dev, ALC_ALL_DEVICES_SPECIFIER);
         if (!name) name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
@@ -100,6 +110,8 @@ void AudioDevice::openLoopback(int rate) {
                               ALC_FLOAT_SOFT,
                               ALC_FREQUENCY,
                               rate,
+                              ALC_MAX_AUXILIARY_SENDS,
+                              0,
                               0};
     makeContext(attributes);
     if (context_) description_ = "loopback";

@@ -17,7 +17,8 @@ BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int heigh
         unused();
         return Use::DrawDirect;
     }
-    if (valid_ && width == width_ && height == height_ && key.matches(cached_, Tolerance)) {
+    if (valid_ && width == width_ && height == height_ && coveredFrom <= rows_ &&
+        key.matches(cached_, Tolerance)) {
         copy();
         fromCache_ = true;
         unusedFrames_ = 0;
@@ -34,12 +35,14 @@ BackdropCache::Use BackdropCache::begin(const DrawKey& key, int width, int heigh
         return Use::DrawDirect;
     }
     unusedFrames_ = 0;
-    if (!texture_ || width != width_ || height != height_) {
+    int rows = rowsFor(coveredFrom, height);
+    if (!texture_ || width != width_ || height != height_ || rows > rows_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     width, height);
+                                     width, rows);
         width_ = width;
         height_ = height;
+        rows_ = rows;
     }
     previous_ = SDL_GetRenderTarget(renderer_);
     if (!texture_ || SDL_SetRenderTarget(renderer_, texture_) != 0) {
@@ -69,8 +72,12 @@ void BackdropCache::finish() {
     fromCache_ = true;
 }
 
+int BackdropCache::rowsFor(int coveredFrom, int height) {
+    return std::clamp(coveredFrom + SlackRows, 1, std::max(height, 1));
+}
+
 void BackdropCache::copy() {
-    SDL_Rect rows{0, 0, width_, std::min(coveredFrom_, height_)};
+    SDL_Rect rows{0, 0, width_, std::min(coveredFrom_, rows_)};
     if (rows.h > 0) SDL_RenderCopy(renderer_, texture_, &rows, &rows);
 }
 

@@ -153,11 +153,7 @@ const Picture* PictureLibrary::get(const std::string& name, float scale, bool st
     if (name.empty() || !renderer_) return nullptr;
     float step = resolutionStep(scale);
     auto it = cache_.find({name, step});
-    if (it != cache_.end()) {
-        if (auto large = largeUsed_.find(it->first); large != largeUsed_.end())
-            large->second = frame_;
-        return &it->second;
-    }
+    if (it != cache_.end()) return usedStep(it);
     if (failed_.count(name)) return nullptr;
     const Picture* info = standIn ? describe(name) : nullptr;
     if (info && step > Steps[0] && stepArea(*info, step) > StandInArea)
@@ -206,15 +202,12 @@ const Picture* PictureLibrary::largeStep(const std::string& name, const Picture&
             return refuse(name, e.what());
         }
         stepJobs_.erase(job);
-        if (Picture* made = keep(name, step, info, surface)) {
-            largeUsed_[key] = frame_;
-            return made;
-        }
+        if (Picture* made = keep(name, step, info, surface)) return made;
     }
-    const Picture* best = nullptr;
-    for (auto& [k, pic] : cache_)
-        if (k.first == name && k.second < step) best = &pic;  // steps ascend: the finest wins
-    if (best) return best;
+    auto best = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->first.first == name && it->first.second < step) best = it;  // the finest wins
+    if (best != cache_.end()) return usedStep(best);
     return coarse(name, info, step);
 }
 
@@ -229,7 +222,7 @@ const Picture* PictureLibrary::coarse(const std::string& name, const Picture& in
     for (float s : Steps)
         if (s < step && stepArea(info, s) <= StandInArea) small = s;
     auto it = cache_.find({name, small});
-    return it != cache_.end() ? &it->second : load(name, small);
+    return it != cache_.end() ? usedStep(it) : load(name, small);
 }
 
 const Picture* PictureLibrary::widestSized(const std::string& name, float atLeast) {
@@ -451,14 +444,19 @@ void PictureLibrary::endFrame() {
         return true;
     });
     std::erase_if(wanted_, [this](auto& entry) { return entry.second.lastFrame < frame_ - 1; });
-    // Landscape-sized steps stand in only while a zoom moves the drawn size; then they go.
-    std::erase_if(largeUsed_, [this](const auto& entry) {
+    // A step goes once no draw asks for it: a landscape's stands in only while a zoom moves its
+    // drawn size, and a picture copied at its drawn size needs its step only until that copy is
+    // made. A smaller one made again after it went is wanted now and then (at each zoom), and
+    // making it on the frame each time would cost more than keeping it.
+    std::erase_if(stepUsed_, [this](const auto& entry) {
         if (entry.second >= frame_ - KeepFrames) return false;
         auto it = cache_.find(entry.first);
-        if (it != cache_.end()) {
-            SDL_DestroyTexture(it->second.texture);
-            cache_.erase(it);
-        }
+        if (it == cache_.end()) return true;
+        const Picture& p = it->second;
+        bool large = double(p.textureWidth) * p.textureHeight > StandInArea;
+        if (!large && !freedOnce_.insert(entry.first).second) return false;
+        SDL_DestroyTexture(p.texture);
+        cache_.erase(it);
         return true;
     });
 }
@@ -540,6 +538,7 @@ Picture* PictureLibrary::keep(const std::string& name, float step, Picture pic,
                     std::string("picture '" + name + "': no texture: " + SDL_GetError()));
         return nullptr;
     }
+    stepUsed_[{name, step}] = frame_;
     return &(cache_[{name, step}] = pic);
 }
 

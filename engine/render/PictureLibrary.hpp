@@ -32,7 +32,7 @@ class PictureLibrary {
     // asked about counts as used, like the copies below: a cached drawing may be showing it.
     bool hasStep(const std::string& name, float scale) {
         StepKey key{name, resolutionStep(scale)};
-        if (auto large = largeUsed_.find(key); large != largeUsed_.end()) large->second = frame_;
+        if (auto used = stepUsed_.find(key); used != stepUsed_.end()) used->second = frame_;
         return cache_.count(key) > 0;
     }
     // The picture rasterised `pixelWidth` texture pixels wide (its height follows), so the software
@@ -80,7 +80,7 @@ class PictureLibrary {
     // A copy of the picture small enough to make at once, to stand in (scaled) for one drawn at
     // about `scale` until its pixels at the drawn size are there; nullptr for an unknown picture.
     const Picture* standIn(const std::string& name, float scale);
-    // Ends a frame: sized copies no draw has used for a while are freed.
+    // Ends a frame: sized copies and steps no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
     // Sized copies or large pictures are still waited for or being made (benchmarks wait for
@@ -107,7 +107,8 @@ class PictureLibrary {
     // in meanwhile.
     static constexpr int StandInArea = 512 * 512;
     static constexpr int SettleFrames = 4;  // frames a larger size is wanted before it is made
-    static constexpr int KeepFrames = 120;  // frames an unused sized copy is kept
+    static constexpr int KeepFrames = 120;  // frames an unused sized copy or step is kept
+    std::size_t stepCount() const { return cache_.size(); }
 
   private:
     struct Sized {
@@ -147,6 +148,11 @@ class PictureLibrary {
 
     Picture* load(const std::string& name, float step);
     Picture* keep(const std::string& name, float step, Picture pic, SDL_Surface* surface);
+    // A step that is there, marked as used this frame.
+    Picture* usedStep(std::map<StepKey, Picture>::iterator it) {
+        stepUsed_[it->first] = frame_;
+        return &it->second;
+    }
     const Picture* largeStep(const std::string& name, const Picture& info, float step, float scale);
     // The step small enough to make at once that stands in for `step`.
     const Picture* coarse(const std::string& name, const Picture& info, float step);
@@ -177,13 +183,15 @@ class PictureLibrary {
 
     SDL_Renderer* renderer_;
     bool software_;
-    std::map<std::pair<std::string, float>, Picture> cache_;
+    std::map<StepKey, Picture> cache_;
     std::set<std::string> failed_;
     std::map<SizedKey, Sized> sized_;
     std::map<SizedKey, Wanted> wanted_;
     std::map<SizedKey, Job> jobs_;
     std::map<StepKey, Job> stepJobs_;
-    std::map<StepKey, long> largeUsed_;  // landscape-sized steps and the frame each was last used
+    std::map<StepKey, long> stepUsed_;  // the frame each step was last used
+    // Steps freed once: one wanted again (a tree standing in at each zoom) is kept from then on.
+    std::set<StepKey> freedOnce_;
     long frame_ = 0;
     int madeSmall_ = 0;  // small sized copies made this frame
     PictureTiles tiles_{*this};

@@ -314,8 +314,8 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
     // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
     // ground are drawn at all: a third or more of the screen that the sky and each landscape
     // layer would fill for nothing (a GPU emulated on the CPU, as in a browser, pays for every
-    // pixel). Into the cache, all of it, since the ground may move off them; but what a nearer
-    // layer hides is hidden in the cached picture too.
+    // pixel). Into the cache, all the rows it holds (a few more than that), since the ground may
+    // move a little; but what a nearer layer hides is hidden in the cached picture too.
     bool direct = use == BackdropCache::Use::DrawDirect;
     int skyRows = coverBackdrop(order, count, direct ? covered : display_.height());
     auto clipAbove = [&](int rows) {

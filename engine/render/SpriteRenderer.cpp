@@ -51,10 +51,12 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
     // The copy made at the drawn size looks sharper than the scaled picture drawn until then.
     Vec2 across = q.corner[1] - q.corner[0];
     bool turned = std::abs(across.y) > 1e-3f || across.x < 0;
-    key.look.add(ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned,
-                                        !turned && flipOf(q) == SDL_FLIP_HORIZONTAL, toSdl(color)));
-    // So does the picture at its own step, once it replaces the coarser copy standing in.
-    if (info && info->designSize.x > 0)
+    bool sized = ctx.pictures->hasSized(picture, int(std::lround(across.length())), turned,
+                                        !turned && flipOf(q) == SDL_FLIP_HORIZONTAL, toSdl(color));
+    key.look.add(sized);
+    // So does the picture at its own step, once it replaces the coarser copy standing in. Asked
+    // only while no copy at the drawn size shows: asking keeps the step, which is then unused.
+    if (!sized && info && info->designSize.x > 0)
         key.look.add(ctx.pictures->hasStep(picture, across.length() / info->designSize.x));
 }
 

@@ -113,8 +113,13 @@ std::vector<Vec2> Image::fillPolygon(float amount) const {
 void Image::draw(RenderContext& ctx, const UINode& node) {
     Color c = drawColor();
     if (c.a <= 0) return;
-    const Picture* pic =
-        picture.empty() ? nullptr : ctx.pictures->get(picture, node.toScreen.scaleY());
+    // Vector art is placed from its description; the picture at the scale's step is made only for
+    // the draws that use it, so one always copied at its drawn size keeps no second copy.
+    auto step = [&] {
+        return picture.empty() ? nullptr : ctx.pictures->get(picture, node.toScreen.scaleY());
+    };
+    const Picture* pic = picture.empty() ? nullptr : PictureLibrary::describe(picture);
+    if (!pic) pic = step();
     if (!picture.empty() && !pic) return;
     Vec2 min = node.rectMin, size = node.rectSize;
     if (pic && preserveAspect && pic->designSize.y > 0 && size.y > 0) {
@@ -123,11 +128,16 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
         min = min + (size - fitted) * 0.5f;
         size = fitted;
     }
+    auto texture = [&]() -> SDL_Texture* {
+        const Picture* made = pic && !pic->texture ? step() : pic;
+        return made ? made->texture : nullptr;
+    };
     SDL_Rect dst;
     if (fillMethod == FillMethod::None && pic && sliced && pic->hasBorder()) {
-        if (!screenRect(node, node.rectMin, node.rectSize, dst) ||
-            !drawCachedSliced(ctx, node, *pic, c, dst))
-            drawSliced(ctx, node, *pic, c, {0, 0});
+        const Picture* made = pic->texture ? pic : step();
+        if (made && (!screenRect(node, node.rectMin, node.rectSize, dst) ||
+                     !drawCachedSliced(ctx, node, *made, c, dst)))
+            drawSliced(ctx, node, *made, c, {0, 0});
         return;
     }
     float fill = fillMethod == FillMethod::None ? 1 : clamp01(fillAmount);
@@ -135,12 +145,12 @@ void Image::draw(RenderContext& ctx, const UINode& node) {
         // Upright and whole: the picture rasterised at the drawn size, copied 1:1.
         if (fill >= 1 && pic && drawSized(ctx, dst, c)) return;
         if (fill < 1 && fillMethod == FillMethod::Radial360 &&
-            drawCachedFill(ctx, dst, pic ? pic->texture : nullptr, c))
+            drawCachedFill(ctx, dst, texture(), c))
             return;
     } else if (fill >= 1 && pic && drawTurned(ctx, node, min, size, c)) {
         return;
     }
-    drawFilled(ctx, node, pic ? pic->texture : nullptr, c, min, size);
+    drawFilled(ctx, node, texture(), c, min, size);
 }
 
 bool Image::drawSized(RenderContext& ctx, const SDL_Rect& dst, Color c) {

@@ -519,6 +519,28 @@ TEST_F(SizedPictures, ANewWidthIsRasterisedAnewButNotWhileItKeepsChanging) {
     EXPECT_EQ(pictures->sizedCount(), 0u);
 }
 
+// A picture at its step is kept while draws ask for it and freed once none has for a while, like
+// the copies at a drawn size: a UI picture or sprite needs it only until its exact-size copy is
+// made.
+TEST_F(SizedPictures, AStepNoDrawAsksForIsFreedAndOneInUseIsKept) {
+    ASSERT_NE(pictures->get("world/coin", 1), nullptr);
+    ASSERT_NE(pictures->get("world/tree", 0.5f), nullptr);
+    EXPECT_EQ(pictures->stepCount(), 2u);
+    for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) {
+        ASSERT_NE(pictures->get("world/tree", 0.5f), nullptr);
+        pictures->endFrame();
+    }
+    EXPECT_FALSE(pictures->hasStep("world/coin", 1)) << "a step no one drew was kept";
+    EXPECT_TRUE(pictures->hasStep("world/tree", 0.5f)) << "a step drawn every frame was freed";
+    // Asked for again, it is made again, and then kept: it is wanted now and then.
+    const Picture* coin = pictures->get("world/coin", 1);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_GT(coin->textureWidth, 0);
+    for (int i = 0; i <= 2 * PictureLibrary::KeepFrames; ++i) pictures->endFrame();
+    EXPECT_TRUE(pictures->hasStep("world/coin", 1)) << "a step wanted again was freed again";
+    EXPECT_FALSE(pictures->hasStep("world/tree", 0.5f));
+}
+
 TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone) {
     const Picture* info = PictureLibrary::describe("world/mountains_far");
     ASSERT_NE(info, nullptr);
@@ -647,6 +669,36 @@ TEST_F(Backdrop, AMovingBackdropFreesTheCacheAndOneHeldStillIsCachedAgain) {
     EXPECT_TRUE(rs->backdrops().holdsTexture());
 }
 
+// A backdrop in parallax is drawn every frame from its copies at the drawn size; the picture at
+// its step, drawn while those were made, then goes (asking whether it is there kept it), and the
+// hills look the same without it.
+TEST_F(Backdrop, ABackdropInParallaxLetsTheStepGoOnceItsCopyIsThere) {
+    // Drawn at the picture's own proportions, so its copy at the drawn width fits.
+    const Picture* info = PictureLibrary::describe("world/hills_near");
+    ASSERT_NE(info, nullptr);
+    hills->get<SpriteRenderer>()->size = {12, 12 * info->designSize.y / info->designSize.x};
+    const Vec3 start = hills->position();
+    auto drawMoved = [&](int i) {
+        hills->setPosition(start + Vec3{0.01f * float(i % 2 + 1), 0, 0});
+        draw();
+    };
+    const int width = 432;  // the hills' 12 units on this screen
+    for (int i = 0; i < 400 && !rs->pictures().hasSized("world/hills_near", width); ++i) {
+        drawMoved(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(rs->pictures().hasSized("world/hills_near", width));
+    ASSERT_GT(rs->pictures().stepCount(), 0u) << "nothing stood in while the copy was made";
+    hills->setPosition(start);
+    EXPECT_FALSE(draw());
+    Frame before = frame();
+    for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) drawMoved(i);
+    EXPECT_EQ(rs->pictures().stepCount(), 0u);
+    hills->setPosition(start);
+    EXPECT_FALSE(draw());
+    EXPECT_EQ(differing(frame(), before), 0);
+}
+
 TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
     auto* snow = scene.createObject("Snow")->add<ParticleEffect>();
     snow->sortingLayer = "Backdrop";
@@ -685,6 +737,42 @@ TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
 // Where the backdrop changes every frame (layers in parallax) it is drawn straight onto the
 // screen, and then only above the ground that hides the rest: the rows below are not drawn at
 // all, and still none is left unpainted.
+// The cache holds only the rows above solid ground (and a few more): ground that sinks to show
+// more of the backdrop has it drawn again, with no row left unpainted, and cached taller.
+TEST_F(Backdrop, TheCacheHoldsOnlyTheRowsAboveTheGround) {
+    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+    for (int i = 0; i <= 60; ++i) ground->points.push_back({-30.0f + i, -3.5f});
+    RenderContext ctx;
+    ctx.pictures = &rs->pictures();
+    ctx.view = Camera::main(scene)->view(W, H);
+    auto magenta = [&] {
+        SDL_Renderer* r = rs->display().renderer();
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        SDL_RenderClear(r);
+    };
+    auto unpainted = [&](const Frame& f) {
+        return int(std::count(f.begin(), f.end(), Uint32(0xFF00FF)));
+    };
+    settledFrame();
+    int covered = ground->coversFrom(ctx);
+    ASSERT_LT(covered, H * 9 / 10);
+    EXPECT_GE(rs->backdrops().rows(), covered);
+    EXPECT_LE(rs->backdrops().rows(), covered + BackdropCache::SlackRows);
+    ground->object().setPosition({0, -1.5f, 0});
+    int sunk = ground->coversFrom(ctx);
+    ASSERT_GT(sunk, rs->backdrops().rows());
+    magenta();
+    EXPECT_FALSE(draw()) << "copied from a cache short of the rows now shown";
+    Frame direct = frame();
+    EXPECT_EQ(unpainted(direct), 0);
+    magenta();
+    Frame cached = settledFrame();
+    EXPECT_GE(rs->backdrops().rows(), sunk);
+    EXPECT_EQ(unpainted(cached), 0);
+    EXPECT_LT(differingBeyondAPixel(cached, direct, W, H, 24), W * H / 2000);
+}
+
 TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
     struct ClipProbe : Renderer {
         const char* typeName() const override { return "ClipProbe"; }

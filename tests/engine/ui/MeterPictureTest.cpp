@@ -161,6 +161,27 @@ TEST(MeterPicture, ASlicedPanelIsCopiedFromItsCachedPicture) {
     EXPECT_LT(differing(direct, cached), notBackground(direct) / 200);
 }
 
+// A full picture copied at its size needs its step only until that copy is made; a partly
+// filled one draws from the step and keeps it.
+TEST(MeterPicture, OnlyAPictureDrawnFromItsStepKeepsIt) {
+    MeterScene m;
+    const float scale = 300.0f / 900.0f;
+    for (float amount : {1.0f, 0.5f}) {
+        SCOPED_TRACE(amount);
+        m.meter->fillAmount = amount;
+        for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/pedals/meter_ring", 300); ++i) {
+            m.draw(true);
+            m.rs->pictures().endFrame();
+        }
+        for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) {
+            m.draw(true);
+            m.rs->pictures().endFrame();
+        }
+        EXPECT_EQ(m.rs->pictures().hasStep("ui/pedals/meter_ring", scale), amount < 1);
+        EXPECT_GT(notBackground(m.draw(true)), 500);
+    }
+}
+
 TEST(MeterPicture, ATurnedPictureIsItsExactSizeCopyTurned) {
     // A gauge's needle turns every frame: drawn as two textured triangles it cost more in
     // software than all the rest of the UI.
