@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TT_WIDE_BLEND 1
+#endif
 
 namespace engine {
 
@@ -159,6 +163,54 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     return true;
 }
 
+#ifdef TT_WIDE_BLEND
+// The blend eight pixels at a time on processors that have AVX2 (the game is built for any x86-64,
+// so it is chosen as it runs); the same steps as blendRow's, lane for lane. Returns how many
+// pixels it did.
+__attribute__((target("avx2"))) int blendWide(const Uint32* src, Uint32* dst, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaLane =
+        _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m256i low8 = _mm256_set1_epi16(0xFF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_and_si256(s, alphaMask);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(a, alphaMask);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        __m256i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            __m256i k = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+            k = _mm256_shufflehi_epi16(k, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i inverse = _mm256_xor_si256(k, low8);
+            k = _mm256_or_si256(k, alphaLane);
+            half[h] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, k), 8),
+                                       _mm256_srli_epi16(_mm256_mullo_epi16(d16, inverse), 8));
+        }
+        // Unpacking and packing both work within each 128-bit half, so pixels keep their places.
+        __m256i out = _mm256_packus_epi16(half[0], half[1]);
+        out = _mm256_blendv_epi8(out, s, opaque);
+        out = _mm256_blendv_epi8(out, d, clear);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    }
+    return i;
+}
+
+bool wideBlend() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 void setSoftwareFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame) {
@@ -202,6 +254,9 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, co
 
 void blendRow(const Uint32* src, Uint32* dst, int n) {
     int i = 0;
+#ifdef TT_WIDE_BLEND
+    if (wideBlend()) i = blendWide(src, dst, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
