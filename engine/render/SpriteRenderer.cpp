@@ -172,7 +172,11 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         ctx.pictures->sized(picture, int(std::lround(width)),
                             c.a > 0 ? c : SDL_Color{255, 255, 255, 255}, turned, mirroredCopy);
     const Picture* pic = copy.picture;
-    if (!pic || std::abs(float(pic->textureHeight) - height) > 1.5f) return false;
+    // A sprite sized a hair off its picture's shape (a cloud 1 % squeezed) is still drawn from the
+    // copy in the picture's own shape: a few pixels on a tall picture do not show, while the
+    // scaled draw standing in costs several times as much (SDL scales every pixel, every frame).
+    const float slack = std::max(1.5f, 0.015f * height);
+    if (!pic || std::abs(float(pic->textureHeight) - height) > slack) return false;
     if (c.a == 0) return true;
     if (copy.baked) c = {255, 255, 255, 255};
     // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised

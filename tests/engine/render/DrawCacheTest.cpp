@@ -436,6 +436,32 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
     EXPECT_EQ(mismatched, 0);
 }
 
+// A sprite sized a hair off its picture's shape (a level's cloud at 14 x 6 on a 300 x 130
+// picture) is drawn from the copy at its drawn width, in the picture's own shape, rather than
+// scaled every frame; one sized far off its shape is still scaled to the size it asks for.
+TEST(SizedSprite, ASlightlySqueezedSpriteIsDrawnFromItsCopyAndAStretchedOneIsScaled) {
+    constexpr int W = CloudStage::W, H = CloudStage::H;
+    auto drawn = [&](float squeeze) {
+        CloudStage stage("squeezed-sprite");
+        const Picture* info = PictureLibrary::describe("world/cloud");
+        if (!info) return Frame{};
+        // Tall enough (150 pixels) that 1.2 % of it is more than a pixel and a half.
+        const float k =
+            150 / (info->worldSize().y * Camera::main(stage.scene)->view(W, H).pixelsPerUnit);
+        stage.sprite->size = {info->worldSize().x * k, info->worldSize().y * k * squeeze};
+        for (int i = 0; i < 400; ++i) {
+            stage.rs->drawFrame(stage.scene);
+            if (!stage.rs->pictures().busy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stage.rs->drawFrame(stage.scene);
+        return readFrame(stage.rs->display().renderer(), W, H);
+    };
+    Frame own = drawn(1);
+    EXPECT_EQ(differing(drawn(0.988f), own), 0);
+    EXPECT_GT(differing(drawn(0.8f), own), 1000);
+}
+
 // A sprite in a steady tint, once drawn from its copy with the tint baked in, looks as it did
 // drawn from the scaled picture modulated: the tint shows once, not twice or not at all.
 TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
