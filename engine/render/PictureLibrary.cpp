@@ -10,6 +10,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
+#include "render/MakeAside.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/SoftwareCopy.hpp"
@@ -82,18 +83,6 @@ SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::s
     if (s && mirrored) mirrorRows(s);
     if (s && tint != 0xffffffff) tintPixels(s, tint);
     return s;
-}
-
-// A picture made away from the frame. The browser build has no threads: there the job waits and
-// endFrame makes one such picture on each later frame, so the frame that asked (the page's first
-// among them) is drawn with its stand-ins instead of waiting for every large picture at once.
-template <class Make>
-std::future<SDL_Surface*> makeAside(Make make) {
-#ifdef __EMSCRIPTEN__
-    return std::async(std::launch::deferred, std::move(make));
-#else
-    return std::async(std::launch::async, std::move(make));
-#endif
 }
 
 // Pixels of a copy `pixelWidth` wide, at the picture's proportions.

@@ -6,6 +6,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
+#include "render/MakeAside.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/SoftwareCopy.hpp"
@@ -67,16 +68,6 @@ void findStrips(const SDL_Surface* s, PictureTiles::Tile& t) {
         t.strips.emplace_back();
         findStrip(s, x, std::min(s->w, x + PictureTiles::StripWidth), t.strips.back());
     }
-}
-
-// The browser build has no threads: there a job waits and endFrame makes one on each frame.
-template <class Make>
-std::future<SDL_Surface*> makeAside(Make make) {
-#ifdef __EMSCRIPTEN__
-    return std::async(std::launch::deferred, std::move(make));
-#else
-    return std::async(std::launch::async, std::move(make));
-#endif
 }
 
 }  // namespace

@@ -25,6 +25,16 @@ inline int differing(const Frame& a, const Frame& b) {
     return n;
 }
 
+// The largest difference in any colour channel of any pixel.
+inline int worstChannel(const Frame& a, const Frame& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst,
+                             std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+    return worst;
+}
+
 // Equal give or take `shades` in each channel.
 inline bool alike(Uint32 a, Uint32 b, int shades = 6) {
     for (int shift : {0, 8, 16})

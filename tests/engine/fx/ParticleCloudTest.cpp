@@ -10,6 +10,8 @@
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
+#include "engine/FrameCompare.hpp"
+#include "engine/PictureStage.hpp"
 #include "fx/ParticleCanvas.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/ColorUtil.hpp"
@@ -17,6 +19,7 @@
 #include "render/RenderContext.hpp"
 
 using namespace engine;
+using enginetest::worstChannel;
 
 namespace {
 
@@ -26,15 +29,13 @@ Color hex(const char* text) {
     return c;
 }
 
-class ParticleCloud : public ::testing::Test {
+class ParticleCloud : public enginetest::PictureStage {
   protected:
     static constexpr int W = 320, H = 240;
+    ParticleCloud() : PictureStage(W, H) {}
 
     void SetUp() override {
-        Content::setCurrent(&content);
-        target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-        renderer = SDL_CreateSoftwareRenderer(target);
-        pictures = std::make_unique<PictureLibrary>(renderer);
+        PictureStage::SetUp();
         canvas = std::make_unique<ParticleCanvas>(renderer);
         ctx.renderer = renderer;
         ctx.pictures = pictures.get();
@@ -60,10 +61,7 @@ class ParticleCloud : public ::testing::Test {
     }
     void TearDown() override {
         canvas.reset();
-        pictures.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
-        Content::setCurrent(nullptr);
+        PictureStage::TearDown();
     }
 
     // The effect over a plain background, drawn a few frames so every copy it wants is made.
@@ -94,19 +92,7 @@ class ParticleCloud : public ::testing::Test {
         }
         return n ? sum / (3.0 * n) : 0;
     }
-    static int worstChannel(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
-        int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (int shift : {0, 8, 16})
-                worst = std::max(
-                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
-        return worst;
-    }
 
-    Content content{Content::defaultRoot()};
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<PictureLibrary> pictures;
     std::unique_ptr<ParticleCanvas> canvas;
     RenderContext ctx;
     Scene scene{"Dust", nullptr};

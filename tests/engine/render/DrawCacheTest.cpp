@@ -17,8 +17,10 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/ClipProbe.hpp"
 #include "engine/FrameCompare.hpp"
 #include "engine/Offscreen.hpp"
+#include "engine/PictureStage.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/BackdropCache.hpp"
@@ -41,6 +43,7 @@ using enginetest::Frame;
 
 using enginetest::differing;
 using enginetest::readFrame;
+using enginetest::worstChannel;
 
 class TerrainTiles : public ::testing::Test {
   protected:
@@ -207,20 +210,8 @@ TEST_F(TexturedTerrainTiles, LookLikeTheTerrainDrawnDirectlyForRepeatsNearATile)
         }
 }
 
-class SizedPictures : public ::testing::Test {
+class SizedPictures : public enginetest::PictureStage {
   protected:
-    void SetUp() override {
-        Content::setCurrent(&content);
-        target = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_RGB888);
-        renderer = SDL_CreateSoftwareRenderer(target);
-        pictures = std::make_unique<PictureLibrary>(renderer);
-    }
-    void TearDown() override {
-        pictures.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
-        Content::setCurrent(nullptr);
-    }
     // The picture copied 1:1 in `mod` (colour and alpha modulation) over a plain background.
     Frame blendedOnce(const Picture& p, SDL_Color mod) {
         SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
@@ -234,15 +225,6 @@ class SizedPictures : public ::testing::Test {
         SDL_SetTextureAlphaMod(p.texture, 255);
         return readFrame(renderer, target->w, target->h);
     }
-    // The largest difference in any colour channel of any pixel.
-    static int worstChannel(const Frame& a, const Frame& b) {
-        int worst = 0;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (int shift : {0, 8, 16})
-                worst = std::max(
-                    worst, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
-        return worst;
-    }
     // Asks for the picture once per frame until it is there (larger ones are made on a worker
     // thread); nullptr after `frames` frames.
     const Picture* wantFor(const char* name, int width, int frames, bool mirrored = false) {
@@ -253,11 +235,6 @@ class SizedPictures : public ::testing::Test {
         }
         return nullptr;
     }
-
-    Content content{Content::defaultRoot()};
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<PictureLibrary> pictures;
 };
 
 // A picture drawn mirrored left to right (every other copy of a backdrop layer) is its own copy
@@ -399,6 +376,16 @@ struct CloudStage : enginetest::OffscreenScene {
         sprite = scene.createObject("Cloud")->add<SpriteRenderer>();
         sprite->picture = "world/cloud";
     }
+    // The frame once every picture the sprite asked for is made.
+    Frame settledFrame() {
+        for (int i = 0; i < 400; ++i) {
+            rs->drawFrame(scene);
+            if (!rs->pictures().busy()) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        rs->drawFrame(scene);
+        return readFrame(rs->display().renderer(), W, H);
+    }
     int copyWidth() {
         const Picture* info = PictureLibrary::describe("world/cloud");
         CameraView view = Camera::main(scene)->view(W, H);
@@ -412,13 +399,7 @@ TEST(MirroredSprite, IsDrawnFromItsMirroredCopyAsTheMirrorImage) {
     SpriteRenderer* sprite = stage.sprite;
     auto settled = [&](bool mirrored) {
         sprite->flipX = mirrored;
-        for (int i = 0; i < 400; ++i) {
-            stage.rs->drawFrame(stage.scene);
-            if (!stage.rs->pictures().busy()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        stage.rs->drawFrame(stage.scene);
-        return readFrame(stage.rs->display().renderer(), W, H);
+        return stage.settledFrame();
     };
     Frame plain = settled(false), mirrored = settled(true);
     int width = stage.copyWidth();
@@ -449,13 +430,7 @@ TEST(SizedSprite, ASlightlySqueezedSpriteIsDrawnFromItsCopyAndAStretchedOneIsSca
         const float k =
             150 / (info->worldSize().y * Camera::main(stage.scene)->view(W, H).pixelsPerUnit);
         stage.sprite->size = {info->worldSize().x * k, info->worldSize().y * k * squeeze};
-        for (int i = 0; i < 400; ++i) {
-            stage.rs->drawFrame(stage.scene);
-            if (!stage.rs->pictures().busy()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        stage.rs->drawFrame(stage.scene);
-        return readFrame(stage.rs->display().renderer(), W, H);
+        return stage.settledFrame();
     };
     Frame own = drawn(1);
     EXPECT_EQ(differing(drawn(0.988f), own), 0);
@@ -800,15 +775,7 @@ TEST_F(Backdrop, TheCacheHoldsOnlyTheRowsAboveTheGround) {
 }
 
 TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
-    struct ClipProbe : Renderer {
-        const char* typeName() const override { return "ClipProbe"; }
-        void draw(RenderContext& ctx) override {
-            SDL_RenderGetClipRect(ctx.renderer, &seen);
-            clipped = SDL_RenderIsClipEnabled(ctx.renderer);
-        }
-        SDL_Rect seen{};
-        bool clipped = false;
-    };
+    using enginetest::ClipProbe;
     auto* probe = scene.createObject("Probe")->add<ClipProbe>();
     probe->sortingLayer = "Backdrop";
     scene.createObject("Snow")->add<ParticleEffect>()->sortingLayer = "Backdrop";

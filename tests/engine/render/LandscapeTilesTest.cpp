@@ -11,7 +11,9 @@
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
+#include "engine/ClipProbe.hpp"
 #include "engine/FrameCompare.hpp"
+#include "engine/PictureStage.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/PictureLibrary.hpp"
@@ -100,21 +102,9 @@ TEST(ScreenCover, RowsAreHiddenOnlyWhereOpaquePaintReachesWhatIsHiddenBelow) {
     EXPECT_EQ(cover.hiddenFrom(), 20);
 }
 
-class Tiles : public ::testing::Test {
+class Tiles : public enginetest::PictureStage {
   protected:
     static constexpr int W = 600, H = 400;
-    void SetUp() override {
-        Content::setCurrent(&content);
-        target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
-        renderer = SDL_CreateSoftwareRenderer(target);
-        pictures = std::make_unique<PictureLibrary>(renderer);
-    }
-    void TearDown() override {
-        pictures.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(target);
-        Content::setCurrent(nullptr);
-    }
     // Asks for the tile every frame until its worker is done.
     const PictureTiles::Tile* made(const PictureTiles::Key& key) {
         for (int i = 0; i < 400; ++i) {
@@ -124,11 +114,6 @@ class Tiles : public ::testing::Test {
         }
         return nullptr;
     }
-
-    Content content{Content::defaultRoot()};
-    SDL_Surface* target = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<PictureLibrary> pictures;
 };
 
 // Put side by side, the tiles of a landscape are the whole picture pixel for pixel, plain and
@@ -310,15 +295,7 @@ TEST(LandscapeBackdrop, AZoomIsDrawnFromTheLastColumnsScaledUntilItHolds) {
 // In play, over ground: the mountains are drawn only above the hills' opaque foot (across the
 // whole screen), and the frame is the same as one drawn in full.
 TEST(LandscapeBackdrop, FartherLayersAreDrawnOnlyAboveWhatNearerOnesHide) {
-    struct ClipProbe : Renderer {
-        const char* typeName() const override { return "ClipProbe"; }
-        void draw(RenderContext& ctx) override {
-            SDL_RenderGetClipRect(ctx.renderer, &seen);
-            clipped = SDL_RenderIsClipEnabled(ctx.renderer);
-        }
-        SDL_Rect seen{};
-        bool clipped = false;
-    };
+    using enginetest::ClipProbe;
     Landscape backdrop("Backdrop", true), sprites("Default", true);
     auto* probe = backdrop.scene.createObject("Probe")->add<ClipProbe>();
     probe->sortingLayer = "Backdrop";
