@@ -555,7 +555,8 @@ TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone)
     EXPECT_LE(double(first->textureWidth) * first->textureHeight, PictureLibrary::StandInArea);
     // Then the picture at its step, made meanwhile on a worker thread.
     const Picture* full = first;
-    for (int i = 0; i < 400 && full->textureWidth < info->designSize.x * step; ++i) {
+    // Bounded generously: a sanitised build on a loaded machine takes seconds over it.
+    for (int i = 0; i < 6000 && full->textureWidth < info->designSize.x * step; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         full = pictures->get("world/mountains_far", step, true);
     }
