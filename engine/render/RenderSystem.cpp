@@ -11,6 +11,7 @@
 #include "render/RenderOrder.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenOverlay.hpp"
+#include "render/SoftwareCopy.hpp"
 #include "render/SortingLayers.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
@@ -237,11 +238,7 @@ void RenderSystem::drawSkyRows(const Gradient& g) {
         skyGradient_ = g;
         skyHeight_ = h;
     }
-    for (const SkyRun& run : skyRows_) {
-        SDL_SetRenderDrawColor(r, run.color.r, run.color.g, run.color.b, 255);
-        SDL_Rect rows{0, run.top, w, run.rows};
-        SDL_RenderFillRect(r, &rows);
-    }
+    for (const SkyRun& run : skyRows_) fillOpaque(r, {0, run.top, w, run.rows}, run.color);
 }
 
 void RenderSystem::drawSkyBands(const Gradient& g) {

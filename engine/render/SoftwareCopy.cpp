@@ -239,6 +239,27 @@ int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sr
     return SDL_RenderCopyF(renderer, texture, src, dst);
 }
 
+int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
+    if (plainFrame(renderer)) {
+        SDL_RenderFlush(renderer);
+        SDL_Surface* frame = frameOf(renderer);
+        Placement at;
+        if (frame && !SDL_MUSTLOCK(frame) && frame->format->BytesPerPixel == 4) {
+            if (!place(renderer, frame, area, area, at)) return 0;
+            const Uint32 pixel = SDL_MapRGBA(frame->format, color.r, color.g, color.b, 255);
+            for (int y = 0; y < at.dst.h; ++y)
+                std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
+                                                      std::size_t(at.dst.y + y) * frame->pitch) +
+                                at.dst.x,
+                            at.dst.w, pixel);
+            return 0;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+    return SDL_RenderFillRect(renderer, &area);
+}
+
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,
                          int pitch) {
     // Elsewhere a readable texture would keep a second copy of its pixels for nothing.

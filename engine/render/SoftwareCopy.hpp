@@ -27,6 +27,11 @@ int renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src
 int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                 const SDL_FRect* dst);
 
+// SDL_RenderFillRect in an opaque colour (the draw blend mode is not looked at), done here when
+// the frame is the software renderer's own: SDL fills large areas with stores that go past the
+// processor's cache, so every picture blended over them next (a sky) reads them back from memory.
+int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color);
+
 // A texture of `format` holding `pixels`, whose pixels this copy can read where the renderer is
 // the software one (the software renderer keeps a readable texture's pixels in place, at no cost).
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,

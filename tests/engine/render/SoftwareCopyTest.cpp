@@ -155,6 +155,28 @@ TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
     }
 }
 
+TEST(SoftwareCopy, AnOpaqueFillIsSdlsWhereverItFalls) {
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+        Stage s(format);
+        s.background();
+        const SDL_Color sky{120, 180, 240, 255};
+        const SDL_Rect rows[] = {{0, 0, 64, 10}, {-5, 30, 100, 7}, {20, 44, 10, 20}};
+        for (const SDL_Rect& r : rows) {
+            fillOpaque(s.fast, r, sky);
+            SDL_SetRenderDrawBlendMode(s.plain, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(s.plain, sky.r, sky.g, sky.b, 255);
+            SDL_RenderFillRect(s.plain, &r);
+        }
+        // Under a clip rectangle, as the sky is above the ground.
+        const SDL_Rect clip{10, 0, 30, 20}, band{0, 12, 64, 20};
+        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, &clip);
+        fillOpaque(s.fast, band, {250, 10, 10, 255});
+        SDL_SetRenderDrawColor(s.plain, 250, 10, 10, 255);
+        SDL_RenderFillRect(s.plain, &band);
+        EXPECT_EQ(s.differing(), 0) << SDL_GetPixelFormatName(format);
+    }
+}
+
 TEST(SoftwareCopy, ACopyIntoATextureIsLeftToSdl) {
     Stage s(SDL_PIXELFORMAT_RGB888);
     auto [a, b] = s.picture(SDL_PIXELFORMAT_ARGB8888, 21, 13, 8, SDL_BLENDMODE_BLEND);
