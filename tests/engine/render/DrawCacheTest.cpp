@@ -633,6 +633,21 @@ class Backdrop : public ::testing::Test {
         EXPECT_TRUE(draw());
         return frame();
     }
+    // Solid ground with a gently rolling surface across the view, low on the screen.
+    TerrainRenderer* wavyGround() {
+        auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+        ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+        for (int i = 0; i <= 60; ++i)
+            ground->points.push_back({-30.0f + i, -2 + 0.3f * std::sin(0.5f * i)});
+        return ground;
+    }
+    // The screen row from which `ground` covers everything below.
+    int coveredFrom(const TerrainRenderer& ground) {
+        RenderContext ctx;
+        ctx.pictures = &rs->pictures();
+        ctx.view = Camera::main(scene)->view(W, H);
+        return ground.coversFrom(ctx);
+    }
 
     Content content{Content::defaultRoot()};
     Scene scene{"Backdrop", nullptr};
@@ -710,15 +725,9 @@ TEST_F(Backdrop, ABackdropWithParticlesIsDrawnEveryFrame) {
 // Solid ground in front hides the backdrop's lower rows, which are then not copied: the frame
 // must still equal the one drawn directly, with no row left to whatever was there before.
 TEST_F(Backdrop, RowsUnderSolidGroundAreNotCopiedAndLeaveNoHole) {
-    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
-    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
-    for (int i = 0; i <= 60; ++i)
-        ground->points.push_back({-30 + i, -2 + 0.3f * std::sin(0.5f * i)});
+    TerrainRenderer* ground = wavyGround();
     Frame cached = settledFrame();
-    RenderContext ctx;
-    ctx.pictures = &rs->pictures();
-    ctx.view = Camera::main(scene)->view(W, H);
-    int covered = ground->coversFrom(ctx);
+    int covered = coveredFrom(*ground);
     EXPECT_GT(covered, H / 2);
     EXPECT_LT(covered, H);
     SDL_Renderer* r = rs->display().renderer();
@@ -780,14 +789,8 @@ TEST_F(Backdrop, ABackdropDrawnEveryFrameIsDrawnOnlyAboveSolidGround) {
     auto* probe = scene.createObject("Probe")->add<ClipProbe>();
     probe->sortingLayer = "Backdrop";
     scene.createObject("Snow")->add<ParticleEffect>()->sortingLayer = "Backdrop";
-    auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
-    ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
-    for (int i = 0; i <= 60; ++i)
-        ground->points.push_back({-30 + i, -2 + 0.3f * std::sin(0.5f * i)});
-    RenderContext ctx;
-    ctx.pictures = &rs->pictures();
-    ctx.view = Camera::main(scene)->view(W, H);
-    int covered = ground->coversFrom(ctx);
+    TerrainRenderer* ground = wavyGround();
+    int covered = coveredFrom(*ground);
     ASSERT_GT(covered, H / 2);
     ASSERT_LT(covered, H);
     SDL_Renderer* r = rs->display().renderer();

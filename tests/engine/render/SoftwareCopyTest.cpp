@@ -179,7 +179,7 @@ TEST(SoftwareCopy, AnOpaqueFillIsSdlsWhereverItFalls) {
 
 TEST(SoftwareCopy, ACopyIntoATextureIsLeftToSdl) {
     Stage s(SDL_PIXELFORMAT_RGB888);
-    auto [a, b] = s.picture(SDL_PIXELFORMAT_ARGB8888, 21, 13, 8, SDL_BLENDMODE_BLEND);
+    SDL_Texture* a = s.picture(SDL_PIXELFORMAT_ARGB8888, 21, 13, 8, SDL_BLENDMODE_BLEND).first;
     SDL_Texture* target =
         SDL_CreateTexture(s.fast, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 32, 32);
     s.background();
@@ -193,7 +193,6 @@ TEST(SoftwareCopy, ACopyIntoATextureIsLeftToSdl) {
     SDL_RenderFlush(s.fast);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<Uint32*>(s.frame->pixels)))
         << "the copy meant for the texture landed on the frame";
-    (void)b;
 }
 
 }  // namespace

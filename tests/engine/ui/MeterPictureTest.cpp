@@ -42,6 +42,14 @@ struct MeterScene : enginetest::OffscreenScene {
         meter->fillOrigin = 2;
     }
 
+    // Draws frames until the copy of `name` at `width` is made (larger ones on a worker).
+    void drawUntilSized(const char* name, int width, bool turned = false) {
+        for (int i = 0; i < 40 && !rs->pictures().hasSized(name, width, turned); ++i) {
+            draw(true);
+            rs->pictures().endFrame();
+        }
+    }
+
     // The meter alone on a grey screen, drawn with or without the render system's caches.
     std::vector<Uint32> draw(bool cached) {
         SDL_Renderer* r = rs->display().renderer();
@@ -119,13 +127,9 @@ TEST(MeterPicture, AFullPictureComesFromTheExactSizeCopy) {
     m.meter->fillAmount = 1;
     auto direct = m.draw(false);
     // The copy at the drawn size is made once it has been wanted for a few frames.
-    for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/pedals/meter_ring", 300); ++i) {
-        m.draw(true);
-        m.rs->pictures().endFrame();
-    }
+    m.drawUntilSized("ui/pedals/meter_ring", 300);
     ASSERT_TRUE(m.rs->pictures().hasSized("ui/pedals/meter_ring", 300));
     auto sized = m.draw(true);
-    // The copy is smoother at the ring's edges than the scaled drawing, but covers the same.
     // The copy is sharper than the scaled drawing (which samples nearest pixels, and may land a
     // pixel or two off), but covers the same.
     SDL_Rect a = bounds(direct), b = bounds(sized);
@@ -169,10 +173,7 @@ TEST(MeterPicture, OnlyAPictureDrawnFromItsStepKeepsIt) {
     for (float amount : {1.0f, 0.5f}) {
         SCOPED_TRACE(amount);
         m.meter->fillAmount = amount;
-        for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/pedals/meter_ring", 300); ++i) {
-            m.draw(true);
-            m.rs->pictures().endFrame();
-        }
+        m.drawUntilSized("ui/pedals/meter_ring", 300);
         for (int i = 0; i <= PictureLibrary::KeepFrames; ++i) {
             m.draw(true);
             m.rs->pictures().endFrame();
@@ -193,10 +194,7 @@ TEST(MeterPicture, ATurnedPictureIsItsExactSizeCopyTurned) {
         SCOPED_TRACE(degrees);
         m.meter->object().setEulerZ(degrees);
         auto direct = m.draw(false);
-        for (int i = 0; i < 40 && !m.rs->pictures().hasSized("ui/gauge_needle", 300, true); ++i) {
-            m.draw(true);
-            m.rs->pictures().endFrame();
-        }
+        m.drawUntilSized("ui/gauge_needle", 300, true);
         ASSERT_TRUE(m.rs->pictures().hasSized("ui/gauge_needle", 300, true));
         auto turned = m.draw(true);
         SDL_Rect a = bounds(direct), b = bounds(turned);
