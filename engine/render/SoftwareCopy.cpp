@@ -1,7 +1,6 @@
 #include "render/SoftwareCopy.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -68,11 +67,13 @@ struct Placement {
     SDL_Rect src, dst;
 };
 
-// Where the copy lands once cut to the frame and the clip rectangle, and the part of the source
-// that goes with it; false when nothing shows.
+// Where the copy lands once cut to the frame, the viewport and the clip rectangle, and the part of
+// the source that goes with it; false when nothing shows.
 bool place(SDL_Renderer* renderer, const SDL_Surface* frame, SDL_Rect src, SDL_Rect dst,
            Placement& out) {
-    SDL_Rect bounds{0, 0, frame->w, frame->h};
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_Rect bounds{0, 0, std::min(frame->w, view.w), std::min(frame->h, view.h)};
     if (SDL_RenderIsClipEnabled(renderer)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer, &clip);
@@ -111,10 +112,10 @@ bool unmodulated(SDL_Texture* texture) {
 
 // Whether both are four bytes a pixel in the same red, green and blue order.
 bool sameLayout(Uint32 a, Uint32 b) {
-    auto rgb = [](Uint32 f) {
-        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? 0 : -1;
+    auto xrgb = [](Uint32 f) {
+        return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
     };
-    return rgb(a) == 0 && rgb(b) == 0;
+    return xrgb(a) && xrgb(b);
 }
 
 bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
