@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "render/PictureLibrary.hpp"
@@ -11,11 +15,21 @@
 namespace engine {
 
 namespace {
+// Where a row of coverage starts and ends, both 0 when it has none.
+std::pair<int, int> covered(const Uint8* row, int n) {
+    int first = 0, end = n;
+    while (first < n && row[first] == 0) ++first;
+    if (first == n) return {0, 0};
+    while (row[end - 1] == 0) --end;
+    return {first, end};
+}
+
 // The coverage of a rasterised picture, and whether all of it is white.
 void readMask(SDL_Surface* s, ParticleCanvas::Mask& m) {
     m.width = s->w;
     m.height = s->h;
     m.alpha.resize(std::size_t(s->w) * s->h);
+    m.rows.resize(std::size_t(s->h));
     m.white = true;
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
@@ -27,8 +41,43 @@ void readMask(SDL_Surface* s, ParticleCanvas::Mask& m) {
             m.alpha[std::size_t(y) * s->w + x] = a;
             m.white = m.white && (a == 0 || (r == 255 && g == 255 && b == 255));
         }
+        m.rows[std::size_t(y)] = covered(m.alpha.data() + std::size_t(y) * s->w, s->w);
     }
     SDL_UnlockSurface(s);
+}
+
+// round(x / 255) for x up to 255 * 255, as (x + 127) / 255 without a division.
+#if defined(__SSE2__)
+__m128i divide255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
+// Lays `n` pixels of coverage `from` at `alpha` over `to`: each lets through what it does not
+// cover.
+void stampRow(const Uint8* from, Uint8* to, int n, Uint8 alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi16(alpha);
+    const __m128i full = _mm_set1_epi16(255);
+    auto lay = [&](__m128i cover, __m128i left) {
+        const __m128i a = divide255(_mm_mullo_epi16(cover, k));
+        return divide255(_mm_mullo_epi16(left, _mm_sub_epi16(full, a)));
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i lo = lay(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = lay(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        unsigned a = (from[i] * unsigned(alpha) + 127) / 255;
+        to[i] = Uint8((to[i] * (255 - a) + 127) / 255);
+    }
 }
 }  // namespace
 
@@ -69,26 +118,69 @@ bool ParticleCanvas::begin(const SDL_Rect& bounds) {
         bounds.h > LargestSide || bounds.w * bounds.h > LargestArea)
         return false;
     bounds_ = bounds;
-    through_.assign(std::size_t(bounds.w) * bounds.h, 255);
+    // Left as it is: a row is cleared only as far as particles reach into it.
+    through_.resize(std::size_t(bounds.w) * bounds.h);
+    spans_.assign(std::size_t(bounds.h), Span{0, 0});
     return true;
 }
 
-void ParticleCanvas::add(const Mask& m, int x, int y, Uint8 alpha) {
-    // Only the part inside the bounds (the caller's bounds hold every particle, clipped to the
-    // screen).
-    int x0 = std::max(x, bounds_.x), x1 = std::min(x + m.width, bounds_.x + bounds_.w);
-    int y0 = std::max(y, bounds_.y), y1 = std::min(y + m.height, bounds_.y + bounds_.h);
-    for (int sy = y0; sy < y1; ++sy) {
-        const Uint8* from = m.alpha.data() + std::size_t(sy - y) * m.width + (x0 - x);
-        Uint8* to = through_.data() + std::size_t(sy - bounds_.y) * bounds_.w + (x0 - bounds_.x);
-        for (int i = 0, n = x1 - x0; i < n; ++i) {
-            unsigned a = (from[i] * unsigned(alpha) + 127) / 255;
-            to[i] = Uint8((to[i] * (255 - a) + 127) / 255);
-        }
+void ParticleCanvas::widen(int row, int lo, int hi) {
+    Span& s = spans_[std::size_t(row)];
+    Uint8* line = through_.data() + std::size_t(row) * bounds_.w;
+    if (s.lo >= s.hi) {
+        std::fill(line + lo, line + hi, Uint8(255));
+        s = {lo, hi};
+        return;
+    }
+    if (lo < s.lo) {
+        std::fill(line + lo, line + s.lo, Uint8(255));
+        s.lo = lo;
+    }
+    if (hi > s.hi) {
+        std::fill(line + s.hi, line + hi, Uint8(255));
+        s.hi = hi;
     }
 }
 
-bool ParticleCanvas::finish(SDL_Color color) {
+void ParticleCanvas::add(const Mask& m, int x, int y, Uint8 alpha) {
+    if (alpha == 0) return;
+    // Only the part inside the bounds (the caller's bounds hold every particle, clipped to the
+    // screen).
+    const int left = bounds_.x, top = bounds_.y;
+    const int y0 = std::max(y, top), y1 = std::min(y + m.height, top + bounds_.h);
+    for (int sy = y0; sy < y1; ++sy) {
+        const auto [first, end] = m.rows[std::size_t(sy - y)];
+        const int x0 = std::max(x + first, left), x1 = std::min(x + end, left + bounds_.w);
+        if (x0 >= x1) continue;
+        const int row = sy - top;
+        widen(row, x0 - left, x1 - left);
+        stampRow(m.alpha.data() + std::size_t(sy - y) * m.width + (x0 - x),
+                 through_.data() + std::size_t(row) * bounds_.w + (x0 - left), x1 - x0, alpha);
+    }
+}
+
+void ParticleCanvas::colorSpan(int row, int lo, int hi, Uint32 rgb, Uint32* out) const {
+    const Uint8* through = through_.data() + std::size_t(row) * bounds_.w;
+    for (int i = lo; i < hi; ++i) out[i - lo] = Uint32(255 - through[i]) << 24 | rgb;
+}
+
+bool ParticleCanvas::blendIntoFrame(Uint32 rgb) {
+    FramePart part;
+    if (!framePart(renderer_, bounds_, part)) return false;
+    const int dx = part.shown.x - bounds_.x, dy = part.shown.y - bounds_.y;
+    pixels_.resize(std::size_t(bounds_.w));
+    for (int y = 0; y < part.shown.h; ++y) {
+        const Span s = spans_[std::size_t(dy + y)];
+        const int lo = std::max(s.lo, dx), hi = std::min(s.hi, dx + part.shown.w);
+        if (lo >= hi) continue;
+        colorSpan(dy + y, lo, hi, rgb, pixels_.data());
+        blendRow(pixels_.data(), part.pixels + std::size_t(y) * part.pitch + (lo - dx), hi - lo);
+    }
+    ++cloudsIntoFrame_;
+    return true;
+}
+
+bool ParticleCanvas::copyThroughTexture(Uint32 rgb) {
     const int w = bounds_.w, h = bounds_.h;
     if (!texture_ || textureWidth_ < w || textureHeight_ < h) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -102,15 +194,20 @@ bool ParticleCanvas::finish(SDL_Color color) {
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     }
-    const Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
-    pixels_.resize(through_.size());
-    for (std::size_t i = 0; i < through_.size(); ++i)
-        pixels_[i] = Uint32(255 - through_[i]) << 24 | rgb;
+    pixels_.assign(std::size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const Span s = spans_[std::size_t(y)];
+        if (s.lo < s.hi) colorSpan(y, s.lo, s.hi, rgb, pixels_.data() + std::size_t(y) * w + s.lo);
+    }
     // Updating a texture an earlier cloud's copy still waits on sends that copy first.
     SDL_Rect part{0, 0, w, h};
-    if (SDL_UpdateTexture(texture_, &part, pixels_.data(), w * 4) != 0 ||
-        renderCopy(renderer_, texture_, &part, &bounds_) != 0)
-        return false;
+    return SDL_UpdateTexture(texture_, &part, pixels_.data(), w * 4) == 0 &&
+           renderCopy(renderer_, texture_, &part, &bounds_) == 0;
+}
+
+bool ParticleCanvas::finish(SDL_Color color) {
+    const Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+    if (!blendIntoFrame(rgb) && !copyThroughTexture(rgb)) return false;
     ++clouds_;
     return true;
 }

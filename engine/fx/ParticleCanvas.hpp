@@ -5,6 +5,10 @@
 // of what each layer let through, so the particles' coverage is gathered on the CPU (a byte a
 // pixel) and the cloud blended once over its bounds: a burst's particles overlap several times
 // over, and the blend per pixel is what costs.
+//
+// Only the span of each row that particles touched is cleared and blended, and on the software
+// renderer's own frame the cloud is blended straight from this memory, with no texture to fill
+// and upload: a burst's round pictures leave most of its bounds untouched.
 #include <map>
 #include <string>
 #include <utility>
@@ -33,6 +37,9 @@ class ParticleCanvas {
     struct Mask {
         std::vector<Uint8> alpha;
         int width = 0, height = 0;
+        // Per row, the columns from its first to past its last pixel with coverage (both 0 when
+        // the row has none): a round picture's corners are not stamped.
+        std::vector<std::pair<int, int>> rows;
         bool white = false;  // every pixel with any coverage is white: a tint gives its colour
         long lastUsed = 0;
     };
@@ -49,19 +56,34 @@ class ParticleCanvas {
 
     // Ends a frame: frees masks not used for a while.
     void endFrame();
-    long cloudsDrawn() const { return clouds_; }  // tests
+    long cloudsDrawn() const { return clouds_; }               // tests
+    long cloudsIntoFrame() const { return cloudsIntoFrame_; }  // tests: those past SDL
 
   private:
+    // A row's touched columns, from the bounds' left; empty while lo >= hi.
+    struct Span {
+        int lo, hi;
+    };
+    // Makes `row`'s span reach [lo, hi), clearing what it newly takes in.
+    void widen(int row, int lo, int hi);
+    // The cloud's pixels in `rgb` over columns [lo, hi) of `row`, into `out`.
+    void colorSpan(int row, int lo, int hi, Uint32 rgb, Uint32* out) const;
+    bool blendIntoFrame(Uint32 rgb);
+    bool copyThroughTexture(Uint32 rgb);
+
     SDL_Renderer* renderer_;
     std::map<std::pair<std::string, int>, Mask> masks_;
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     SDL_Rect bounds_{};
-    std::vector<Uint8> through_;  // what the cloud lets through, per pixel of its bounds
-    std::vector<Uint32> pixels_;
+    // What the cloud lets through, per pixel of its bounds; only the spans hold anything.
+    std::vector<Uint8> through_;
+    std::vector<Span> spans_;     // per row of the bounds
+    std::vector<Uint32> pixels_;  // the cloud's colour, a row or (through a texture) all of it
     long frame_ = 0;
     int madeThisFrame_ = 0;
     long clouds_ = 0;
+    long cloudsIntoFrame_ = 0;
 };
 
 }  // namespace engine

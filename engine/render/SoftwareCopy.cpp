@@ -134,31 +134,27 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
     if (!unmodulated(texture)) return false;
     const bool blend = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
-    // What SDL still holds of earlier draws lands first (and a resized window's renderer takes
-    // up its new frame).
-    SDL_RenderFlush(renderer);
-    SDL_Surface* frame = frameOf(renderer);
-    if (!frame || SDL_MUSTLOCK(frame) || !sameLayout(format, frame->format->format)) return false;
-    Placement at;
-    if (!place(renderer, frame, src, dst, at)) return true;  // nothing shows, as with SDL
+    FramePart at;
+    if (!sameLayout(format, SDL_PIXELFORMAT_ARGB8888) || !framePart(renderer, dst, at))
+        return false;
+    if (at.shown.w < 1) return true;  // nothing shows, as with SDL
+    src.x += at.shown.x - dst.x;
+    src.y += at.shown.y - dst.y;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    const bool frameHasAlpha = frame->format->Amask != 0;
     const bool textureHasAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    const Uint32 andMask = textureHasAlpha && !frameHasAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    const Uint32 orMask = !textureHasAlpha && frameHasAlpha ? 0xFF000000u : 0;
-    for (int y = 0; y < at.dst.h; ++y) {
+    const Uint32 andMask = textureHasAlpha && !at.hasAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    const Uint32 orMask = !textureHasAlpha && at.hasAlpha ? 0xFF000000u : 0;
+    for (int y = 0; y < at.shown.h; ++y) {
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
-                                                           std::size_t(at.src.y + y) * pitch) +
-                           at.src.x;
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
-                                             std::size_t(at.dst.y + y) * frame->pitch) +
-                   at.dst.x;
+                                                           std::size_t(src.y + y) * pitch) +
+                           src.x;
+        Uint32* to = at.pixels + std::size_t(y) * at.pitch;
         if (blend)
-            blendRow(from, to, at.dst.w);
+            blendRow(from, to, at.shown.w);
         else
-            copyRow(from, to, at.dst.w, andMask, orMask);
+            copyRow(from, to, at.shown.w, andMask, orMask);
     }
     SDL_UnlockTexture(texture);
     return true;
@@ -259,6 +255,27 @@ int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
     return SDL_RenderFillRect(renderer, &area);
+}
+
+bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out) {
+    if (!plainFrame(renderer)) return false;
+    // What SDL still holds of earlier draws lands first (and a resized window's renderer takes
+    // up its new frame).
+    SDL_RenderFlush(renderer);
+    SDL_Surface* frame = frameOf(renderer);
+    if (!frame || SDL_MUSTLOCK(frame) ||
+        !sameLayout(SDL_PIXELFORMAT_ARGB8888, frame->format->format))
+        return false;
+    out = {};
+    out.hasAlpha = frame->format->Amask != 0;
+    Placement at;
+    if (!place(renderer, frame, area, area, at)) return true;
+    out.shown = at.dst;
+    out.pitch = frame->pitch / 4;
+    out.pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
+                                           std::size_t(at.dst.y) * frame->pitch) +
+                 at.dst.x;
+    return true;
 }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,

@@ -37,6 +37,18 @@ int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color);
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,
                          int pitch);
 
+// Where a draw over `area` lands on the software renderer's own frame, for drawing into it
+// directly: false when it cannot be (a texture drawn into, a scale, a frame of another layout),
+// otherwise SDL's queued draws have landed and `shown` is the part of `area` left after the
+// frame, viewport and clip cut it (empty when none is).
+struct FramePart {
+    Uint32* pixels = nullptr;  // the top-left pixel of `shown`
+    int pitch = 0;             // pixels from one row to the next
+    SDL_Rect shown{};
+    bool hasAlpha = false;  // the frame's pixels keep an alpha of their own
+};
+bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out);
+
 // One row of `n` ARGB pixels blended over `dst` as SDL blends per-pixel alpha: a clear pixel
 // leaves the frame, an opaque one replaces it, others mix by (s * a >> 8) + (d * (255 - a) >> 8)
 // per channel (alpha included, at 255 for the source).
