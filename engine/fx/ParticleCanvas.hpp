@@ -35,7 +35,7 @@ class ParticleCanvas {
 
     // A particle's picture as coverage only: `picture` rasterised `width` pixels wide.
     struct Mask {
-        std::vector<Uint8> alpha;
+        std::vector<Uint8> alpha;  // width * height, row by row, then a few bytes of slack
         int width = 0, height = 0;
         // Per row, the columns from its first to past its last pixel with coverage (both 0 when
         // the row has none): a round picture's corners are not stamped.
