@@ -148,9 +148,15 @@ ParticleCanvas::~ParticleCanvas() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+ParticleCanvas::Widths& ParticleCanvas::masksOf(const std::string& picture) {
+    if (lastPicture_ == masks_.end() || lastPicture_->first != picture)
+        lastPicture_ = masks_.try_emplace(picture).first;
+    return lastPicture_->second;
+}
+
 const ParticleCanvas::Mask* ParticleCanvas::mask(const std::string& picture, int width) {
-    auto key = std::make_pair(picture, width);
-    if (auto it = masks_.find(key); it != masks_.end()) {
+    Widths& widths = masksOf(picture);
+    if (auto it = widths.find(width); it != widths.end()) {
         it->second.lastUsed = frame_;
         return it->second.width > 0 ? &it->second : nullptr;
     }
@@ -160,7 +166,7 @@ const ParticleCanvas::Mask* ParticleCanvas::mask(const std::string& picture, int
         return nullptr;
     if (madeThisFrame_ >= MasksPerFrame) return nullptr;
     ++madeThisFrame_;
-    Mask& m = masks_[key];  // stays empty (refused) when it cannot be rasterised
+    Mask& m = widths[width];  // stays empty (refused) when it cannot be rasterised
     m.lastUsed = frame_;
     try {
         SDL_Surface* s =
@@ -187,7 +193,7 @@ bool ParticleCanvas::begin(const SDL_Rect& bounds) {
     return true;
 }
 
-void ParticleCanvas::widen(int row, int lo, int hi) {
+inline void ParticleCanvas::widen(int row, int lo, int hi) {
     Span& s = spans_[std::size_t(row)];
     Uint8* line = through_.data() + std::size_t(row) * bounds_.w;
     if (s.lo >= s.hi) {
@@ -278,8 +284,11 @@ bool ParticleCanvas::finish(SDL_Color color) {
 void ParticleCanvas::endFrame() {
     ++frame_;
     madeThisFrame_ = 0;
-    std::erase_if(masks_,
-                  [this](const auto& m) { return m.second.lastUsed < frame_ - KeepFrames; });
+    for (auto& [picture, widths] : masks_)
+        std::erase_if(widths,
+                      [this](const auto& m) { return m.second.lastUsed < frame_ - KeepFrames; });
+    std::erase_if(masks_, [](const auto& p) { return p.second.empty(); });
+    lastPicture_ = masks_.end();
 }
 
 }  // namespace engine

@@ -72,7 +72,12 @@ class ParticleCanvas {
     bool copyThroughTexture(Uint32 rgb);
 
     SDL_Renderer* renderer_;
-    std::map<std::pair<std::string, int>, Mask> masks_;
+    // Per picture, its masks by width; a cloud asks for one picture particle after particle, so
+    // the last one's is kept at hand.
+    using Widths = std::map<int, Mask>;
+    Widths& masksOf(const std::string& picture);
+    std::map<std::string, Widths> masks_;
+    std::map<std::string, Widths>::iterator lastPicture_ = masks_.end();
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     SDL_Rect bounds_{};
