@@ -1,6 +1,7 @@
 #include "fx/ParticleCanvas.hpp"
 
 #include <algorithm>
+#include <array>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,9 +58,12 @@ void readMask(SDL_Surface* s, ParticleCanvas::Mask& m) {
 #if defined(__SSE2__)
 // The first `n` of a vector's lanes kept, the rest zero: 32 bytes of 0xFF then 32 of zero, read
 // from 32 - n.
-alignas(64) const Uint8 LaneMask[64] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                        255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr std::array<Uint8, 64> laneMask() {
+    std::array<Uint8, 64> m{};
+    for (int i = 0; i < 32; ++i) m[std::size_t(i)] = 255;
+    return m;
+}
+alignas(64) constexpr std::array<Uint8, 64> LaneMask = laneMask();
 
 // round(x / 255) for x up to 255 * 255, as (x + 127) / 255 without a division.
 __m128i divide255(__m128i x) {
@@ -80,8 +84,8 @@ void stampNarrow(const Uint8* from, Uint8* to, int n, Uint8 alpha) {
     for (int i = 0; i < n; i += 16) {
         __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         if (n - i < 16)
-            f = _mm_and_si128(
-                f, _mm_loadu_si128(reinterpret_cast<const __m128i*>(LaneMask + 32 - (n - i))));
+            f = _mm_and_si128(f, _mm_loadu_si128(reinterpret_cast<const __m128i*>(LaneMask.data() +
+                                                                                  32 - (n - i))));
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         const __m128i lo = layOver(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(t, zero), k);
         const __m128i hi = layOver(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(t, zero), k);
@@ -105,8 +109,8 @@ __attribute__((target("avx2"))) void stampWide(const Uint8* from, Uint8* to, int
     for (int i = 0; i < n; i += 32) {
         __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         if (n - i < 32)
-            f = _mm256_and_si256(
-                f, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(LaneMask + 32 - (n - i))));
+            f = _mm256_and_si256(f, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                        LaneMask.data() + 32 - (n - i))));
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
         __m256i half[2];
         for (int h = 0; h < 2; ++h) {
