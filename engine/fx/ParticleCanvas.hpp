@@ -8,7 +8,8 @@
 //
 // Only the span of each row that particles touched is cleared and blended, and on the software
 // renderer's own frame the cloud is blended straight from this memory, with no texture to fill
-// and upload: a burst's round pictures leave most of its bounds untouched.
+// and upload: an exhaust trail's small puffs leave most of its long bounds untouched, a burst
+// the corners of its round pictures.
 #include <map>
 #include <string>
 #include <utility>
