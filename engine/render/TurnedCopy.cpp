@@ -124,8 +124,22 @@ void mirror(Axis& a, int size) {
     a.step = -a.step;
 }
 
+// The source is cold in memory when a frame draws it (the frame and the landscape have passed
+// through the cache since), and a turned walk crosses its rows at a slant the processor does not
+// see coming: asked for all at once up front, its reads overlap instead of waiting one by one.
+void fetchAhead(const FrameCopy& copy, const SDL_Rect& src) {
+    constexpr int Line = 64;
+    if (std::int64_t(src.w) * src.h > (1 << 18)) return;  // a large one is mostly cut off
+    for (int y = 0; y < src.h; ++y) {
+        const char* row = reinterpret_cast<const char*>(copy.sourceRow(src.y + y) + src.x);
+        for (int x = 0; x < src.w * 4; x += Line) __builtin_prefetch(row + x);
+        __builtin_prefetch(row + src.w * 4 - 1);
+    }
+}
+
 void drawTurn(const FrameCopy& copy, const SDL_Rect& src, const Turn& t, int left, int top,
               SDL_RendererFlip flip) {
+    fetchAhead(copy, src);
     const SDL_Rect& b = copy.bounds;
     const int firstRow = std::max(0, b.y - top), endRow = std::min(t.box.h, b.y + b.h - top);
     const Uint8* origin = copy.pixels + std::size_t(src.y) * copy.pitch + std::size_t(src.x) * 4;
