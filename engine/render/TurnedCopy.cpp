@@ -21,7 +21,7 @@ constexpr int LargestSide = 8192;
 struct Turn {
     SDL_Rect box;            // the turned picture's box, about the copy's whole-pixel corner
     int quarter = -1;        // 0..3 for a whole number of quarter turns, which SDL copies exactly
-    int icos = 0, isin = 0;  // a step right along a box row, in source pixels
+    int icos = 0, isin = 0;  // a step right along a box row, in source pixels (not quarters)
     SDL_FPoint center;
 };
 
@@ -44,19 +44,16 @@ Turn layOut(int w, int h, double angle, SDL_FPoint center) {
     turn.box.w = int(std::ceil(maxX)) - turn.box.x;
     turn.box.h = int(std::ceil(maxY)) - turn.box.y;
     turn.center = center;
-    // Screen y grows downwards, so the source is walked the other way round.
-    double sine = -s, cosine = c;
+    // The walk goes from the box back into the source, so it turns the other way.
+    turn.isin = int(-s * 65536.0);
+    turn.icos = int(c * 65536.0);
     const int quarters = int(angle / 90);
     if (quarters == angle / 90) {
         turn.quarter = (quarters % 4 + 4) % 4;
         const bool across = turn.quarter & 1;
         turn.box.w = across ? h : w;
         turn.box.h = across ? w : h;
-        cosine = across ? 0 : turn.quarter == 0 ? 1 : -1;
-        sine = !across ? 0 : turn.quarter == 1 ? -1 : 1;
     }
-    turn.isin = int(sine * 65536.0);
-    turn.icos = int(cosine * 65536.0);
     return turn;
 }
 

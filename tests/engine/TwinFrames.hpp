@@ -27,6 +27,30 @@ inline std::vector<Uint32> noise(std::size_t n, unsigned seed) {
     return out;
 }
 
+// The kinds of copy SDL makes differently: blended or not, from pictures with and without alpha,
+// onto frames with and without it.
+struct CopyKind {
+    const char* what;
+    Uint32 frameFormat, pictureFormat;
+    SDL_BlendMode mode;
+};
+inline constexpr CopyKind copyKinds[] = {
+    {"blended onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+     SDL_BLENDMODE_BLEND},
+    {"blended onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
+     SDL_BLENDMODE_BLEND},
+    {"opaque onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+     SDL_BLENDMODE_NONE},
+    {"opaque onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
+     SDL_BLENDMODE_NONE},
+    {"opaque in the window's own pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888,
+     SDL_BLENDMODE_NONE},
+    {"opaque without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE},
+    {"blended without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888,
+     SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND},
+};
+
 struct TwinFrames {
     explicit TwinFrames(Uint32 frameFormat, int w = 64, int h = 48) {
         frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, frameFormat);

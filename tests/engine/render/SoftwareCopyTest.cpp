@@ -45,24 +45,8 @@ TEST(SoftwareCopy, ABlendedRowIsSdlsBlendToTheBit) {
 }
 
 TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
-    struct Case {
-        const char* what;
-        Uint32 frameFormat, pictureFormat;
-        SDL_BlendMode mode;
-    } cases[] = {
-        {"blended onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"blended onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"opaque onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_NONE},
-        {"opaque in the window's own pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888,
-         SDL_BLENDMODE_NONE},
-        {"opaque without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888,
-         SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE},
-    };
     const SDL_Rect places[] = {{5, 7, 21, 13}, {-9, -4, 21, 13}, {50, 40, 21, 13}, {0, 0, 64, 48}};
-    for (const Case& c : cases) {
+    for (const enginetest::CopyKind& c : enginetest::copyKinds) {
         Stage s(c.frameFormat);
         auto [a, b] = s.picture(c.pictureFormat, 21, 13, 5, c.mode);
         auto [wa, wb] = s.picture(c.pictureFormat, 64, 48, 6, c.mode);

@@ -76,23 +76,7 @@ TEST(TurnedCopy, LandsAsSdlsTurnedCopyForEveryAngleMirrorPartAndClip) {
     const SDL_FPoint places[] = {{30, 24}, {-7.6f, -5.3f}, {20.5f, 9.75f}, {78.4f, 60.8f}};
     const SDL_Rect parts[] = {{0, 0, 0, 0}, {4, 3, 19, 10}, {0, 6, 31, 5}};
     const SDL_Rect clip{12, 10, 50, 41};
-    struct Kind {
-        const char* what;
-        Uint32 frameFormat, pictureFormat;
-        SDL_BlendMode mode;
-    } kinds[] = {
-        {"blended onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"blended onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"opaque onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_NONE},
-        {"opaque onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_NONE},
-        {"without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888,
-         SDL_BLENDMODE_BLEND},
-    };
-    for (const Kind& k : kinds) {
+    for (const enginetest::CopyKind& k : enginetest::copyKinds) {
         TwinFrames s(k.frameFormat, 96, 80);
         // Odd and even sides: the turn's centre falls on a pixel's middle or its edge.
         auto [a, b] = s.picture(k.pictureFormat, 31, 18, 7, k.mode);
