@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "render/SoftwareCopy.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -91,28 +96,28 @@ void rowStart(const Turn& t, int w, int h, int y, Axis& u, Axis& v) {
     v = {int((t.isin * sx + t.icos * sy) + cy - Half), t.isin};
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return a % b != 0 && (a < 0) != (b < 0) ? q - 1 : q;
-}
-
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return a % b != 0 && (a < 0) == (b < 0) ? q + 1 : q;
+// The least whole x at which start + x * step reaches `bound` (step > 0): found in floating point
+// and set right by whole steps, as 64-bit division on every row cost more than the row's pixels.
+std::int64_t firstReaching(std::int64_t start, std::int64_t step, std::int64_t bound) {
+    auto x = std::int64_t(std::ceil(double(bound - start) / double(step)));
+    while (start + (x - 1) * step >= bound) --x;
+    while (start + x * step < bound) ++x;
+    return x;
 }
 
 // Narrows [lo, hi) to the steps x at which `a` stays inside [0, size) whole source pixels.
 void keepInside(const Axis& a, int size, int& lo, int& hi) {
-    const std::int64_t last = std::int64_t(size) * One - 1;
+    const std::int64_t end = std::int64_t(size) * One;
     if (a.step == 0) {
-        if (a.start < 0 || a.start > last) hi = lo;
+        if (a.start < 0 || a.start >= end) hi = lo;
         return;
     }
-    std::int64_t first = a.step > 0 ? ceilDiv(-a.start, a.step) : ceilDiv(last - a.start, a.step);
-    std::int64_t end =
-        1 + (a.step > 0 ? floorDiv(last - a.start, a.step) : floorDiv(-a.start, a.step));
+    // Walking backwards, x' = -x walks forwards.
+    const std::int64_t step = a.step > 0 ? a.step : -a.step;
+    std::int64_t first = firstReaching(a.start, step, 0), past = firstReaching(a.start, step, end);
+    if (a.step < 0) std::swap(first, past), first = 1 - first, past = 1 - past;
     lo = int(std::max<std::int64_t>(lo, first));
-    hi = int(std::min<std::int64_t>(hi, end));
+    hi = int(std::min<std::int64_t>(hi, past));
 }
 
 // Mirrored the source walks from its other side: pixel i becomes size - 1 - i.
@@ -134,14 +139,37 @@ void fetchAhead(const FrameCopy& copy, const SDL_Rect& src) {
     }
 }
 
+// Where `n` steps of a walk land in the source, in pixels from its first, for a source of rows
+// `rowPixels` apart (below 32768): from (u, v) on, (du, dv) a step, every step inside it. Four at
+// a time, each as one multiply-add of its two 16-bit whole parts.
+void landings(int u, int v, int du, int dv, int rowPixels, int* at, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i us = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
+    __m128i vs = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
+    const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
+    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u));
+    const __m128i weights = _mm_set1_epi32((rowPixels << 16) | 1);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i both = _mm_or_si128(_mm_and_si128(vs, whole), _mm_srli_epi32(us, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_madd_epi16(both, weights));
+        us = _mm_add_epi32(us, du4);
+        vs = _mm_add_epi32(vs, dv4);
+    }
+    u += i * du, v += i * dv;
+#endif
+    for (; i < n; ++i, u += du, v += dv) at[i] = (v >> 16) * rowPixels + (u >> 16);
+}
+
 void drawTurn(const FrameCopy& copy, const SDL_Rect& src, const Turn& t, int left, int top,
               SDL_RendererFlip flip) {
     fetchAhead(copy, src);
     const SDL_Rect& b = copy.bounds;
     const int firstRow = std::max(0, b.y - top), endRow = std::min(t.box.h, b.y + b.h - top);
-    const Uint8* origin = copy.pixels + std::size_t(src.y) * copy.pitch + std::size_t(src.x) * 4;
+    const Uint32* origin = copy.sourceRow(src.y) + src.x;
     constexpr int Chunk = 256;
     Uint32 picked[Chunk];
+    int at[Chunk];
     for (int y = firstRow; y < endRow; ++y) {
         Axis u, v;
         rowStart(t, src.w, src.h, y, u, v);
@@ -153,11 +181,9 @@ void drawTurn(const FrameCopy& copy, const SDL_Rect& src, const Turn& t, int lef
         Uint32* row = copy.frameRow(top + y) + left;
         for (int x = lo; x < hi; x += Chunk) {
             const int n = std::min(Chunk, hi - x);
-            int su = int(u.start + x * u.step), sv = int(v.start + x * v.step);
-            const int du = int(u.step), dv = int(v.step);
-            for (int i = 0; i < n; ++i, su += du, sv += dv)
-                picked[i] = *reinterpret_cast<const Uint32*>(
-                    origin + std::size_t(sv >> 16) * copy.pitch + std::size_t(su >> 16) * 4);
+            landings(int(u.start + x * u.step), int(v.start + x * v.step), int(u.step), int(v.step),
+                     copy.pitch / 4, at, n);
+            for (int i = 0; i < n; ++i) picked[i] = origin[at[i]];
             copy.put(picked, row + x, n);
         }
     }
@@ -180,6 +206,10 @@ bool turnHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     const Turn turn = layOut(at.w, at.h, angle, about);
     if (turn.box.w > LargestSide || turn.box.h > LargestSide) return false;
     if (!openFrameCopy(renderer, texture, copy)) return false;
+    if (copy.pitch % 4 != 0 || copy.pitch / 4 >= 32768) {
+        closeFrameCopy(texture);
+        return false;
+    }
     if (turn.box.w > 0 && turn.box.h > 0)
         drawTurn(copy, src, turn, at.x + turn.box.x, at.y + turn.box.y, flip);
     closeFrameCopy(texture);
