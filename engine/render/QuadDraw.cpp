@@ -6,6 +6,7 @@
 #include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
 #include "render/SoftwareCopy.hpp"
+#include "render/TurnedCopy.hpp"
 
 namespace engine {
 
@@ -168,7 +169,7 @@ void copyTurned(SDL_Renderer* renderer, const Picture& picture, const SDL_FRect&
     const SDL_Rect& part = picture.visible;
     if (part.w <= 0 || part.h <= 0 ||
         (part.w == picture.textureWidth && part.h == picture.textureHeight)) {
-        SDL_RenderCopyExF(renderer, picture.texture, nullptr, &dst, angle, nullptr, flip);
+        renderCopyTurned(renderer, picture.texture, nullptr, &dst, angle, nullptr, flip);
         return;
     }
     // Where the part lands in the picture as mirrored; it turns about the picture's centre.
@@ -176,7 +177,7 @@ void copyTurned(SDL_Renderer* renderer, const Picture& picture, const SDL_FRect&
     int y = flip & SDL_FLIP_VERTICAL ? picture.textureHeight - part.y - part.h : part.y;
     SDL_FRect at{dst.x + float(x), dst.y + float(y), float(part.w), float(part.h)};
     SDL_FPoint center{dst.w * 0.5f - float(x), dst.h * 0.5f - float(y)};
-    SDL_RenderCopyExF(renderer, picture.texture, &part, &at, angle, &center, flip);
+    renderCopyTurned(renderer, picture.texture, &part, &at, angle, &center, flip);
 }
 
 }  // namespace engine

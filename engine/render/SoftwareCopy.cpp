@@ -53,8 +53,7 @@ Uint32 blendOne(Uint32 s, Uint32 d) {
     return out;
 }
 
-// An opaque copy as SDL makes it: the same layout copied whole, onto alpha-less pixels with the
-// alpha byte cleared, from alpha-less pixels onto ones with alpha made opaque.
+// `andMask` and `orMask` make the alpha byte what SDL's opaque copy leaves (see canCopyHere).
 void copyRow(const Uint32* src, Uint32* dst, int n, Uint32 andMask, Uint32 orMask) {
     if (andMask == 0xFFFFFFFFu && orMask == 0) {
         std::memcpy(dst, src, std::size_t(n) * 4);
@@ -63,30 +62,18 @@ void copyRow(const Uint32* src, Uint32* dst, int n, Uint32 andMask, Uint32 orMas
     for (int i = 0; i < n; ++i) dst[i] = (src[i] & andMask) | orMask;
 }
 
-struct Placement {
-    SDL_Rect src, dst;
-};
-
-// Where the copy lands once cut to the frame, the viewport and the clip rectangle, and the part of
-// the source that goes with it; false when nothing shows.
-bool place(SDL_Renderer* renderer, const SDL_Surface* frame, SDL_Rect src, SDL_Rect dst,
-           Placement& out) {
+// The part of the frame draws land on: cut to the viewport and the clip rectangle; false when
+// that is nothing.
+bool drawBounds(SDL_Renderer* renderer, const SDL_Surface* frame, SDL_Rect& bounds) {
     SDL_Rect view;
     SDL_RenderGetViewport(renderer, &view);
-    SDL_Rect bounds{0, 0, std::min(frame->w, view.w), std::min(frame->h, view.h)};
+    bounds = {0, 0, std::min(frame->w, view.w), std::min(frame->h, view.h)};
     if (SDL_RenderIsClipEnabled(renderer)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return false;
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) bounds = {0, 0, 0, 0};
     }
-    SDL_Rect shown;
-    if (!SDL_IntersectRect(&dst, &bounds, &shown)) return false;
-    src.x += shown.x - dst.x;
-    src.y += shown.y - dst.y;
-    src.w = shown.w;
-    src.h = shown.h;
-    out = {src, shown};
-    return true;
+    return bounds.w > 0 && bounds.h > 0;
 }
 
 // The frame is drawn into by this renderer without a viewport, scale or target of its own.
@@ -118,46 +105,34 @@ bool sameLayout(Uint32 a, Uint32 b) {
     return xrgb(a) && xrgb(b);
 }
 
+// The frame as it stands once what SDL still holds of earlier draws has landed (and a resized
+// window's renderer has taken up its new frame), if it is one we can draw into ourselves.
+SDL_Surface* drawableFrame(SDL_Renderer* renderer) {
+    SDL_RenderFlush(renderer);
+    SDL_Surface* frame = frameOf(renderer);
+    if (!frame || SDL_MUSTLOCK(frame) ||
+        !sameLayout(SDL_PIXELFORMAT_ARGB8888, frame->format->format))
+        return nullptr;
+    return frame;
+}
+
 bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
               const SDL_Rect& dst) {
-    Uint32 format = 0;
-    int access = 0, w = 0, h = 0;
-    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || !plainFrame(renderer))
+    FrameCopy copy;
+    if (!texture || !canCopyHere(renderer, texture, copy)) return false;
+    SDL_Rect src = srcArea ? *srcArea : SDL_Rect{0, 0, copy.width, copy.height};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > copy.width || src.y + src.h > copy.height ||
+        src.w != dst.w || src.h != dst.h)
         return false;
-    SDL_Rect src = srcArea ? *srcArea : SDL_Rect{0, 0, w, h};
-    if (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h || src.w != dst.w ||
-        src.h != dst.h)
-        return false;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &mode);
-    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
-    if (!unmodulated(texture)) return false;
-    const bool blend = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
-    FramePart at;
-    if (!sameLayout(format, SDL_PIXELFORMAT_ARGB8888) || !framePart(renderer, dst, at))
-        return false;
-    if (at.shown.w < 1) return true;  // nothing shows, as with SDL
-    src.x += at.shown.x - dst.x;
-    src.y += at.shown.y - dst.y;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    const bool textureHasAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    const Uint32 andMask = textureHasAlpha && !at.hasAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
-    const Uint32 orMask = !textureHasAlpha && at.hasAlpha ? 0xFF000000u : 0;
-    for (int y = 0; y < at.shown.h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
-                                                           std::size_t(src.y + y) * pitch) +
-                           src.x;
-        Uint32* to = at.pixels + std::size_t(y) * at.pitch;
-        if (blend)
-            blendRow(from, to, at.shown.w);
-        else
-            copyRow(from, to, at.shown.w, andMask, orMask);
+    if (!openFrameCopy(renderer, texture, copy)) return false;
+    SDL_Rect shown;
+    if (SDL_IntersectRect(&dst, &copy.bounds, &shown)) {
+        const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
+        for (int y = 0; y < shown.h; ++y)
+            copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x, shown.w);
     }
-    SDL_UnlockTexture(texture);
-    return true;
+    closeFrameCopy(texture);
+    return true;  // nothing shows at all, as with SDL, when it misses the bounds
 }
 
 #ifdef TT_WIDE_BLEND
@@ -240,15 +215,16 @@ int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
     if (plainFrame(renderer)) {
         SDL_RenderFlush(renderer);
         SDL_Surface* frame = frameOf(renderer);
-        Placement at;
+        SDL_Rect bounds, shown;
         if (frame && !SDL_MUSTLOCK(frame) && frame->format->BytesPerPixel == 4) {
-            if (!place(renderer, frame, area, area, at)) return 0;
+            if (!drawBounds(renderer, frame, bounds) || !SDL_IntersectRect(&area, &bounds, &shown))
+                return 0;
             const Uint32 pixel = SDL_MapRGBA(frame->format, color.r, color.g, color.b, 255);
-            for (int y = 0; y < at.dst.h; ++y)
+            for (int y = 0; y < shown.h; ++y)
                 std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
-                                                      std::size_t(at.dst.y + y) * frame->pitch) +
-                                at.dst.x,
-                            at.dst.w, pixel);
+                                                      std::size_t(shown.y + y) * frame->pitch) +
+                                shown.x,
+                            shown.w, pixel);
             return 0;
         }
     }
@@ -259,22 +235,19 @@ int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
 
 bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out) {
     if (!plainFrame(renderer)) return false;
-    // What SDL still holds of earlier draws lands first (and a resized window's renderer takes
-    // up its new frame).
-    SDL_RenderFlush(renderer);
-    SDL_Surface* frame = frameOf(renderer);
-    if (!frame || SDL_MUSTLOCK(frame) ||
-        !sameLayout(SDL_PIXELFORMAT_ARGB8888, frame->format->format))
-        return false;
+    SDL_Surface* frame = drawableFrame(renderer);
+    if (!frame) return false;
     out = {};
     out.hasAlpha = frame->format->Amask != 0;
-    Placement at;
-    if (!place(renderer, frame, area, area, at)) return true;
-    out.shown = at.dst;
+    SDL_Rect bounds;
+    if (!drawBounds(renderer, frame, bounds) || !SDL_IntersectRect(&area, &bounds, &out.shown)) {
+        out.shown = {};
+        return true;
+    }
     out.pitch = frame->pitch / 4;
     out.pixels = reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
-                                           std::size_t(at.dst.y) * frame->pitch) +
-                 at.dst.x;
+                                           std::size_t(out.shown.y) * frame->pitch) +
+                 out.shown.x;
     return true;
 }
 
@@ -289,6 +262,63 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, co
         return nullptr;
     }
     return t;
+}
+
+bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &copy.width, &copy.height) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !plainFrame(renderer))
+        return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
+    if (!unmodulated(texture) ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    copy.blend = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+    // An opaque copy as SDL makes it: the same layout copied whole, onto alpha-less pixels with
+    // the alpha byte cleared, from alpha-less pixels onto ones with alpha made opaque (the frame
+    // picks one of the two).
+    const bool hasAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    copy.andMask = hasAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    copy.orMask = hasAlpha ? 0 : 0xFF000000u;
+    return true;
+}
+
+bool openFrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy) {
+    SDL_Surface* frame = drawableFrame(renderer);
+    if (!frame) return false;
+    void* pixels = nullptr;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &copy.pitch) != 0) return false;
+    copy.pixels = static_cast<const Uint8*>(pixels);
+    copy.frame = frame;
+    drawBounds(renderer, frame, copy.bounds);
+    if (frame->format->Amask)
+        copy.andMask = 0xFFFFFFFFu;
+    else
+        copy.orMask = 0;
+    return true;
+}
+
+void closeFrameCopy(SDL_Texture* texture) {
+    SDL_UnlockTexture(texture);
+}
+
+const Uint32* FrameCopy::sourceRow(int y) const {
+    return reinterpret_cast<const Uint32*>(pixels + std::size_t(y) * pitch);
+}
+
+Uint32* FrameCopy::frameRow(int y) const {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
+                                     std::size_t(y) * frame->pitch);
+}
+
+void FrameCopy::put(const Uint32* src, Uint32* dst, int n) const {
+    if (blend)
+        blendRow(src, dst, n);
+    else
+        copyRow(src, dst, n, andMask, orMask);
 }
 
 void blendRow(const Uint32* src, Uint32* dst, int n) {

@@ -54,4 +54,30 @@ bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out);
 // per channel (alpha included, at 255 for the source).
 void blendRow(const Uint32* src, Uint32* dst, int n);
 
+// A copy drawn here rather than by SDL: the texture's pixels, the frame, and how one goes onto
+// the other. For copies that place their pixels themselves (turned ones).
+struct FrameCopy {
+    int width = 0, height = 0;  // the texture's
+    bool blend = false;         // blended by its alpha; else copied through the masks below
+    Uint32 andMask = 0xFFFFFFFFu, orMask = 0;
+    SDL_Surface* frame = nullptr;
+    SDL_Rect bounds{};  // where draws land on the frame: cut to the viewport and clip rectangle
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+
+    const Uint32* sourceRow(int y) const;
+    Uint32* frameRow(int y) const;
+    // `n` source pixels onto the frame as SDL would put them there.
+    void put(const Uint32* src, Uint32* dst, int n) const;
+};
+
+// Whether a copy of `texture` can be done here: its pixels readable, without a colour or alpha
+// mod, copied or blended, onto the renderer's own frame drawn into plainly. Fills in the
+// texture's side of `copy`.
+bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy);
+// Lands what SDL still holds of earlier draws and opens the frame and the texture's pixels;
+// false leaves the copy to SDL. Bounds may come out empty (nothing shows). Close it after.
+bool openFrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy);
+void closeFrameCopy(SDL_Texture* texture);
+
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
+#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
@@ -313,7 +314,8 @@ TEST_F(SizedPictures, ASteadyTintIsBakedIntoItsCopyAndThePlainCopyGoes) {
 }
 
 // A turned copy hands the renderer only its visible part, and comes out as the whole copy
-// turned, mirrored or not: a gauge's needle is a thin shape across a square of clear pixels.
+// turned by SDL, mirrored or not, whether SDL turns the part or the game's own copy does: a
+// gauge's needle is a thin shape across a square of clear pixels.
 TEST_F(SizedPictures, ATurnedCopyTurnsOnlyItsVisiblePartAndLooksTheSame) {
     const Picture* needle = wantFor("ui/gauge_needle", 184, 400);
     ASSERT_NE(needle, nullptr);
@@ -329,12 +331,17 @@ TEST_F(SizedPictures, ATurnedCopyTurnsOnlyItsVisiblePartAndLooksTheSame) {
             copyTurned(renderer, *needle, at, angle, flip);
         return readFrame(renderer, target->w, target->h);
     };
-    for (double angle : {17.0, -120.0, 200.5})
-        for (SDL_RendererFlip flip : {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL}) {
-            SCOPED_TRACE(angle * 10 + flip);
-            Frame whole = turned(true, angle, flip), cut = turned(false, angle, flip);
-            EXPECT_EQ(differing(whole, cut), 0);
-        }
+    for (bool ownCopy : {false, true})
+        for (double angle : {17.0, -120.0, 200.5})
+            for (SDL_RendererFlip flip : {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL}) {
+                SCOPED_TRACE(std::string(ownCopy ? "own copy" : "SDL's") + " angle " +
+                             std::to_string(angle) + " flip " + std::to_string(int(flip)));
+                Frame whole = turned(true, angle, flip);
+                if (ownCopy) setSoftwareFrame(renderer, [this] { return target; });
+                Frame cut = turned(false, angle, flip);
+                clearSoftwareFrame(renderer);
+                EXPECT_EQ(differing(whole, cut), 0);
+            }
 }
 
 // A tint that changes on every frame (a fade) is drawn from the plain copy modulated and makes

@@ -4,28 +4,17 @@
 // not take (a tint, a texture drawn into) still reaching SDL.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <random>
 #include <vector>
 
+#include "engine/TwinFrames.hpp"
 #include "render/SoftwareCopy.hpp"
 
 using namespace engine;
 
 namespace {
 
-std::vector<Uint32> noise(std::size_t n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<Uint32> out(n);
-    for (auto& p : out) {
-        p = random();
-        // Clear and opaque pixels in runs and alone, as pictures have them.
-        const Uint32 pick = random() % 4;
-        if (pick == 0) p &= 0x00FFFFFFu;
-        if (pick == 1) p |= 0xFF000000u;
-    }
-    return out;
-}
+using Stage = enginetest::TwinFrames;
+using enginetest::noise;
 
 TEST(SoftwareCopy, ABlendedRowIsSdlsBlendToTheBit) {
     // Every source alpha over random frame pixels, in rows whose length is not a multiple of the
@@ -55,75 +44,9 @@ TEST(SoftwareCopy, ABlendedRowIsSdlsBlendToTheBit) {
     }
 }
 
-struct Stage {
-    explicit Stage(Uint32 frameFormat) {
-        frame = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, frameFormat);
-        reference = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, frameFormat);
-        fast = SDL_CreateSoftwareRenderer(frame);
-        plain = SDL_CreateSoftwareRenderer(reference);
-        setSoftwareFrame(fast, [this] { return frame; });
-    }
-    ~Stage() {
-        clearSoftwareFrame(fast);
-        SDL_DestroyRenderer(fast);
-        SDL_DestroyRenderer(plain);
-        SDL_FreeSurface(frame);
-        SDL_FreeSurface(reference);
-    }
-    // The same picture on both renderers, readable where the copy can go past SDL.
-    std::pair<SDL_Texture*, SDL_Texture*> picture(Uint32 format, int w, int h, unsigned seed,
-                                                  SDL_BlendMode mode) {
-        std::vector<Uint32> px = noise(std::size_t(w) * h, seed);
-        SDL_Texture* a = makeTexture(fast, format, w, h, px.data(), w * 4);
-        SDL_Texture* b = SDL_CreateTexture(plain, format, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(b, nullptr, px.data(), w * 4);
-        SDL_SetTextureBlendMode(a, mode);
-        SDL_SetTextureBlendMode(b, mode);
-        return {a, b};
-    }
-    void background() {
-        for (SDL_Renderer* r : {fast, plain}) {
-            SDL_SetRenderDrawColor(r, 40, 90, 160, 255);
-            SDL_RenderClear(r);
-        }
-    }
-    int differing() {
-        SDL_RenderFlush(fast);
-        SDL_RenderFlush(plain);
-        int n = 0;
-        for (int y = 0; y < frame->h; ++y)
-            for (int x = 0; x < frame->w; ++x) {
-                auto at = [&](SDL_Surface* s) {
-                    return static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] &
-                           (s->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu);
-                };
-                n += at(frame) != at(reference);
-            }
-        return n;
-    }
-    SDL_Surface *frame, *reference;
-    SDL_Renderer *fast, *plain;
-};
-
 TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
-    struct Case {
-        const char* what;
-        Uint32 frameFormat, pictureFormat;
-        SDL_BlendMode mode;
-    } cases[] = {
-        {"blended onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"blended onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_BLEND},
-        {"opaque onto the window's pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
-         SDL_BLENDMODE_NONE},
-        {"opaque in the window's own pixels", SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB888,
-         SDL_BLENDMODE_NONE},
-        {"opaque without alpha onto a frame with alpha", SDL_PIXELFORMAT_ARGB8888,
-         SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE},
-    };
     const SDL_Rect places[] = {{5, 7, 21, 13}, {-9, -4, 21, 13}, {50, 40, 21, 13}, {0, 0, 64, 48}};
-    for (const Case& c : cases) {
+    for (const enginetest::CopyKind& c : enginetest::copyKinds) {
         Stage s(c.frameFormat);
         auto [a, b] = s.picture(c.pictureFormat, 21, 13, 5, c.mode);
         auto [wa, wb] = s.picture(c.pictureFormat, 64, 48, 6, c.mode);
@@ -136,10 +59,10 @@ TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
         }
         // A part of the picture, cut by a clip rectangle.
         const SDL_Rect part{3, 2, 12, 9}, to{30, 20, 12, 9}, clip{33, 0, 20, 26};
-        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, &clip);
+        s.clip(&clip);
         renderCopy(s.fast, a, &part, &to);
         SDL_RenderCopy(s.plain, b, &part, &to);
-        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, nullptr);
+        s.clip(nullptr);
         // Past the copy: tinted, stretched, at a fraction of a pixel.
         SDL_SetTextureColorMod(a, 200, 120, 90);
         SDL_SetTextureColorMod(b, 200, 120, 90);
@@ -169,7 +92,7 @@ TEST(SoftwareCopy, AnOpaqueFillIsSdlsWhereverItFalls) {
         }
         // Under a clip rectangle, as the sky is above the ground.
         const SDL_Rect clip{10, 0, 30, 20}, band{0, 12, 64, 20};
-        for (SDL_Renderer* r : {s.fast, s.plain}) SDL_RenderSetClipRect(r, &clip);
+        s.clip(&clip);
         fillOpaque(s.fast, band, {250, 10, 10, 255});
         SDL_SetRenderDrawColor(s.plain, 250, 10, 10, 255);
         SDL_RenderFillRect(s.plain, &band);
