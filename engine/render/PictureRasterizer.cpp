@@ -19,13 +19,18 @@ using nlohmann::json;
 namespace {
 
 // Premultiplied float pixels of a band of rows [top, top + h) and columns [left, left + w) of the
-// picture: shapes are composited here and converted to bytes once. A landscape-sized picture is
-// made band by band, since its float pixels would take 16 bytes each.
+// picture: shapes are composited here and converted to bytes once. A picture is made band by
+// band in the one canvas, since its float pixels take 16 bytes each: a band small enough to stay
+// in the cache is painted, blended and converted there, and no band waits for fresh memory.
 struct Canvas {
     int w = 0, h = 0, top = 0, left = 0;
     std::vector<float> px;  // r, g, b, a premultiplied
-    Canvas(int w_, int h_, int top_, int left_)
-        : w(w_), h(h_), top(top_), left(left_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
+    Canvas(int w_, int rows, int left_) : w(w_), left(left_), px(std::size_t(w_) * rows * 4) {}
+    void startBand(int top_, int rows) {
+        top = top_;
+        h = rows;
+        std::fill(px.begin(), px.begin() + std::ptrdiff_t(w) * rows * 4, 0.0f);
+    }
     void blend(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
@@ -476,10 +481,10 @@ Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
 
 namespace {
 
-// Rows of a picture made at once: up to 256, fewer for a picture so wide that its float pixels
-// would take more than about 4 MB a band (a backdrop at a phone's resolution is 4,000 wide).
-constexpr int BandRows = 256;
-constexpr int BandPixels = 256 * 1024;
+// Rows of a picture made at once: up to 64, fewer for a picture so wide that its float pixels
+// would take more than about 1 MB a band (a backdrop at a phone's resolution is 4,000 wide).
+constexpr int BandRows = 64;
+constexpr int BandPixels = 64 * 1024;
 int bandRows(int width) {
     return std::clamp(BandPixels / std::max(1, width), 16, BandRows);
 }
@@ -553,9 +558,10 @@ SDL_Surface* PictureRasterizer::rasterizeColumns(const json& doc, float scale,
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), SDL_FreeSurface);
     if (!surface) return nullptr;
-    const int rows = bandRows(w);
+    const int rows = std::min(h, bandRows(w));
+    Canvas canvas(w, rows, left);
     for (int top = 0; top < h; top += rows) {
-        Canvas canvas(w, std::min(rows, h - top), top, left);
+        canvas.startBand(top, std::min(rows, h - top));
         for (const Shape& shape : read) paintShape(canvas, shape);
         writeBand(canvas, surface.get(), format == SDL_PIXELFORMAT_BGRA32);
     }
