@@ -47,6 +47,10 @@ struct Canvas {
         float* d = &px[(std::size_t(y - top) * w + (x - left)) * 4];
         for (int i = 0; i < n; ++i, d += 4) {
             float a = c.a * (std::min(1.0f, cover[i]) * opacity);
+            if (a == 1) {  // what the sums give when nothing of what is below is kept
+                d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 1;
+                continue;
+            }
             if (!(a > 0)) continue;
             float keep = 1 - a;
             d[0] = c.r * a + d[0] * keep;
@@ -506,7 +510,10 @@ void writeFour(const float* s, Uint8* out, bool bgra) {
            a = _mm_loadu_ps(s + 12);
     _MM_TRANSPOSE4_PS(r, g, b, a);
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    __m128 inv = _mm_and_ps(_mm_div_ps(one, a), _mm_cmpgt_ps(a, zero));
+    // Inside a shape all four are opaque, and 1 / 1 is 1: the division is left out.
+    __m128 inv = _mm_movemask_ps(_mm_cmpeq_ps(a, one)) == 0xF
+                     ? one
+                     : _mm_and_ps(_mm_div_ps(one, a), _mm_cmpgt_ps(a, zero));
     auto byte = [&](__m128 v) {
         v = _mm_min_ps(_mm_max_ps(v, zero), one);
         return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
