@@ -236,13 +236,16 @@ struct Landscape {
         }
     }
     // Draws until every tile on the screen is made and the draw neither started nor ended with
-    // a worker busy (a tile handed over mid-draw changes the next one), and a backdrop held
-    // still could be cached.
+    // a worker busy nor had a tile made (a tile handed over mid-draw changes the next one; a
+    // small one can be started and made within a draw), and a backdrop held still could be
+    // cached.
     Frame settled() {
         for (int i = 0, idleDraws = 0; i < 400 && idleDraws <= BackdropCache::SettleFrames; ++i) {
             bool idle = !rs->pictures().busy();
+            std::size_t tiles = rs->pictures().tiles().count();
             rs->drawFrame(scene);
-            idleDraws = idle && !rs->pictures().busy() ? idleDraws + 1 : 0;
+            idle = idle && !rs->pictures().busy() && rs->pictures().tiles().count() == tiles;
+            idleDraws = idle ? idleDraws + 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         rs->drawFrame(scene);
