@@ -11,7 +11,7 @@
 namespace engine {
 
 template <class Make>
-std::future<SDL_Surface*> makeAside(Make make) {
+auto makeAside(Make make) -> std::future<decltype(make())> {
 #ifdef __EMSCRIPTEN__
     return std::async(std::launch::deferred, std::move(make));
 #else

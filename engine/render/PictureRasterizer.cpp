@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/ContentError.hpp"
 #include "render/ColorUtil.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -16,13 +19,18 @@ using nlohmann::json;
 namespace {
 
 // Premultiplied float pixels of a band of rows [top, top + h) and columns [left, left + w) of the
-// picture: shapes are composited here and converted to bytes once. A landscape-sized picture is
-// made band by band, since its float pixels would take 16 bytes each.
+// picture: shapes are composited here and converted to bytes once. A picture is made band by
+// band in the one canvas, since its float pixels take 16 bytes each: a band small enough to stay
+// in the cache is painted, blended and converted there, and no band waits for fresh memory.
 struct Canvas {
     int w = 0, h = 0, top = 0, left = 0;
     std::vector<float> px;  // r, g, b, a premultiplied
-    Canvas(int w_, int h_, int top_, int left_)
-        : w(w_), h(h_), top(top_), left(left_), px(std::size_t(w_) * h_ * 4, 0.0f) {}
+    Canvas(int w_, int rows, int left_) : w(w_), left(left_), px(std::size_t(w_) * rows * 4) {}
+    void startBand(int top_, int rows) {
+        top = top_;
+        h = rows;
+        std::fill(px.begin(), px.begin() + std::ptrdiff_t(w) * rows * 4, 0.0f);
+    }
     void blend(int x, int y, Color c, float coverage) {
         float a = c.a * coverage;
         if (a <= 0) return;
@@ -32,6 +40,24 @@ struct Canvas {
         d[1] = c.g * a + d[1] * keep;
         d[2] = c.b * a + d[2] * keep;
         d[3] = a + d[3] * keep;
+    }
+    // blend() along a row from column x, `n` pixels of one colour: the same sums, without
+    // working the paint out again for every pixel.
+    void blendRun(int x, int y, int n, Color c, const float* cover, float opacity) {
+        float* d = &px[(std::size_t(y - top) * w + (x - left)) * 4];
+        for (int i = 0; i < n; ++i, d += 4) {
+            float a = c.a * (std::min(1.0f, cover[i]) * opacity);
+            if (a == 1) {  // what the sums give when nothing of what is below is kept
+                d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 1;
+                continue;
+            }
+            if (!(a > 0)) continue;
+            float keep = 1 - a;
+            d[0] = c.r * a + d[0] * keep;
+            d[1] = c.g * a + d[1] * keep;
+            d[2] = c.b * a + d[2] * keep;
+            d[3] = a + d[3] * keep;
+        }
     }
 };
 
@@ -57,6 +83,9 @@ struct Paint {
     Vec2 a, b;  // linear from/to, or radial centre and (radius, 0)
     std::vector<std::pair<float, Color>> stops;
 
+    // One colour along each row: a plain colour, or a gradient running straight down (its
+    // across term is exactly nought for every pixel of a row).
+    bool sameAlongRows() const { return kind == Solid || (kind == Linear && a.x == b.x); }
     Color at(Vec2 p) const {
         if (kind == Solid) return color;
         float t;
@@ -170,29 +199,66 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return (p - (a + ab * t)).length();
 }
 
-// Even-odd polygon fill: four sub-rows per pixel row, exact coverage along each sub-row.
+// Even-odd polygon fill: four sub-rows per pixel row, exact coverage along each sub-row. A
+// column of a landscape is a sliver of its polygons: edges wholly to the left of the mask only
+// flip whether a sub-row starts inside, and those wholly to the right end its last span, so only
+// the edges crossing the mask are intersected; the spans come out exactly as from every edge.
 void fillPolygon(Mask& m, const std::vector<Vec2>& pts) {
     constexpr int Sub = 4;
+    const int rows = (m.y1 - m.y0) * Sub;
+    if (rows <= 0 || m.x1 <= m.x0) return;
+    std::vector<float> sys(static_cast<std::size_t>(rows));
+    for (int y = m.y0; y < m.y1; ++y)
+        for (int s = 0; s < Sub; ++s) sys[std::size_t((y - m.y0) * Sub + s)] = y + (s + 0.5f) / Sub;
+    // An edge crosses sub-row sy when its ends lie either side: lower.y <= sy < upper.y.
+    auto firstAtOrBelow = [&](float v) {
+        return int(std::lower_bound(sys.begin(), sys.end(), v) - sys.begin());
+    };
+    struct Edge {
+        Vec2 a, b;
+        int from, to;  // the sub-rows it crosses
+    };
+    std::vector<Edge> edges;
+    std::vector<char> leftFlips(std::size_t(rows) + 1, 0);
+    const float left = float(m.x0) - 1, right = float(m.x1) + 1;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        int from = firstAtOrBelow(std::min(a.y, b.y)), to = firstAtOrBelow(std::max(a.y, b.y));
+        if (from >= to) continue;
+        if (std::max(a.x, b.x) < left) {
+            leftFlips[std::size_t(from)] ^= 1;
+            leftFlips[std::size_t(to)] ^= 1;
+        } else if (std::min(a.x, b.x) <= right) {
+            edges.push_back({a, b, from, to});
+        }
+    }
+    // Crossings past either side only count as the side itself: a span is cut to the mask.
     std::vector<float> xs;
-    for (int y = m.y0; y < m.y1; ++y) {
-        for (int s = 0; s < Sub; ++s) {
-            float sy = y + (s + 0.5f) / Sub;
-            xs.clear();
-            for (std::size_t i = 0; i < pts.size(); ++i) {
-                Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-                if ((a.y <= sy) == (b.y <= sy)) continue;
-                xs.push_back(a.x + (sy - a.y) / (b.y - a.y) * (b.x - a.x));
-            }
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                float xa = std::max(xs[i], float(m.x0)), xb = std::min(xs[i + 1], float(m.x1));
-                if (xb <= xa) continue;
-                int ia = int(std::floor(xa)), ib = std::min(int(std::floor(xb)), m.x1 - 1);
-                for (int x = ia; x <= ib; ++x) {
-                    float lo = std::max(xa, float(x)), hi = std::min(xb, float(x + 1));
-                    if (hi > lo) m.at(x, y) += (hi - lo) / Sub;
-                }
-            }
+    bool insideAtLeft = false;
+    for (int r = 0; r < rows; ++r) {
+        insideAtLeft = insideAtLeft != bool(leftFlips[std::size_t(r)]);
+        const float sy = sys[std::size_t(r)];
+        xs.clear();
+        if (insideAtLeft) xs.push_back(float(m.x0));
+        for (const Edge& e : edges)
+            if (e.from <= r && r < e.to)
+                xs.push_back(e.a.x + (sy - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x));
+        if (xs.size() % 2) xs.push_back(float(m.x1));  // a crossing beyond the right side
+        std::sort(xs.begin(), xs.end());
+        float* row = &m.at(m.x0, m.y0 + r / Sub);
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            float xa = std::max(xs[i], float(m.x0)), xb = std::min(xs[i + 1], float(m.x1));
+            if (xb <= xa) continue;
+            int ia = int(std::floor(xa)), ib = std::min(int(std::floor(xb)), m.x1 - 1);
+            auto edgePixel = [&](int x) {
+                float lo = std::max(xa, float(x)), hi = std::min(xb, float(x + 1));
+                if (hi > lo) row[x - m.x0] += (hi - lo) / Sub;
+            };
+            edgePixel(ia);
+            if (ib <= ia) continue;
+            // Between the ends every pixel is crossed whole.
+            for (int x = ia + 1; x < ib; ++x) row[x - m.x0] += 1.0f / Sub;
+            edgePixel(ib);
         }
     }
 }
@@ -218,7 +284,8 @@ void strokeSegments(Mask& m, const std::vector<Vec2>& pts, bool closed, float wi
 }
 
 // Fill or outline from a signed distance (negative inside), for circles and rounded rectangles.
-void fromDistance(Mask& m, const std::function<float(Vec2)>& sd, float outlineWidth) {
+template <class SignedDistance>
+void fromDistance(Mask& m, const SignedDistance& sd, float outlineWidth) {
     for (int y = m.y0; y < m.y1; ++y)
         for (int x = m.x0; x < m.x1; ++x) {
             float d = sd({x + 0.5f, y + 0.5f});
@@ -228,11 +295,18 @@ void fromDistance(Mask& m, const std::function<float(Vec2)>& sd, float outlineWi
 }
 
 void composite(Canvas& c, Mask& m, const Paint& paint, float opacity) {
-    for (int y = m.y0; y < m.y1; ++y)
+    if (m.x1 <= m.x0) return;
+    for (int y = m.y0; y < m.y1; ++y) {
+        if (paint.sameAlongRows()) {
+            c.blendRun(m.x0, y, m.x1 - m.x0, paint.at({m.x0 + 0.5f, y + 0.5f}), &m.at(m.x0, y),
+                       opacity);
+            continue;
+        }
         for (int x = m.x0; x < m.x1; ++x) {
             float cov = std::min(1.0f, m.at(x, y)) * opacity;
             if (cov > 0) c.blend(x, y, paint.at({x + 0.5f, y + 0.5f}), cov);
         }
+    }
 }
 
 struct Geometry {
@@ -305,43 +379,75 @@ Geometry readGeometry(const json& s, const ShapeReader& r) {
     return g;
 }
 
-void paintShape(Canvas& canvas, const json& s, const ShapeReader& r) {
-    Geometry g = readGeometry(s, r);
-    float opacity = r.number(s, "opacity", false, 1);
-    int x0, y0, x1, y1;
-    auto fill = s.find("fill");
+// A shape read once for the whole picture, then painted into each band it crosses.
+struct Shape {
+    // One coat of paint: a polyline's stroke, a fill, or an outline.
+    struct Coat {
+        enum Kind { Line, Fill, Outline } kind = Fill;
+        float width = 0;
+        Paint paint;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // what it can touch, canvas pixels
+    };
+    Geometry g;
+    float opacity = 1;
+    std::vector<Coat> coats;
+};
+
+Shape readShape(const json& s, const ShapeReader& r) {
+    Shape shape;
+    Geometry& g = shape.g;
+    g = readGeometry(s, r);
+    shape.opacity = r.number(s, "opacity", false, 1);
+    auto coat = [&](Shape::Coat::Kind kind, float width, float pad, const json& paint) {
+        Shape::Coat& c = shape.coats.emplace_back();
+        c.kind = kind;
+        c.width = width;
+        c.paint = r.paint(paint);
+        g.bounds(pad, c.x0, c.y0, c.x1, c.y1);
+    };
     if (g.kind == Geometry::Polyline) {
-        g.bounds(g.lineWidth, x0, y0, x1, y1);
-        Mask m(x0, y0, x1, y1, canvas);
-        strokeSegments(m, g.points, false, g.lineWidth);
-        composite(canvas, m, r.paint(s.value("color", json("#ffffff"))), opacity);
-        return;
+        coat(Shape::Coat::Line, g.lineWidth, g.lineWidth, s.value("color", json("#ffffff")));
+        return shape;
     }
-    if (fill != s.end()) {
-        g.bounds(1, x0, y0, x1, y1);
-        Mask m(x0, y0, x1, y1, canvas);
-        if (g.kind == Geometry::Polygon)
-            fillPolygon(m, g.points);
-        else
-            fromDistance(
-                m, [&g](Vec2 p) { return g.signedDistance(p); }, 0);
-        composite(canvas, m, r.paint(*fill), opacity);
-    }
+    auto fill = s.find("fill");
+    if (fill != s.end()) coat(Shape::Coat::Fill, 0, 1, *fill);
     auto outline = s.find("outline");
     if (outline != s.end()) {
         if (!outline->is_object() || !outline->contains("color"))
             r.fail("\"outline\" is {\"color\": c, \"width\": w}");
         float width = r.number(*outline, "width", false, 2) * r.scale();
-        g.bounds(width + 1, x0, y0, x1, y1);
-        Mask m(x0, y0, x1, y1, canvas);
-        if (g.kind == Geometry::Polygon)
-            strokeSegments(m, g.points, true, width);
-        else
-            fromDistance(
-                m, [&g](Vec2 p) { return g.signedDistance(p); }, width);
-        composite(canvas, m, r.paint((*outline)["color"]), opacity);
+        coat(Shape::Coat::Outline, width, width + 1, (*outline)["color"]);
     }
     if (fill == s.end() && outline == s.end()) r.fail("a shape needs \"fill\" or \"outline\"");
+    return shape;
+}
+
+std::vector<Shape> readShapes(const json& shapes, const std::string& name, float scale) {
+    std::vector<Shape> out;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        ShapeReader reader(name, i, scale);
+        if (!shapes[i].is_object()) reader.fail("a shape is an object");
+        out.push_back(readShape(shapes[i], reader));
+    }
+    return out;
+}
+
+void paintShape(Canvas& canvas, const Shape& shape) {
+    const Geometry& g = shape.g;
+    auto distance = [&g](Vec2 p) { return g.signedDistance(p); };
+    for (const Shape::Coat& c : shape.coats) {
+        Mask m(c.x0, c.y0, c.x1, c.y1, canvas);
+        if (m.x1 <= m.x0 || m.y1 <= m.y0) continue;  // not in this band's rows and columns
+        if (c.kind == Shape::Coat::Line)
+            strokeSegments(m, g.points, false, c.width);
+        else if (g.kind == Geometry::Polygon && c.kind == Shape::Coat::Fill)
+            fillPolygon(m, g.points);
+        else if (g.kind == Geometry::Polygon)
+            strokeSegments(m, g.points, true, c.width);
+        else
+            fromDistance(m, distance, c.kind == Shape::Coat::Fill ? 0 : c.width);
+        composite(canvas, m, c.paint, shape.opacity);
+    }
 }
 
 Vec2 readPair(const json& doc, const char* key, Vec2 fallback, const std::string& name) {
@@ -379,26 +485,57 @@ Picture PictureRasterizer::describe(const json& doc, const std::string& name) {
 
 namespace {
 
-// Rows of a picture made at once: up to 256, fewer for a picture so wide that its float pixels
-// would take more than about 4 MB a band (a backdrop at a phone's resolution is 4,000 wide).
-constexpr int BandRows = 256;
-constexpr int BandPixels = 256 * 1024;
+// Rows of a picture made at once: up to 64, fewer for a picture so wide that its float pixels
+// would take more than about 1 MB a band (a backdrop at a phone's resolution is 4,000 wide).
+constexpr int BandRows = 64;
+constexpr int BandPixels = 64 * 1024;
 int bandRows(int width) {
     return std::clamp(BandPixels / std::max(1, width), 16, BandRows);
 }
 
-void writeBand(const Canvas& canvas, SDL_Surface* surface) {
+// Bytes of one premultiplied float pixel, in memory order r, g, b, a (or b, g, r, a).
+void writePixel(const float* s, Uint8* out, bool bgra) {
+    float a = s[3];
+    float inv = a > 0 ? 1.0f / a : 0.0f;
+    out[bgra ? 2 : 0] = toByte(s[0] * inv);
+    out[1] = toByte(s[1] * inv);
+    out[bgra ? 0 : 2] = toByte(s[2] * inv);
+    out[3] = toByte(a);
+}
+
+#if defined(__SSE2__)
+// writePixel for four pixels at once, with the same sums: every pixel of a picture passes here.
+void writeFour(const float* s, Uint8* out, bool bgra) {
+    __m128 r = _mm_loadu_ps(s), g = _mm_loadu_ps(s + 4), b = _mm_loadu_ps(s + 8),
+           a = _mm_loadu_ps(s + 12);
+    _MM_TRANSPOSE4_PS(r, g, b, a);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    // Inside a shape all four are opaque, and 1 / 1 is 1: the division is left out.
+    __m128 inv = _mm_movemask_ps(_mm_cmpeq_ps(a, one)) == 0xF
+                     ? one
+                     : _mm_and_ps(_mm_div_ps(one, a), _mm_cmpgt_ps(a, zero));
+    auto byte = [&](__m128 v) {
+        v = _mm_min_ps(_mm_max_ps(v, zero), one);
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    };
+    __m128i ri = byte(_mm_mul_ps(r, inv)), gi = byte(_mm_mul_ps(g, inv)),
+            bi = byte(_mm_mul_ps(b, inv)), ai = byte(a);
+    if (bgra) std::swap(ri, bi);
+    __m128i px = _mm_or_si128(_mm_or_si128(ri, _mm_slli_epi32(gi, 8)),
+                              _mm_or_si128(_mm_slli_epi32(bi, 16), _mm_slli_epi32(ai, 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), px);
+}
+#endif
+
+void writeBand(const Canvas& canvas, SDL_Surface* surface, bool bgra) {
     for (int y = 0; y < canvas.h; ++y) {
         auto* row = static_cast<Uint8*>(surface->pixels) + (canvas.top + y) * surface->pitch;
-        for (int x = 0; x < canvas.w; ++x) {
-            const float* s = &canvas.px[(std::size_t(y) * canvas.w + x) * 4];
-            float a = s[3];
-            float inv = a > 0 ? 1.0f / a : 0.0f;
-            row[x * 4 + 0] = toByte(s[0] * inv);
-            row[x * 4 + 1] = toByte(s[1] * inv);
-            row[x * 4 + 2] = toByte(s[2] * inv);
-            row[x * 4 + 3] = toByte(a);
-        }
+        const float* s = &canvas.px[std::size_t(y) * canvas.w * 4];
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= canvas.w; x += 4) writeFour(s + x * 4, row + x * 4, bgra);
+#endif
+        for (; x < canvas.w; ++x) writePixel(s + x * 4, row + x * 4, bgra);
     }
 }
 
@@ -413,7 +550,9 @@ int PictureRasterizer::pixelWidth(const Picture& info, float scale) {
 }
 
 SDL_Surface* PictureRasterizer::rasterizeColumns(const json& doc, float scale,
-                                                 const std::string& name, int left, int width) {
+                                                 const std::string& name, int left, int width,
+                                                 Uint32 format) {
+    if (format != SDL_PIXELFORMAT_BGRA32) format = SDL_PIXELFORMAT_RGBA32;
     Picture info = describe(doc, name);
     int full = pixelWidth(info, scale);
     int h = std::max(1, int(std::lround(info.designSize.y * scale)));
@@ -422,20 +561,16 @@ SDL_Surface* PictureRasterizer::rasterizeColumns(const json& doc, float scale,
     auto shapes = doc.find("shapes");
     if (shapes == doc.end() || !shapes->is_array())
         throw ContentError("picture '" + name + "': \"shapes\" must be a list");
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(nullptr, SDL_FreeSurface);
-    const int rows = bandRows(w);
+    const std::vector<Shape> read = readShapes(*shapes, name, scale);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), SDL_FreeSurface);
+    if (!surface) return nullptr;
+    const int rows = std::min(h, bandRows(w));
+    Canvas canvas(w, rows, left);
     for (int top = 0; top < h; top += rows) {
-        Canvas canvas(w, std::min(rows, h - top), top, left);
-        for (std::size_t i = 0; i < shapes->size(); ++i) {
-            ShapeReader reader(name, i, scale);
-            if (!(*shapes)[i].is_object()) reader.fail("a shape is an object");
-            paintShape(canvas, (*shapes)[i], reader);
-        }
-        // Made once the first band has read every shape without a fault.
-        if (!surface)
-            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-        if (!surface) return nullptr;
-        writeBand(canvas, surface.get());
+        canvas.startBand(top, std::min(rows, h - top));
+        for (const Shape& shape : read) paintShape(canvas, shape);
+        writeBand(canvas, surface.get(), format == SDL_PIXELFORMAT_BGRA32);
     }
     return surface.release();
 }

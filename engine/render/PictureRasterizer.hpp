@@ -36,9 +36,11 @@ class PictureRasterizer {
     static SDL_Surface* rasterize(const nlohmann::json& doc, float scale, const std::string& name);
     // Only the columns [left, left + width) of that picture (to its right edge when `width` is
     // negative or reaches past it), each pixel exactly as in the whole picture: pieces made apart
-    // meet without a seam.
+    // meet without a seam. `format` SDL_PIXELFORMAT_BGRA32 gives the software frame's channel
+    // order (no conversion before upload); anything else RGBA32.
     static SDL_Surface* rasterizeColumns(const nlohmann::json& doc, float scale,
-                                         const std::string& name, int left, int width);
+                                         const std::string& name, int left, int width,
+                                         Uint32 format = SDL_PIXELFORMAT_RGBA32);
     // Texture pixels across the picture rasterised at `scale`.
     static int pixelWidth(const Picture& info, float scale);
 };

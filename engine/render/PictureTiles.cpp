@@ -34,24 +34,23 @@ SDL_Surface* rasterizeTile(const nlohmann::json& doc, const PictureTiles::Key& k
     int left = 0, width = 0;
     columnsOf(key, left, width);
     float scale = float(key.width) / info.designSize.x;
-    SDL_Surface* s = PictureRasterizer::rasterizeColumns(doc, scale, key.name, left, width);
+    SDL_Surface* s = PictureRasterizer::rasterizeColumns(doc, scale, key.name, left, width,
+                                                         SDL_PIXELFORMAT_BGRA32);
     if (s && key.mirrored) mirrorRows(s);
     return s;
 }
 
-// Rows of a strip of an RGBA32 surface: whether any pixel shows, whether all are opaque.
+// Rows of a strip of the surface: whether any pixel shows, whether all are opaque.
 void findStrip(const SDL_Surface* s, int x0, int x1, PictureTiles::Strip& strip) {
+    const Uint32 alpha = s->format->Amask;
     std::vector<char> any(std::size_t(s->h)), all(std::size_t(s->h));
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        bool some = false, every = true;
-        for (int x = x0; x < x1; ++x) {
-            Uint8 a = row[x * 4 + 3];
-            some = some || a != 0;
-            every = every && a == 255;
-        }
-        any[std::size_t(y)] = some;
-        all[std::size_t(y)] = every;
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        Uint32 some = 0, every = ~0u;
+        for (int x = x0; x < x1; ++x) some |= row[x], every &= row[x];
+        any[std::size_t(y)] = (some & alpha) != 0;
+        all[std::size_t(y)] = (every & alpha) == alpha;
     }
     int top = 0, end = s->h;
     while (top < end && !any[std::size_t(top)]) ++top;
@@ -63,25 +62,29 @@ void findStrip(const SDL_Surface* s, int x0, int x1, PictureTiles::Strip& strip)
     strip = {top, end, solidTo > y ? y : end, solidTo > y ? solidTo : end};
 }
 
-void findStrips(const SDL_Surface* s, PictureTiles::Tile& t) {
+// The tile's size and strips, and the rows with anything in them: [t.top, the returned end).
+// Only those are kept: a far layer's tiles are a quarter sky.
+int describeTile(const SDL_Surface* s, PictureTiles::Tile& t) {
+    t.width = s->w;
+    t.height = s->h;
     for (int x = 0; x < s->w; x += PictureTiles::StripWidth) {
         t.strips.emplace_back();
         findStrip(s, x, std::min(s->w, x + PictureTiles::StripWidth), t.strips.back());
     }
+    t.top = t.height;
+    int end = 0;
+    for (const PictureTiles::Strip& strip : t.strips)
+        if (strip.end > strip.top)
+            t.top = std::min(t.top, strip.top), end = std::max(end, strip.end);
+    return end;
 }
 
 }  // namespace
 
 PictureTiles::~PictureTiles() {
+    // Jobs still running are waited for as their futures go; their pixels go with them.
     for (auto& [key, kept] : tiles_)
         if (kept.tile.texture) SDL_DestroyTexture(kept.tile.texture);
-    for (auto& [key, made] : jobs_) {
-        if (made.job.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) continue;
-        try {
-            SDL_FreeSurface(made.job.get());
-        } catch (const std::exception&) {
-        }
-    }
 }
 
 const PictureTiles::Tile* PictureTiles::kept(const Key& key) {
@@ -106,9 +109,15 @@ void PictureTiles::start(const Key& key) {
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
-        jobs_.emplace(
-            key, Made{makeAside([doc = std::move(doc), key] { return rasterizeTile(doc, key); }),
-                      frame_});
+        // The strips are found on the worker too: the frame only uploads the rows.
+        jobs_.emplace(key, Made{makeAside([doc = std::move(doc), key] {
+                                    Raster made;
+                                    made.pixels.reset(rasterizeTile(doc, key));
+                                    if (made.pixels)
+                                        made.end = describeTile(made.pixels.get(), made.tile);
+                                    return made;
+                                }),
+                                frame_});
     } catch (const std::exception& e) {
         engine::log("render: picture '" + key.name + "' not made in tiles: " + e.what());
         failed_.insert(key.name);
@@ -119,36 +128,24 @@ const PictureTiles::Tile* PictureTiles::finish(std::map<Key, Made>::iterator job
     if (job->second.job.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return nullptr;
     Key key = job->first;
-    SDL_Surface* surface = nullptr;
+    Raster made;
     try {
-        surface = job->second.job.get();
+        made = job->second.job.get();
     } catch (const std::exception& e) {
         engine::log("render: " + std::string(e.what()));
         failed_.insert(key.name);
     }
     jobs_.erase(job);
-    if (!surface) return nullptr;
-    Tile t;
-    t.width = surface->w;
-    t.height = surface->h;
-    findStrips(surface, t);
-    // Only the rows with anything in them are kept: a far layer's tiles are a quarter sky.
-    t.top = t.height;
-    int end = 0;
-    for (const Strip& s : t.strips)
-        if (s.end > s.top) t.top = std::min(t.top, s.top), end = std::max(end, s.end);
-    if (end > t.top) {
-        SDL_Surface* rows = SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<Uint8*>(surface->pixels) + t.top * surface->pitch, surface->w, end - t.top,
-            32, surface->pitch, surface->format->format);
-        t.texture = library_.upload(rows);
-        if (!t.texture) {
-            SDL_FreeSurface(surface);
-            return nullptr;
-        }
+    if (!made.pixels) return nullptr;
+    Tile t = std::move(made.tile);
+    if (made.end > t.top) {
+        const SDL_Surface* s = made.pixels.get();
+        t.texture = makeTexture(library_.renderer(), s->format->format, s->w, made.end - t.top,
+                                static_cast<const Uint8*>(s->pixels) + t.top * s->pitch, s->pitch);
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
     }
-    SDL_FreeSurface(surface);
     Kept& entry = tiles_[key];
     entry = {std::move(t), frame_};
     return &entry.tile;

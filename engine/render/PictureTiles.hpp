@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -75,7 +76,14 @@ class PictureTiles {
     std::size_t count() const { return tiles_.size(); }
 
   private:
-    using Job = std::future<SDL_Surface*>;
+    // A column as its worker leaves it: the pixels in the frame's channel order, and all the
+    // tile needs to know of them but its texture.
+    struct Raster {
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels{nullptr, SDL_FreeSurface};
+        Tile tile;
+        int end = 0;  // rows [tile.top, end) have anything in them
+    };
+    using Job = std::future<Raster>;
     struct Kept {
         Tile tile;
         long lastUsed = 0;

@@ -358,6 +358,9 @@ bool SpriteRenderer::describeLandscape(RenderContext& ctx, const ScreenQuad& q, 
     // Until every column on the screen is made at the drawn size, stand-ins show: such a frame
     // is drawn again rather than kept (the columns are made as the sprite is drawn).
     if (!columnsMade(ctx, at, false)) key.cacheable = false;
+    // The columns made ahead stay too while a cached drawing stands in for the draw: the drift
+    // that ends the stillness brings one of them on.
+    for (int c : {at.first - 1, at.last + 1}) ctx.pictures->tiles().kept(tileKey(at, c));
     return true;
 }
 

@@ -236,13 +236,16 @@ struct Landscape {
         }
     }
     // Draws until every tile on the screen is made and the draw neither started nor ended with
-    // a worker busy (a tile handed over mid-draw changes the next one), and a backdrop held
-    // still could be cached.
+    // a worker busy nor had a tile made (a tile handed over mid-draw changes the next one; a
+    // small one can be started and made within a draw), and a backdrop held still could be
+    // cached.
     Frame settled() {
         for (int i = 0, idleDraws = 0; i < 400 && idleDraws <= BackdropCache::SettleFrames; ++i) {
             bool idle = !rs->pictures().busy();
+            std::size_t tiles = rs->pictures().tiles().count();
             rs->drawFrame(scene);
-            idleDraws = idle && !rs->pictures().busy() ? idleDraws + 1 : 0;
+            idle = idle && !rs->pictures().busy() && rs->pictures().tiles().count() == tiles;
+            idleDraws = idle ? idleDraws + 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         rs->drawFrame(scene);
@@ -270,6 +273,24 @@ TEST(LandscapeBackdrop, LooksLikeThePicturesDrawnWholeAtRestAndInMotion) {
     }
 }
 
+// While the backdrop stands still it is copied from its cache and no column is drawn; the columns
+// next to the screen are kept all the same, so a drift that brings one on shows it at once, exact,
+// and drifting back shows the one that went (each is made once).
+TEST(LandscapeBackdrop, TheColumnsNextToTheScreenShowAtOnceAfterTheBackdropStoodStill) {
+    Landscape backdrop("Backdrop", false), sprites("Default", false);
+    for (float x : {13.3f, 9.3f, 13.3f}) {  // less than a column either way (144 pixels)
+        SCOPED_TRACE(x);
+        backdrop.settled();
+        for (int i = 0; i <= 3 * PictureTiles::KeepFrames; ++i)
+            backdrop.rs->drawFrame(backdrop.scene);
+        ASSERT_TRUE(backdrop.rs->backdrops().drewFromCache());
+        for (Landscape* l : {&backdrop, &sprites}) l->cam->setPosition({x, 0, -10});
+        backdrop.rs->drawFrame(backdrop.scene);
+        Frame first = readFrame(backdrop.rs->display().renderer(), Landscape::W, Landscape::H);
+        EXPECT_EQ(differing(first, sprites.settled()), 0);
+    }
+}
+
 // While a zoom changes the drawn size every frame, the columns last drawn stand in, scaled (not
 // a coarse copy, nor new columns made for every size); once the size holds, columns are made at
 // it and the frame is exact again.
@@ -282,7 +303,8 @@ TEST(LandscapeBackdrop, AZoomIsDrawnFromTheLastColumnsScaledUntilItHolds) {
         for (Landscape* l : {&backdrop, &sprites}) l->camera->orthographicSize = 5 + 0.02f * i;
         backdrop.rs->drawFrame(backdrop.scene);
         EXPECT_FALSE(backdrop.rs->pictures().busy()) << "columns made for a passing size";
-        EXPECT_EQ(backdrop.rs->pictures().tiles().count(), before);
+        // None made (those made ahead at the old size may go).
+        EXPECT_LE(backdrop.rs->pictures().tiles().count(), before);
         Frame zooming = readFrame(backdrop.rs->display().renderer(), Landscape::W, Landscape::H);
         Frame exact = sprites.settled();
         EXPECT_LT(enginetest::differingBeyondAPixel(exact, zooming, Landscape::W, Landscape::H, 24),

@@ -1,6 +1,7 @@
 // Vector pictures rasterised into pixels: coverage at edges, gradients, and refused bad data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/ContentError.hpp"
@@ -88,6 +89,67 @@ TEST(PictureRasterizer, ATallPictureIsOneDrawingAcrossItsBands) {
         int step = p.at(4, y)[0] - p.at(4, y - 1)[0];
         EXPECT_GE(step, 0) << y;
         EXPECT_LE(step, 1) << y;
+    }
+}
+
+// A column is made from only the edges that cross it (the others just say whether a row starts
+// inside): cut anywhere, at any width, it must be the whole picture's pixels exactly. The shapes
+// have edges on the cuts, outside the picture, crossing themselves (even-odd) and in gradients
+// that change along a row; the software frame's channel order is the same pixels.
+TEST(PictureRasterizer, ColumnsCutAnywhereAreThoseOfTheWholePicture) {
+    json comb = json::array({{0, 60}});
+    for (int x = 0; x < 10; ++x)
+        comb.push_back({8 * x + 2, 10 + 3 * x}), comb.push_back({8 * x + 6, 50});
+    comb.push_back({96, 60});
+    json doc = {
+        {"size", {96, 64}},
+        {"shapes",
+         json::array(
+             {{{"type", "polygon"},
+               {"points", comb},
+               {"fill",
+                {{"linear",
+                  {{"from", {0, 0}},
+                   {"to", {96, 20}},
+                   {"stops", {{0, "#203040"}, {1, "#f0c080"}}}}}}}},
+              {{"type", "polygon"},
+               {"points", {{48, 2}, {60, 40}, {-30, 14}, {126, 14}, {36, 40}}},
+               {"fill", "#ff000099"}},
+              {{"type", "polygon"},
+               {"points", {{-20, 30}, {30.5, 33}, {12.25, 63}}},
+               {"outline", {{"color", "#00ff00"}, {"width", 3}}},
+               {"fill", "#0000ff"}},
+              {{"type", "circle"},
+               {"center", {70, 30}},
+               {"radius", 12},
+               {"opacity", 0.6},
+               {"fill",
+                {{"radial",
+                  {{"center", {70, 30}},
+                   {"radius", 12},
+                   {"stops", {{0, "#ffffff"}, {1, "#000000"}}}}}}}},
+              {{"type", "polyline"}, {"points", {{-5, 5}, {50, 58}, {101, 3}}}, {"width", 2.5}}})}};
+    for (float scale : {1.0f, 2.7f}) {
+        Pixels whole(PictureRasterizer::rasterize(doc, scale, "cuts"));
+        for (int width : {1, 3, 4, 5, 17, 64})
+            for (int cut : {0, 2, 6, 37, 50, whole.s->w}) {
+                const int left = std::min(cut, whole.s->w - width);
+                SCOPED_TRACE(::testing::Message() << scale << " " << left << "+" << width);
+                Pixels part(PictureRasterizer::rasterizeColumns(doc, scale, "cuts", left, width));
+                ASSERT_EQ(part.s->w, width);
+                for (int y = 0; y < whole.s->h; ++y)
+                    ASSERT_EQ(std::memcmp(part.at(0, y), whole.at(left, y), std::size_t(width) * 4),
+                              0)
+                        << "row " << y;
+            }
+        Pixels frameOrder(
+            PictureRasterizer::rasterizeColumns(doc, scale, "cuts", 0, -1, SDL_PIXELFORMAT_BGRA32));
+        for (int y = 0; y < whole.s->h; ++y)
+            for (int x = 0; x < whole.s->w; ++x) {
+                const Uint8 *a = whole.at(x, y), *b = frameOrder.at(x, y);
+                ASSERT_TRUE(a[0] == b[2] && a[1] == b[1] && a[2] == b[0] && a[3] == b[3])
+                    << x << " " << y;
+            }
     }
 }
 
