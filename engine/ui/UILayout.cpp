@@ -1,6 +1,7 @@
 #include "ui/UILayout.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "ui/Canvas.hpp"
 #include "ui/Graphic.hpp"
@@ -42,8 +43,11 @@ void UILayout::findStructure() {
     graphics_.clear();
     memberOf_.clear();
     for (Component* c : scene_.liveComponents()) {
-        auto* canvas = dynamic_cast<Canvas*>(c);
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        // A level's thousands of components are passed over by their exact type: Canvas is final,
+        // so this is the cast's answer without walking each component's class tree.
+        if (typeid(*c) != typeid(Canvas)) continue;
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!canvas->isActiveAndEnabled()) continue;
         SceneObject* parent = canvas->object().parent();
         if (parent && parent->getInParent<Canvas>())
             continue;  // nested canvases lay out with their root
