@@ -18,10 +18,11 @@ namespace engine {
 
 // The saved progress: typed key-value rows in one SQLite file, `<dir>/progress.db`.
 //
-// Every set is committed at once (write-through). The file runs in write-ahead-log mode with
-// synchronous=NORMAL, so a committed value survives the process being killed; automatic checkpoints
-// are off because one can stall a set for many milliseconds, so the app calls checkpoint() where a
-// stall does no harm (scene load, focus loss, exit).
+// Every set is committed at once (write-through), but for setFloatSoon, which may wait a second.
+// The file runs in write-ahead-log mode with synchronous=NORMAL, so a committed value survives the
+// process being killed; automatic checkpoints are off because one can stall a set for many
+// milliseconds, so the app calls checkpoint() where a stall does no harm (scene load, focus loss,
+// exit).
 //
 // Reads never fail: an absent key reads 0, 0.0f or "". Each row remembers the kind it was written
 // as. A row read as another kind (a save edited by hand or by another program) is converted when
