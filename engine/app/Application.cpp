@@ -232,12 +232,16 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
 
 namespace {
 
-// The platform's part of each frame: the advert stand-in's clock, and a store checkpoint when the
-// app goes to the background (where a stall is harmless and the player may never come back).
+// The platform's part of each frame: the advert stand-in's clock, the store's values set to be
+// committed soon, and a store checkpoint when the app goes to the background (where a stall is
+// harmless and the player may never come back).
 class PlatformSystem : public System {
   public:
     explicit PlatformSystem(Store* store) : store_(store) {}
-    void beginFrame(Scene&) override { ads::AdService::instance().tick(Time::unscaledDeltaTime); }
+    void beginFrame(Scene&) override {
+        ads::AdService::instance().tick(Time::unscaledDeltaTime);
+        if (store_) store_->upkeep();
+    }
     void focusChanged(Scene&, bool focused) override {
         if (!focused && store_) store_->checkpoint();
     }

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,14 @@ constexpr const char* kMemory = ":memory:";
 // Another copy of the game may hold the write lock for a moment; waiting longer would stall a
 // frame.
 constexpr int kBusyTimeoutMs = 250;
+
+// The longest a setFloatSoon value waits for its commit.
+constexpr double kSoonSeconds = 1.0;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 Store* gCurrent = nullptr;
 
@@ -111,9 +120,10 @@ std::unique_ptr<Store> Store::open(const std::string& dir) {
     return store;
 }
 
-Store::Store(std::string filePath) : filePath_(std::move(filePath)) {}
+Store::Store(std::string filePath) : filePath_(std::move(filePath)), clock_(steadySeconds) {}
 
 Store::~Store() {
+    commitSoonValue();
     disconnect();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -388,6 +398,7 @@ void Store::report(int rc, const char* what) {
 // lost.
 template <class Step>
 void Store::change(Step step) {
+    commitSoonValue();  // first, so the two land in the order they were set
     for (int attempt = 0; attempt < 2 && set_; ++attempt) {
         const int rc = step();
         if (rc == SQLITE_DONE || rc == SQLITE_OK) {
@@ -417,6 +428,7 @@ void Store::write(const std::string& key, Kind kind, Bind bindValue) {
 
 template <class T>
 std::optional<T> Store::find(const std::string& key, Kind kind) {
+    if (soon_ && soon_->key == key) commitSoonValue();
     for (int attempt = 0; attempt < 2 && get_; ++attempt) {
         sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(get_);
@@ -560,7 +572,28 @@ std::optional<std::string> Store::findString(const std::string& key) {
     return find<std::string>(key, Kind::String);
 }
 
+void Store::setFloatSoon(const std::string& key, float value) {
+    const double now = clock_();
+    if (transactionDepth_ > 0) return setFloat(key, value);
+    if (soon_ && soon_->key != key) commitSoonValue();
+    soon_ = SoonValue{key, value};
+    if (now - soonCommitted_ >= kSoonSeconds) commitSoonValue();
+}
+
+void Store::upkeep() {
+    if (soon_ && clock_() - soonCommitted_ >= kSoonSeconds) commitSoonValue();
+}
+
+void Store::commitSoonValue() {
+    if (!soon_) return;
+    const SoonValue v = std::move(*soon_);
+    soon_.reset();
+    soonCommitted_ = clock_();
+    setFloat(v.key, v.value);
+}
+
 std::vector<std::pair<std::string, nlohmann::json>> Store::entries() {
+    commitSoonValue();
     std::vector<std::pair<std::string, nlohmann::json>> result;
     for (const Row& row : rows()) result.emplace_back(row.key, row.value.json());
     return result;
@@ -643,6 +676,7 @@ void Store::eraseRecord(const std::string& key) {
 // --- Upkeep
 
 void Store::checkpoint() {
+    if (transactionDepth_ == 0) commitSoonValue();
     if (!db_ || transactionDepth_ > 0) return;
     const int rc =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -668,6 +702,7 @@ void Store::setCurrent(Store* store) {
 
 Store::Transaction::Transaction(Store& store)
     : store_(store), generation_(store.generation_), depth_(store.transactionDepth_), open_(false) {
+    store_.commitSoonValue();  // not to be rolled back with the transaction's own sets
     const std::string savepoint = "SAVEPOINT " + savepointName(depth_);
     open_ = store_.run(depth_ == 0 ? "BEGIN IMMEDIATE" : savepoint.c_str());
     if (open_) ++store_.transactionDepth_;

@@ -18,10 +18,11 @@ namespace engine {
 
 // The saved progress: typed key-value rows in one SQLite file, `<dir>/progress.db`.
 //
-// Every set is committed at once (write-through). The file runs in write-ahead-log mode with
-// synchronous=NORMAL, so a committed value survives the process being killed; automatic checkpoints
-// are off because one can stall a set for many milliseconds, so the app calls checkpoint() where a
-// stall does no harm (scene load, focus loss, exit).
+// Every set is committed at once (write-through), but for setFloatSoon, which may wait a second.
+// The file runs in write-ahead-log mode with synchronous=NORMAL, so a committed value survives the
+// process being killed; automatic checkpoints are off because one can stall a set for many
+// milliseconds, so the app calls checkpoint() where a stall does no harm (scene load, focus loss,
+// exit).
 //
 // Reads never fail: an absent key reads 0, 0.0f or "". Each row remembers the kind it was written
 // as. A row read as another kind (a save edited by hand or by another program) is converted when
@@ -67,6 +68,14 @@ class Store {
     std::optional<int> findInt(const std::string& key);
     std::optional<float> findFloat(const std::string& key);
     std::optional<std::string> findString(const std::string& key);
+    // setFloat for a value raised over and over, such as a speed record on every physics step: a
+    // commit costs more than the step. The value is committed at once when the last commit made
+    // this way is a second old; otherwise it waits, and is committed by upkeep() once that second
+    // has passed, or sooner by the next change of any kind, a read of the same key, entries(), a
+    // checkpoint(), the start of a transaction or the store's closing. So it is never read stale,
+    // and a process killed outright loses at most the last second of it. Inside a transaction it
+    // is an ordinary set.
+    void setFloatSoon(const std::string& key, float value);
 
     // Every key that is set, sorted by key, with its value as a JSON number or string.
     std::vector<std::pair<std::string, nlohmann::json>> entries();
@@ -90,6 +99,11 @@ class Store {
     // Moves the write-ahead log into the database file; may take milliseconds. Skipped inside a
     // transaction.
     void checkpoint();
+    // Commits a setFloatSoon value whose second has passed; cheap when there is none. Called once
+    // a frame.
+    void upkeep();
+    // Seconds on a steady clock, for the wait of setFloatSoon (tests pass their own).
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
     // Called after each commit that ends a change: a set outside any transaction, or the outermost
     // transaction's commit (never for a rollback or a set still inside a transaction). Where the
     // file lives in memory until it is copied out (a browser's storage), this is when to copy.
@@ -126,6 +140,7 @@ class Store {
     bool run(const char* sql);
     void report(int rc, const char* what);
     void committed();
+    void commitSoonValue();
 
     template <class Step>
     void change(Step step);
@@ -150,6 +165,13 @@ class Store {
     unsigned generation_ = 0;  // bumped when a damaged file is replaced, ending open transactions
     int lastReported_ = 0;     // repeated failures of one kind are logged once
     std::function<void()> committed_;
+    struct SoonValue {
+        std::string key;
+        float value = 0;
+    };
+    std::optional<SoonValue> soon_;  // a setFloatSoon value not committed yet
+    double soonCommitted_ = -1e300;  // clock time of the last setFloatSoon commit
+    std::function<double()> clock_;
 
     friend class Transaction;
 };

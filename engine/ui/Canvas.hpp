@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
     TT_COMPONENT(Canvas)
   public:
     void fields(FieldVisitor& v) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "core/ContentError.hpp"
 #include "render/ColorUtil.hpp"
@@ -38,10 +37,7 @@ void Text::fields(FieldVisitor& v) {
 
 int Text::fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const {
     if (!bestFit || wrap || widthPx <= 0) return pixelSize;
-    int widest = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        widest = std::max(widest, ctx.texts->measure(font, pixelSize, line));
+    int widest = ctx.texts->widestLine(this, font, pixelSize, text);
     if (widest <= widthPx) return pixelSize;
     return std::max(1, int(std::floor(pixelSize * widthPx / float(widest))));
 }
@@ -52,7 +48,8 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     int column = int(alignment) % 3, row = int(alignment) / 3;
     int outlinePx = outlineWidth > 0 ? std::max(1, int(std::lround(outlineWidth * scale))) : 0;
     float widthPx = node.rectSize.x * node.toScreen.scaleX();
-    TextStyle style;
+    // Kept from the last frame: assigning the same strings again reuses their storage.
+    TextStyle& style = style_;
     style.text = text;
     style.font = font;
     style.pixelSize =

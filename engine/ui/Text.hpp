@@ -10,6 +10,7 @@
 
 #include "core/Registry.hpp"
 #include "ui/Graphic.hpp"
+#include "ui/TextCache.hpp"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ class Text : public Graphic {
 
   private:
     int fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const;
+
+    TextStyle style_;
 };
 
 }  // namespace engine

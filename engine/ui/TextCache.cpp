@@ -1,5 +1,7 @@
 #include "ui/TextCache.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -79,6 +81,30 @@ int TextCache::measure(const std::string& font, int pixelSize, const std::string
     return w;
 }
 
+int TextCache::widestLine(const void* owner, const std::string& font, int pixelSize,
+                          const std::string& text) {
+    Width& w = widths_[owner];
+    w.used = true;
+    if (w.pixelSize == pixelSize && w.font == font && w.text == text) return w.width;
+    w.font = font;
+    w.text = text;
+    w.pixelSize = pixelSize;
+    w.width = measureLines(font, pixelSize, text);
+    return w.width;
+}
+
+int TextCache::measureLines(const std::string& font, int pixelSize, const std::string& text) {
+    int widest = 0;
+    std::string line;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t end = std::min(text.find('\n', from), text.size());
+        line.assign(text, from, end - from);
+        widest = std::max(widest, measure(font, pixelSize, line));
+        from = end + 1;
+    }
+    return widest;
+}
+
 void TextCache::sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.used) {
@@ -89,6 +115,8 @@ void TextCache::sweep() {
             ++it;
         }
     }
+    std::erase_if(widths_, [](const auto& kept) { return !kept.second.used; });
+    for (auto& [owner, w] : widths_) w.used = false;
 }
 
 }  // namespace engine

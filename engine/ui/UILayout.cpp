@@ -1,6 +1,7 @@
 #include "ui/UILayout.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "ui/Canvas.hpp"
 #include "ui/Graphic.hpp"
@@ -17,53 +18,92 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 void UILayout::compute(int screenWidth, int screenHeight) {
-    nodes_.clear();
+    if (!structureCurrent()) findStructure();
+    order_.clear();
+    for (const Tree& tree : trees_) order_.push_back(&tree);
+    std::stable_sort(order_.begin(), order_.end(), [](const Tree* a, const Tree* b) {
+        return a->canvas->sortOrder < b->canvas->sortOrder;
+    });
     draw_.clear();
-    std::vector<Canvas*> canvases;
+    for (const Tree* tree : order_) {
+        placeTree(*tree, screenWidth, screenHeight);
+        for (std::size_t i = tree->firstGraphic; i < tree->endGraphic; ++i)
+            draw_.push_back({graphics_[i].graphic, &nodes_[graphics_[i].member]});
+    }
+}
+
+bool UILayout::structureCurrent() const {
+    return found_ && hierarchySeen_ == scene_.hierarchyVersion() &&
+           activitySeen_ == scene_.activityVersion();
+}
+
+void UILayout::findStructure() {
+    trees_.clear();
+    members_.clear();
+    graphics_.clear();
+    memberOf_.clear();
     for (Component* c : scene_.liveComponents()) {
-        auto* canvas = dynamic_cast<Canvas*>(c);
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        // A level's thousands of components are passed over by their exact type: Canvas is final,
+        // so this is the cast's answer without walking each component's class tree.
+        if (typeid(*c) != typeid(Canvas)) continue;
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!canvas->isActiveAndEnabled()) continue;
         SceneObject* parent = canvas->object().parent();
         if (parent && parent->getInParent<Canvas>())
             continue;  // nested canvases lay out with their root
-        canvases.push_back(canvas);
+        Tree tree{canvas, members_.size(), 0, graphics_.size(), 0};
+        addMember(canvas->object(), -1);
+        tree.endMember = members_.size();
+        tree.endGraphic = graphics_.size();
+        trees_.push_back(tree);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* canvas : canvases) {
-        float s = canvas->scaleFactor(screenWidth, screenHeight);
-        UINode root;
-        root.rectMin = {0, 0};
-        root.rectSize = {screenWidth / s, screenHeight / s};
-        root.toScreen = {s, 0, 0, -s, 0, float(screenHeight)};
-        root.canvas = canvas;
-        visit(canvas->object(), root);
-    }
+    nodes_.assign(members_.size(), UINode());
+    inherited_.assign(members_.size(), UINode());
+    hierarchySeen_ = scene_.hierarchyVersion();
+    activitySeen_ = scene_.activityVersion();
+    found_ = true;
 }
 
-void UILayout::visit(SceneObject& object, const UINode& node) {
-    const UINode& stored = nodes_[&object] = node;
+void UILayout::addMember(const SceneObject& object, int parent) {
+    const int index = int(members_.size());
+    members_.push_back({&object, object.get<UIRect>(), parent});
+    memberOf_[&object] = std::size_t(index);
     for (auto& c : object.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-            draw_.push_back({g, &stored});
-    UINode inherited = stored;
-    if (auto* r = object.get<UIRect>(); r && r->clipChildren) {
-        SDL_Rect bounds = stored.screenBounds();
-        inherited.clip = stored.clipped ? intersect(stored.clip, bounds) : bounds;
-        inherited.clipped = true;
-    }
+            graphics_.push_back({g, std::size_t(index)});
     for (SceneObject* child : object.children())
-        if (child->activeSelf() && !child->isDestroyed())
-            visit(*child, childNode(*child, inherited));
+        if (child->activeSelf() && !child->isDestroyed()) addMember(*child, index);
 }
 
-UINode UILayout::childNode(const SceneObject& child, const UINode& parent) const {
+void UILayout::placeTree(const Tree& tree, int screenWidth, int screenHeight) {
+    for (std::size_t i = tree.firstMember; i < tree.endMember; ++i) {
+        const Member& m = members_[i];
+        UINode& node = nodes_[i];
+        if (m.parent < 0) {
+            float s = tree.canvas->scaleFactor(screenWidth, screenHeight);
+            node = UINode();
+            node.rectMin = {0, 0};
+            node.rectSize = {screenWidth / s, screenHeight / s};
+            node.toScreen = {s, 0, 0, -s, 0, float(screenHeight)};
+            node.canvas = tree.canvas;
+        } else {
+            node = childNode(m, inherited_[std::size_t(m.parent)]);
+        }
+        UINode& inherited = inherited_[i] = node;
+        if (m.rect && m.rect->clipChildren) {
+            SDL_Rect bounds = node.screenBounds();
+            inherited.clip = node.clipped ? intersect(node.clip, bounds) : bounds;
+            inherited.clipped = true;
+        }
+    }
+}
+
+UINode UILayout::childNode(const Member& child, const UINode& parent) const {
     UIRect fill;
     fill.anchorMin = {0, 0};
     fill.anchorMax = {1, 1};
     fill.sizeDelta = {0, 0};
-    const UIRect* r = child.get<UIRect>();
-    if (!r) r = &fill;
+    const UIRect* r = child.rect ? child.rect : &fill;
     Vec2 aMin{parent.rectMin.x + parent.rectSize.x * r->anchorMin.x,
               parent.rectMin.y + parent.rectSize.y * r->anchorMin.y};
     Vec2 aMax{parent.rectMin.x + parent.rectSize.x * r->anchorMax.x,
@@ -71,8 +111,8 @@ UINode UILayout::childNode(const SceneObject& child, const UINode& parent) const
     Vec2 size = aMax - aMin + r->sizeDelta;
     Vec2 pivotAt{lerp(aMin.x, aMax.x, r->pivot.x) + r->anchoredPosition.x,
                  lerp(aMin.y, aMax.y, r->pivot.y) + r->anchoredPosition.y};
-    Quat q = child.localRotation();
-    Vec3 s = child.localScale();
+    Quat q = child.object->localRotation();
+    Vec3 s = child.object->localScale();
     Vec3 ax = q.rotate({1, 0, 0}), ay = q.rotate({0, 1, 0});
     Affine2 toParent{ax.x * s.x, ax.y * s.x, ay.x * s.y, ay.y * s.y, pivotAt.x, pivotAt.y};
     UINode n = parent;
@@ -83,8 +123,8 @@ UINode UILayout::childNode(const SceneObject& child, const UINode& parent) const
 }
 
 const UINode* UILayout::node(const SceneObject* object) const {
-    auto it = nodes_.find(object);
-    return it == nodes_.end() ? nullptr : &it->second;
+    auto it = memberOf_.find(object);
+    return it == memberOf_.end() ? nullptr : &nodes_[it->second];
 }
 
 SceneObject* UILayout::hitTest(Vec2 screen) const {

@@ -46,7 +46,9 @@ void enginePitchDown(EngineSound& sound) {
 void keepSpeedRecord(float speedX, float& record) {
     if (!(speedX > record)) return;
     record = speedX;
-    if (engine::Store* store = engine::Store::current()) store->setFloat(keys::MaxSpeed, speedX);
+    // Raised on every step of a long acceleration: the store commits it at most once a second.
+    if (engine::Store* store = engine::Store::current())
+        store->setFloatSoon(keys::MaxSpeed, speedX);
 }
 
 float storedSpeedRecord() {

@@ -28,7 +28,7 @@ void enginePitchUp(EngineSound& sound);
 void enginePitchDown(EngineSound& sound);
 
 // The highest x speed ever reached ("MaxSpeed" in the store), raised and stored on a strictly
-// higher speed.
+// higher speed; the store commits it within a second (Store::setFloatSoon).
 void keepSpeedRecord(float speedX, float& record);
 float storedSpeedRecord();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "audio/AudioSource.hpp"
@@ -259,6 +260,26 @@ TEST_F(MotoPhysicsTest, TheStoredSpeedRecordKeepsTheHighestSpeedOfTheRun) {
         }
         EXPECT_FLOAT_EQ(moto->MaxSpeed, c.stored.back());
     }
+}
+
+// A long acceleration raises the record on every step; the file takes it once a second, and a
+// read (the statistics screen, the next run) finds the highest.
+TEST_F(MotoPhysicsTest, ASpeedRecordRisingEveryStepIsCommittedOnceASecond) {
+    // Shared with the store, which outlives the test body and may commit while the run ends.
+    auto now = std::make_shared<double>(0);
+    auto commits = std::make_shared<int>(0);
+    track().store().setClock([now] { return *now; });
+    track().store().onCommitted([commits] { ++*commits; });
+    track().store().setFloat("MaxSpeed", 10);
+    *commits = 0;
+    for (int i = 1; i <= 120; ++i) {  // two seconds of steps, each faster than the last
+        *now = i * engine::Time::fixedDeltaTime;
+        track().setVelocity({10 + i * 0.25f, 0});
+        track().step();
+    }
+    EXPECT_FLOAT_EQ(moto->MaxSpeed, 40);
+    EXPECT_LE(*commits, 3);
+    EXPECT_FLOAT_EQ(track().store().getFloat("MaxSpeed"), 40);
 }
 
 }  // namespace
