@@ -30,6 +30,7 @@
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
+#include "render/ScreenCover.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
@@ -838,6 +839,65 @@ TEST(GroundCover, OnlyOpaqueGroundAcrossTheWholeScreenHidesRows) {
             EXPECT_EQ(row, int(std::ceil(ctx.view.worldToScreen({0, -1.5f}).y)) + 1);
         else
             EXPECT_EQ(row, 360);
+    }
+}
+
+// Each strip of the screen is hidden from just under the ground's lowest point over it, and
+// not at all where any of it lies over a hole or past the ground's end.
+TEST(GroundCover, EachStripIsHiddenFromJustUnderTheGroundAboveIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vec2>> grounds;
+    };
+    const Case cases[] = {
+        {"Slope", {{{-10, 3}, {10, -4.5f}}}},
+        {"Bumps", {{{-10, -1}, {-3, -2.2f}, {-2.9f, -1}, {1, -1.4f}, {1.1f, -4}, {10, -2}}}},
+        {"Hole", {{{-10, -2}, {-1.3f, -3}}, {{1.6f, -2.5f}, {10, -1}}}},
+        {"EndsOnTheScreen", {{{-10, -2}, {4.4f, -3}}}},
+    };
+    constexpr int W = 640, H = 360, Strip = 16;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scene scene("Cover", nullptr);
+        std::vector<TerrainRenderer*> grounds;
+        for (const auto& points : k.grounds) {
+            auto* t = scene.createObject("Track")->add<TerrainRenderer>();
+            t->fillTop = t->fillBottom = {0.4f, 0.3f, 0.2f, 1};
+            t->points = points;
+            grounds.push_back(t);
+        }
+        RenderContext ctx;
+        ctx.view = CameraView::make({0.013f, 0.021f}, 5, W, H);  // 36 pixels a unit
+        ScreenCover cover;
+        cover.reset(W, H);
+        for (TerrainRenderer* t : grounds) t->coverScreen(ctx, cover, Strip);
+        for (int x = 0; x < W; x += Strip) {
+            SCOPED_TRACE(x);
+            // The surface's lowest row over the strip and a pixel either side (the ground's tiles
+            // land on whole pixels), from the ground under all of that.
+            float lowest = -1;
+            bool under = false;
+            for (TerrainRenderer* t : grounds) {
+                float left = ctx.view.screenToWorld({float(x - 1), 0}).x;
+                float right = ctx.view.screenToWorld({float(x + Strip + 1), 0}).x;
+                if (t->points.front().x > left || t->points.back().x < right) continue;
+                under = true;
+                for (float at = left; at <= right; at += 0.01f) {
+                    auto next = std::lower_bound(t->points.begin(), t->points.end(), at,
+                                                 [](Vec2 p, float v) { return p.x < v; });
+                    Vec2 b = *next, a = *(next - (next != t->points.begin()));
+                    float y = b.x > a.x ? a.y + (b.y - a.y) * (at - a.x) / (b.x - a.x) : b.y;
+                    lowest = std::max(lowest, ctx.view.worldToScreen({at, y}).y);
+                }
+            }
+            int row = cover.hiddenFrom(x, x + Strip);
+            if (!under) {
+                EXPECT_EQ(row, H);
+                continue;
+            }
+            EXPECT_GE(float(row), lowest + 1);
+            EXPECT_LE(float(row), lowest + 5);
+        }
     }
 }
 
