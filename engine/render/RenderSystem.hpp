@@ -89,8 +89,9 @@ class RenderSystem : public System {
     std::unique_ptr<BackdropCache> backdrops_;
     std::unique_ptr<FillCache> fills_;
     std::unique_ptr<ParticleCanvas> particleCanvas_;
-    // Pixels across a strip of the screen the ground hides rows of, and of the sky's fill.
-    static constexpr int GroundStrip = 16, SkyStrip = 64;
+    // Pixels across a strip of the screen that the ground hides rows of, and of the sky's fill:
+    // wide rows fill faster into a frame cold in memory, even with a few more pixels in them.
+    static constexpr int GroundStrip = 16, SkyStrip = 128;
     ScreenCover cover_;
     std::vector<int> skyStrips_;   // per strip of the sky, the rows it is drawn in
     std::vector<int> hiddenFrom_;  // per backdrop renderer, the rows it is drawn in
