@@ -346,10 +346,11 @@ TEST(LandscapeBackdrop, UnderGroundThatSlopesOrBreaksOffNothingIsMissing) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Landscape backdrop("Backdrop", false), full("Default", false);
-        for (const auto& points : k.grounds) {
-            backdrop.addGround(points, "Backdrop");
-            full.addGround(points, "Default");
-        }
+        // Without the line along the top, which reaches a pixel above the surface and would hide
+        // a row left out there.
+        for (const auto& points : k.grounds)
+            for (Landscape* l : {&backdrop, &full})
+                l->addGround(points, l == &backdrop ? "Backdrop" : "Default")->lineWidth = 0;
         // The first frame has the ground drawn directly, not from its tiles.
         SDL_Renderer* r = backdrop.rs->display().renderer();
         SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
