@@ -34,6 +34,7 @@
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
+#include "render/TerrainTilePainter.hpp"
 
 using namespace engine;
 
@@ -168,6 +169,15 @@ TEST_F(TerrainTiles, SeeThroughGroundLooksLikeItDrawnDirectly) {
         }
 }
 
+// One long segment across many tiles, its ends far off the screen: tiles between them hold it.
+TEST_F(TerrainTiles, ASegmentLongerThanManyTilesIsInTheTilesItCrosses) {
+    terrain->points = {{-300, 4}, {300, -5}};
+    EXPECT_FALSE(draw());
+    Frame direct = frame();
+    Frame tiled = settledFrame();
+    EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
+}
+
 TEST_F(TerrainTiles, TurnedTerrainIsDrawnDirectly) {
     terrain->object().setEulerZ(10);
     for (int i = 0; i < TerrainTileCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
@@ -209,6 +219,40 @@ TEST_F(TexturedTerrainTiles, LookLikeTheTerrainDrawnDirectlyForRepeatsNearATile)
             Frame tiled = settledFrame();
             EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
         }
+}
+
+// Bands across a texture stretched over the ground's height, under a shade that changes with
+// depth: painted as an opaque fill (whose rows are repeated where the texture row and the shade
+// hold) the tile is the one painted pixel by pixel, blending the same texture over nothing.
+TEST(TerrainTilePainter, AnOpaqueFillPaintsAsTheSameFillBlendedOverNothing) {
+    Scene scene("Paint", nullptr);
+    auto* t = scene.createObject("Track")->add<TerrainRenderer>();
+    t->points = {{-20, 1}, {0, 1.6f}, {20, 0.8f}};
+    t->bottom = -30;
+    t->fillTop = {0.9f, 0.8f, 0.7f, 1};
+    t->fillBottom = {0.3f, 0.2f, 0.1f, 1};
+    t->textureWidth = 3;
+    FillTexture bands;
+    bands.width = 8;
+    bands.height = 256;
+    for (int y = 0; y < bands.height; ++y)
+        for (int x = 0; x < bands.width; ++x)
+            bands.pixels.push_back(y % 7 < 3 ? 0xFF304070u : 0xFFC08040u + Uint32(x));
+    constexpr int Size = 256;
+    std::vector<Uint32> opaque(Size * Size), blended(Size * Size);
+    for (Vec2 corner : {Vec2{-3.1f, -2}, Vec2{0.4f, -9}}) {
+        SCOPED_TRACE(corner.y);
+        bands.opaque = true;
+        TerrainTilePainter::paint(*t, &bands, corner, 36, Size, opaque.data());
+        bands.opaque = false;
+        TerrainTilePainter::paint(*t, &bands, corner, 36, Size, blended.data());
+        int differingRows = 0;
+        for (int y = 0; y < Size; ++y)
+            differingRows += !std::equal(opaque.begin() + y * Size, opaque.begin() + (y + 1) * Size,
+                                         blended.begin() + y * Size);
+        EXPECT_EQ(differingRows, 0);
+        EXPECT_EQ(opaque[std::size_t(Size) * Size - 1] >> 24, 255u) << "no ground at the foot";
+    }
 }
 
 class SizedPictures : public enginetest::PictureStage {
