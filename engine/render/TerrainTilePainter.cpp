@@ -86,11 +86,13 @@ void paintFill(const TerrainRenderer& t, const FillTexture* fill, const std::vec
     }
     // Under the whole surface a row is the one above it again while the texture row and the shade
     // hold, which they do for many rows: the texture is stretched over the track's whole height.
-    const int allGround = *std::max_element(firstRow.begin(), firstRow.end());
+    const int allGround =
+        firstRow.empty() ? f.size : *std::max_element(firstRow.begin(), firstRow.end());
     auto sameAsAbove = [&](int py) {
+        if (py <= allGround || blend) return false;
         const SDL_Color a = rowColor[py], b = rowColor[py - 1];
-        return py > allGround && !blend && (!fill || texRow[py] == texRow[py - 1]) && a.r == b.r &&
-               a.g == b.g && a.b == b.b && a.a == b.a;
+        return (!fill || texRow[py] == texRow[py - 1]) && a.r == b.r && a.g == b.g && a.b == b.b &&
+               a.a == b.a;
     };
     // Row by row, so the tile and each texture row are walked in order.
     for (int py = 0; py < last; ++py) {
