@@ -209,36 +209,51 @@ void RenderSystem::drawBackground(const Camera* camera) {
     SDL_Color c = toSdl(bg);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    if (!camera || camera->backgroundGradient.empty()) {
+    if (camera && ctx_.software)
+        drawSkyRows(camera->backgroundGradient, bg);
+    else if (!camera || camera->backgroundGradient.empty())
         SDL_RenderClear(r);
-        return;
-    }
-    if (ctx_.software)
-        drawSkyRows(camera->backgroundGradient);
     else
         drawSkyBands(camera->backgroundGradient);
 }
 
-void RenderSystem::drawSkyRows(const Gradient& g) {
+void RenderSystem::drawSkyRows(const Gradient& g, Color plain) {
     // A full-screen gradient is costly to shade every frame in software, and a copy of it would
     // hold a screen's worth of pixels: each run of rows of one colour is a plain fill, about as
     // fast as copying them. The colours are worked out once per gradient and screen height.
     SDL_Renderer* r = display_.renderer();
     int w = display_.width(), h = display_.height();
     if (h != skyHeight_ || g.times() != skyGradient_.times() ||
-        g.colors() != skyGradient_.colors()) {
+        g.colors() != skyGradient_.colors() || (g.empty() && plain != skyPlain_)) {
         skyRows_.clear();
         for (int y = 0; y < h; ++y) {
-            SDL_Color k = toSdl(g.evaluate(h > 1 ? float(y) / float(h - 1) : 0));
+            SDL_Color k =
+                toSdl(g.empty() ? plain : g.evaluate(h > 1 ? float(y) / float(h - 1) : 0));
             if (skyRows_.empty() || k.r != skyRows_.back().color.r ||
                 k.g != skyRows_.back().color.g || k.b != skyRows_.back().color.b)
                 skyRows_.push_back({y, 0, k});
             ++skyRows_.back().rows;
         }
         skyGradient_ = g;
+        skyPlain_ = plain;
         skyHeight_ = h;
     }
-    for (const SkyRun& run : skyRows_) fillOpaque(r, {0, run.top, w, run.rows}, run.color);
+    // Each run only in the strips the ground and the landscape leave open at its rows, side by
+    // side strips that end alike in one fill.
+    const int strips = int(skyStrips_.size());
+    for (const SkyRun& run : skyRows_) {
+        const int end = run.top + run.rows;
+        for (int k = 0; k < strips;) {
+            const int bottom = std::min(skyStrips_[std::size_t(k)], end);
+            int next = k + 1;
+            while (next < strips && std::min(skyStrips_[std::size_t(next)], end) == bottom) ++next;
+            const int x = k * SkyStrip;
+            if (bottom > run.top)
+                fillOpaque(r, {x, run.top, std::min(next * SkyStrip, w) - x, bottom - run.top},
+                           run.color);
+            k = next;
+        }
+    }
 }
 
 void RenderSystem::drawSkyBands(const Gradient& g) {
@@ -277,21 +292,20 @@ void RenderSystem::drawWorld(Scene& scene, const Camera* camera) {
     }
 }
 
-int RenderSystem::groundCovers(const std::vector<Renderer*>& order, std::size_t from) {
+void RenderSystem::coverByGround(const std::vector<Renderer*>& order, std::size_t from) {
     // Ground is drawn right after the backdrop, in the "Terrain" layer.
     int terrainLayer = SortingLayers::index("Terrain");
-    int covered = display_.height();
+    cover_.reset(display_.width(), display_.height());
     for (std::size_t i = from;
          i < order.size() && SortingLayers::index(order[i]->sortingLayer) <= terrainLayer; ++i)
         if (auto* ground = dynamic_cast<TerrainRenderer*>(order[i]))
-            covered = std::min(covered, ground->coversFrom(ctx_));
-    return covered;
+            ground->coverScreen(ctx_, cover_, GroundStrip);
 }
 
 void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order,
                                 std::size_t count) {
     BackdropCache::Use use = BackdropCache::Use::DrawDirect;
-    int covered = display_.height();
+    coverByGround(order, count);
     // The sky alone is cheaper to draw than to copy.
     if (count > 0) {
         DrawKey& key = backdropKey_;
@@ -304,17 +318,17 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
             for (Color c : camera->backgroundGradient.colors()) key.look.add(c);
         }
         for (std::size_t i = 0; i < count; ++i) order[i]->describe(ctx_, key);
-        covered = groundCovers(order, count);
-        use = backdrops_->begin(key, display_.width(), display_.height(), covered);
+        use = backdrops_->begin(key, display_.width(), display_.height(), cover_.hiddenFrom());
     }
     if (use == BackdropCache::Use::Copied) return;
-    // Drawn onto the screen (a backdrop in parallax moves every frame), only the rows above the
-    // ground are drawn at all: a third or more of the screen that the sky and each landscape
-    // layer would fill for nothing (a GPU emulated on the CPU, as in a browser, pays for every
-    // pixel). Into the cache, all the rows it holds (a few more than that), since the ground may
-    // move a little; but what a nearer layer hides is hidden in the cached picture too.
-    bool direct = use == BackdropCache::Use::DrawDirect;
-    int skyRows = coverBackdrop(order, count, direct ? covered : display_.height());
+    // Drawn onto the screen (a backdrop in parallax moves every frame), each strip of the screen
+    // is drawn only above the ground there: under a sloping ground a third or more of the screen
+    // that the sky and each landscape layer would fill for nothing (a GPU emulated on the CPU, as
+    // in a browser, pays for every pixel). Into the cache, all the rows it holds (a few more than
+    // that), since the ground may move a little; but what a nearer layer hides is hidden in the
+    // cached picture too.
+    if (use != BackdropCache::Use::DrawDirect) cover_.reset(display_.width(), display_.height());
+    int skyRows = coverBackdrop(order, count);
     auto clipAbove = [&](int rows) {
         SDL_Rect above{0, 0, display_.width(), rows};
         SDL_RenderSetClipRect(ctx_.renderer, rows < display_.height() ? &above : nullptr);
@@ -333,17 +347,19 @@ void RenderSystem::drawBackdrop(const Camera* camera, const std::vector<Renderer
     if (use == BackdropCache::Use::DrawInto) backdrops_->finish();
 }
 
-int RenderSystem::coverBackdrop(const std::vector<Renderer*>& order, std::size_t count,
-                                int hiddenFrom) {
+int RenderSystem::coverBackdrop(const std::vector<Renderer*>& order, std::size_t count) {
     // From the nearest layer back: each is drawn only above the rows that the ones in front of
-    // it (and the ground) hide across the whole screen, the sky above all of them.
-    cover_.reset(display_.width(), hiddenFrom);
+    // it (and the ground) hide, the sky above all of them.
     hiddenFrom_.resize(count);
     for (std::size_t i = count; i-- > 0;) {
         hiddenFrom_[i] = cover_.hiddenFrom();
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(order[i]))
             sprite->coverScreen(ctx_, cover_);
     }
+    const int w = display_.width();
+    skyStrips_.clear();
+    for (int x = 0; x < w; x += SkyStrip)
+        skyStrips_.push_back(cover_.hiddenFrom(x, std::min(x + SkyStrip, w)));
     return cover_.hiddenFrom();
 }
 

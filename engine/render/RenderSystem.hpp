@@ -64,15 +64,18 @@ class RenderSystem : public System {
     // (or `always`: at exit, so a window opened at a size of --size is remembered at it too).
     void rememberWindow(bool always = false);
     void drawBackground(const Camera* camera);
-    void drawSkyRows(const Gradient& gradient);
+    // The sky in software: runs of rows filled in each strip above what hides it (skyStrips_);
+    // `plain` without a gradient.
+    void drawSkyRows(const Gradient& gradient, Color plain);
     void drawSkyBands(const Gradient& gradient);
     void drawWorld(Scene& scene, const Camera* camera);
     void drawBackdrop(const Camera* camera, const std::vector<Renderer*>& order, std::size_t count);
-    // The first screen row hidden under solid ground drawn after the backdrop.
-    int groundCovers(const std::vector<Renderer*>& order, std::size_t from);
-    // Works out the rows each of the first `count` renderers is drawn in (hiddenFrom_), with
-    // every row from `hiddenFrom` down hidden already; returns the sky's rows.
-    int coverBackdrop(const std::vector<Renderer*>& order, std::size_t count, int hiddenFrom);
+    // Starts cover_ afresh with the rows hidden under solid ground drawn after the backdrop.
+    void coverByGround(const std::vector<Renderer*>& order, std::size_t from);
+    // Works out the rows each of the first `count` renderers is drawn in (hiddenFrom_) and the
+    // sky's in each strip (skyStrips_), with what cover_ holds hidden already; returns the rows
+    // the sky reaches in any strip.
+    int coverBackdrop(const std::vector<Renderer*>& order, std::size_t count);
     void drawCanvases(Scene& scene);
     void resetCaches();
 
@@ -86,7 +89,11 @@ class RenderSystem : public System {
     std::unique_ptr<BackdropCache> backdrops_;
     std::unique_ptr<FillCache> fills_;
     std::unique_ptr<ParticleCanvas> particleCanvas_;
+    // Pixels across a strip of the screen that the ground hides rows of, and of the sky's fill:
+    // wide rows fill faster into a frame cold in memory, even with a few more pixels in them.
+    static constexpr int GroundStrip = 16, SkyStrip = 128;
     ScreenCover cover_;
+    std::vector<int> skyStrips_;   // per strip of the sky, the rows it is drawn in
     std::vector<int> hiddenFrom_;  // per backdrop renderer, the rows it is drawn in
     DrawKey backdropKey_;  // kept between frames so describing the backdrop allocates nothing
     RenderContext ctx_;
@@ -97,6 +104,7 @@ class RenderSystem : public System {
     };
     std::vector<SkyRun> skyRows_;
     Gradient skyGradient_;
+    Color skyPlain_;
     int skyHeight_ = 0;
     std::vector<ScreenOverlay*> overlays_;
     bool skipUnchanged_ = false;

@@ -13,6 +13,7 @@
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "render/ScreenCover.hpp"
 #include "render/TerrainTileCache.hpp"
 
 namespace engine {
@@ -252,36 +253,57 @@ void TerrainRenderer::describe(RenderContext& ctx, DrawKey& key) {
         key.place(ctx.view.worldToScreen(object().transformPoint(p).xy()));
 }
 
-int TerrainRenderer::coversFrom(RenderContext& ctx) const {
-    const CameraView& v = ctx.view;
-    const int none = v.height;
-    if (points.size() < 2 || fillTop.a < 1 || fillBottom.a < 1) return none;
+bool TerrainRenderer::hidesBehind(RenderContext& ctx) const {
+    if (points.size() < 2 || fillTop.a < 1 || fillBottom.a < 1) return false;
     if (!fillPicture.empty()) {
         const Picture* pic = ctx.pictures->get(fillPicture);
-        if (!pic || !pic->opaque) return none;
+        if (!pic || !pic->opaque) return false;
     }
     // Only a plain move keeps the points' order along x and the bottom flat.
     const SceneObject& o = object();
     Vec3 scale = o.lossyScale();
-    if (std::abs(o.eulerZ()) > 1e-3f || scale.x <= 0 || scale.y <= 0) return none;
+    if (std::abs(o.eulerZ()) > 1e-3f || scale.x <= 0 || scale.y <= 0) return false;
+    const CameraView& v = ctx.view;
+    return v.worldToScreen(o.transformPoint({points.front().x, bottom, 0}).xy()).y >=
+           float(v.height);
+}
+
+int TerrainRenderer::coversFrom(RenderContext& ctx, int left, int right) const {
+    const CameraView& v = ctx.view;
+    const SceneObject& o = object();
+    Vec3 scale = o.lossyScale();
     auto screen = [&](Vec2 local) {
         return v.worldToScreen(o.transformPoint({local.x, local.y, 0}).xy());
     };
-    if (screen(points.front()).x > 0 || screen(points.back()).x < float(v.width)) return none;
-    if (screen({points.front().x, bottom}).y < float(v.height)) return none;
-    // The surface's lowest point on the screen, at the screen's edges included.
-    Vec2 left = v.screenToWorld({0, 0}), right = v.screenToWorld({float(v.width), 0});
-    float x0 = (left.x - o.position().x) / scale.x, x1 = (right.x - o.position().x) / scale.x;
+    // Tiles land on whole pixels, up to half a pixel off in either direction, and the surface's
+    // edge is smoothed over a pixel: a pixel more on each side and below.
+    auto localX = [&](int column) {
+        return (v.screenToWorld({float(column), 0}).x - o.position().x) / scale.x;
+    };
+    float x0 = localX(left - 1), x1 = localX(right + 1);
+    if (points.front().x > x0 || points.back().x < x1) return v.height;
     auto byX = [](const Vec2& p, float x) { return p.x < x; };
     std::size_t i0 = std::lower_bound(points.begin(), points.end(), x0, byX) - points.begin();
     std::size_t i1 = std::lower_bound(points.begin(), points.end(), x1, byX) - points.begin();
     i0 = std::max<std::size_t>(i0, 1);
-    i1 = std::min(i1, points.size() - 1);
+    i1 = std::clamp<std::size_t>(i1, 1, points.size() - 1);
     float lowest = std::max(screen({x0, surfaceAt(points, i0 - 1, x0)}).y,
                             screen({x1, surfaceAt(points, i1 - 1, x1)}).y);
     for (std::size_t i = i0; i < i1; ++i) lowest = std::max(lowest, screen(points[i]).y);
-    // A pixel more for the smoothed edge of the surface.
-    return std::clamp(int(std::ceil(lowest)) + 1, 0, none);
+    return std::clamp(int(std::ceil(lowest)) + 1, 0, v.height);
+}
+
+int TerrainRenderer::coversFrom(RenderContext& ctx) const {
+    return hidesBehind(ctx) ? coversFrom(ctx, 0, ctx.view.width) : ctx.view.height;
+}
+
+void TerrainRenderer::coverScreen(RenderContext& ctx, ScreenCover& cover, int strip) const {
+    if (strip < 1 || !hidesBehind(ctx)) return;
+    const int w = ctx.view.width, h = ctx.view.height;
+    for (int x = 0; x < w; x += strip) {
+        int right = std::min(x + strip, w);
+        cover.add(x, right, coversFrom(ctx, x, right), h);
+    }
 }
 
 }  // namespace engine

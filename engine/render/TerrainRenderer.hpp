@@ -21,6 +21,7 @@
 namespace engine {
 
 struct Picture;
+class ScreenCover;
 
 class TerrainRenderer : public Renderer {
     TT_COMPONENT(TerrainRenderer)
@@ -36,6 +37,10 @@ class TerrainRenderer : public Renderer {
     // screen (its fill is opaque, reaches the bottom and spans the width); the screen's height
     // when it hides no full row.
     int coversFrom(RenderContext& ctx) const;
+    // Hides in `cover` the rows this ground covers in each strip of the screen `strip` pixels
+    // wide, counted from its left edge: under a sloping ground the rows it hides in one strip
+    // would be drawn for nothing if only those hidden across the whole screen were left out.
+    void coverScreen(RenderContext& ctx, ScreenCover& cover, int strip) const;
 
     // Number of triangles the last direct draw submitted (benchmarks, tests).
     std::size_t lastTriangleCount() const { return lastTriangles_; }
@@ -67,6 +72,10 @@ class TerrainRenderer : public Renderer {
     float repeatWidth(bool textured, float span) const;
 
   private:
+    // Whether the fill is opaque, lies flat under a plain move and reaches the screen's foot.
+    bool hidesBehind(RenderContext& ctx) const;
+    // The first row hidden in every screen column [left, right), given hidesBehind.
+    int coversFrom(RenderContext& ctx, int left, int right) const;
     void drawFill(RenderContext& ctx, const std::vector<Vec2>& top);
     void drawBlock(RenderContext& ctx, const Picture* pic, const FillShade& shade, float x0,
                    float x1, float cut);

@@ -24,14 +24,14 @@ bool shiftedOnly(const SceneObject& o) {
            std::abs(s.y - 1) < 1e-4f;
 }
 
-// The highest surface point over local x0..x1, counting the segments that cross either end.
+// The highest surface point over local x0..x1, counting the segments that cross either end. The
+// points run left to right, so a long track's are not all walked for every tile.
 float highestBetween(const std::vector<Vec2>& points, float x0, float x1) {
+    auto byX = [](const Vec2& p, float x) { return p.x < x; };
+    std::size_t i = std::lower_bound(points.begin(), points.end(), x0, byX) - points.begin();
     float high = -INFINITY;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        Vec2 a = points[i], b = points[i + 1];
-        if (std::max(a.x, b.x) < x0 || std::min(a.x, b.x) > x1) continue;
-        high = std::max({high, a.y, b.y});
-    }
+    for (i = i > 0 ? i - 1 : 0; i + 1 < points.size() && points[i].x <= x1; ++i)
+        high = std::max({high, points[i].y, points[i + 1].y});
     return high;
 }
 }  // namespace

@@ -84,12 +84,26 @@ void paintFill(const TerrainRenderer& t, const FillTexture* fill, const std::vec
             texColumn[px] = std::min(int((x - std::floor(x)) * fill->width), fill->width - 1);
         }
     }
+    // Under the whole surface a row is the one above it again while the texture row and the shade
+    // hold, which they do for many rows: the texture is stretched over the track's whole height.
+    const int allGround =
+        firstRow.empty() ? f.size : *std::max_element(firstRow.begin(), firstRow.end());
+    auto sameAsAbove = [&](int py) {
+        if (py <= allGround || blend) return false;
+        const SDL_Color a = rowColor[py], b = rowColor[py - 1];
+        return (!fill || texRow[py] == texRow[py - 1]) && a.r == b.r && a.g == b.g && a.b == b.b &&
+               a.a == b.a;
+    };
     // Row by row, so the tile and each texture row are walked in order.
     for (int py = 0; py < last; ++py) {
         const SDL_Color c = rowColor[py];
         const Uint32* texels =
             fill ? fill->pixels.data() + std::size_t(texRow[py]) * fill->width : nullptr;
         Uint32* row = out + std::size_t(py) * f.size;
+        if (sameAsAbove(py)) {
+            std::copy_n(row - f.size, f.size, row);
+            continue;
+        }
         for (int px = 0; px < f.size; ++px) {
             if (py < firstRow[px]) continue;
             Uint32 s = texels ? texels[texColumn[px]] : 0xffffffffu;

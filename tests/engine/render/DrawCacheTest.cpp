@@ -30,10 +30,12 @@
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
+#include "render/ScreenCover.hpp"
 #include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 #include "render/TerrainTileCache.hpp"
+#include "render/TerrainTilePainter.hpp"
 
 using namespace engine;
 
@@ -168,6 +170,15 @@ TEST_F(TerrainTiles, SeeThroughGroundLooksLikeItDrawnDirectly) {
         }
 }
 
+// One long segment across many tiles, its ends far off the screen: tiles between them hold it.
+TEST_F(TerrainTiles, ASegmentLongerThanManyTilesIsInTheTilesItCrosses) {
+    terrain->points = {{-300, 4}, {300, -5}};
+    EXPECT_FALSE(draw());
+    Frame direct = frame();
+    Frame tiled = settledFrame();
+    EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
+}
+
 TEST_F(TerrainTiles, TurnedTerrainIsDrawnDirectly) {
     terrain->object().setEulerZ(10);
     for (int i = 0; i < TerrainTileCache::SettleFrames + 2; ++i) EXPECT_FALSE(draw());
@@ -209,6 +220,40 @@ TEST_F(TexturedTerrainTiles, LookLikeTheTerrainDrawnDirectlyForRepeatsNearATile)
             Frame tiled = settledFrame();
             EXPECT_LT(differingBeyondAPixel(direct, tiled, W, H), W / 4);
         }
+}
+
+// Bands across a texture stretched over the ground's height, under a shade that changes with
+// depth: painted as an opaque fill (whose rows are repeated where the texture row and the shade
+// hold) the tile is the one painted pixel by pixel, blending the same texture over nothing.
+TEST(TerrainTilePainter, AnOpaqueFillPaintsAsTheSameFillBlendedOverNothing) {
+    Scene scene("Paint", nullptr);
+    auto* t = scene.createObject("Track")->add<TerrainRenderer>();
+    t->points = {{-20, 1}, {0, 1.6f}, {20, 0.8f}};
+    t->bottom = -30;
+    t->fillTop = {0.9f, 0.8f, 0.7f, 1};
+    t->fillBottom = {0.3f, 0.2f, 0.1f, 1};
+    t->textureWidth = 3;
+    FillTexture bands;
+    bands.width = 8;
+    bands.height = 256;
+    for (int y = 0; y < bands.height; ++y)
+        for (int x = 0; x < bands.width; ++x)
+            bands.pixels.push_back(y % 7 < 3 ? 0xFF304070u : 0xFFC08040u + Uint32(x));
+    constexpr int Size = 256;
+    std::vector<Uint32> opaque(Size * Size), blended(Size * Size);
+    for (Vec2 corner : {Vec2{-3.1f, -2}, Vec2{0.4f, -9}}) {
+        SCOPED_TRACE(corner.y);
+        bands.opaque = true;
+        TerrainTilePainter::paint(*t, &bands, corner, 36, Size, opaque.data());
+        bands.opaque = false;
+        TerrainTilePainter::paint(*t, &bands, corner, 36, Size, blended.data());
+        int differingRows = 0;
+        for (int y = 0; y < Size; ++y)
+            differingRows += !std::equal(opaque.begin() + y * Size, opaque.begin() + (y + 1) * Size,
+                                         blended.begin() + y * Size);
+        EXPECT_EQ(differingRows, 0);
+        EXPECT_EQ(opaque[std::size_t(Size) * Size - 1] >> 24, 255u) << "no ground at the foot";
+    }
 }
 
 class SizedPictures : public enginetest::PictureStage {
@@ -845,6 +890,65 @@ TEST(GroundCover, OnlyOpaqueGroundAcrossTheWholeScreenHidesRows) {
             EXPECT_EQ(row, int(std::ceil(ctx.view.worldToScreen({0, -1.5f}).y)) + 1);
         else
             EXPECT_EQ(row, 360);
+    }
+}
+
+// Each strip of the screen is hidden from just under the ground's lowest point over it, and
+// not at all where any of it lies over a hole or past the ground's end.
+TEST(GroundCover, EachStripIsHiddenFromJustUnderTheGroundAboveIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vec2>> grounds;
+    };
+    const Case cases[] = {
+        {"Slope", {{{-10, 3}, {10, -4.5f}}}},
+        {"Bumps", {{{-10, -1}, {-3, -2.2f}, {-2.9f, -1}, {1, -1.4f}, {1.1f, -4}, {10, -2}}}},
+        {"Hole", {{{-10, -2}, {-1.3f, -3}}, {{1.6f, -2.5f}, {10, -1}}}},
+        {"EndsOnTheScreen", {{{-10, -2}, {4.4f, -3}}}},
+    };
+    constexpr int W = 640, H = 360, Strip = 16;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scene scene("Cover", nullptr);
+        std::vector<TerrainRenderer*> grounds;
+        for (const auto& points : k.grounds) {
+            auto* t = scene.createObject("Track")->add<TerrainRenderer>();
+            t->fillTop = t->fillBottom = {0.4f, 0.3f, 0.2f, 1};
+            t->points = points;
+            grounds.push_back(t);
+        }
+        RenderContext ctx;
+        ctx.view = CameraView::make({0.013f, 0.021f}, 5, W, H);  // 36 pixels a unit
+        ScreenCover cover;
+        cover.reset(W, H);
+        for (TerrainRenderer* t : grounds) t->coverScreen(ctx, cover, Strip);
+        for (int x = 0; x < W; x += Strip) {
+            SCOPED_TRACE(x);
+            // The surface's lowest row over the strip and a pixel either side (the ground's tiles
+            // land on whole pixels), from the ground under all of that.
+            float lowest = -1;
+            bool under = false;
+            for (TerrainRenderer* t : grounds) {
+                float left = ctx.view.screenToWorld({float(x - 1), 0}).x;
+                float right = ctx.view.screenToWorld({float(x + Strip + 1), 0}).x;
+                if (t->points.front().x > left || t->points.back().x < right) continue;
+                under = true;
+                for (float at = left; at <= right; at += 0.01f) {
+                    auto next = std::lower_bound(t->points.begin(), t->points.end(), at,
+                                                 [](Vec2 p, float v) { return p.x < v; });
+                    Vec2 b = *next, a = *(next - (next != t->points.begin()));
+                    float y = b.x > a.x ? a.y + (b.y - a.y) * (at - a.x) / (b.x - a.x) : b.y;
+                    lowest = std::max(lowest, ctx.view.worldToScreen({at, y}).y);
+                }
+            }
+            int row = cover.hiddenFrom(x, x + Strip);
+            if (!under) {
+                EXPECT_EQ(row, H);
+                continue;
+            }
+            EXPECT_GE(float(row), lowest + 1);
+            EXPECT_LE(float(row), lowest + 5);
+        }
     }
 }
 

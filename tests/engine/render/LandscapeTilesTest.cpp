@@ -2,6 +2,7 @@
 // the sky and farther layers left undrawn where nearer layers hide them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -212,12 +213,19 @@ struct Landscape {
         addPair("world/mountains_far", {30, 7.5f}, 0.4f, layer, 0);
         addPair("world/hills_near", {36, 7.38f}, -2.6f, layer, 1);
         if (!ground) return;
-        track = scene.createObject("Track")->add<TerrainRenderer>();
-        // Over the reference's sprites too.
-        track->sortingLayer = layer == "Backdrop" ? "Terrain" : "Foreground";
-        track->fillTop = track->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+        std::vector<Vec2> rolling;
         for (int i = 0; i <= 60; ++i)
-            track->points.push_back({-20.0f + i, -3.6f + 0.2f * std::sin(0.7f * i)});
+            rolling.push_back({-20.0f + i, -3.6f + 0.2f * std::sin(0.7f * i)});
+        track = addGround(rolling, layer);
+    }
+    // Solid ground; in the reference (`layer` "Default") drawn over its sprites too, where it
+    // hides nothing before it is drawn.
+    TerrainRenderer* addGround(std::vector<Vec2> points, const std::string& layer) {
+        auto* ground = scene.createObject("Track")->add<TerrainRenderer>();
+        ground->sortingLayer = layer == "Backdrop" ? "Terrain" : "Foreground";
+        ground->fillTop = ground->fillBottom = {0.45f, 0.3f, 0.2f, 1};
+        ground->points = std::move(points);
+        return ground;
     }
     ~Landscape() {
         rs.reset();
@@ -248,6 +256,9 @@ struct Landscape {
             idleDraws = idle ? idleDraws + 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        // Whatever the last draw left where nothing is drawn now would pass for it.
+        SDL_SetRenderDrawColor(rs->display().renderer(), 255, 0, 255, 255);
+        SDL_RenderClear(rs->display().renderer());
         rs->drawFrame(scene);
         return readFrame(rs->display().renderer(), W, H);
     }
@@ -336,6 +347,48 @@ TEST(LandscapeBackdrop, FartherLayersAreDrawnOnlyAboveWhatNearerOnesHide) {
         ASSERT_TRUE(probe->clipped);
         EXPECT_LT(probe->seen.h, ground - 20) << "the probe is drawn down to the ground";
         EXPECT_GT(probe->seen.h, Landscape::H / 4);
+    }
+}
+
+// Under ground that slopes, has a hole or ends on the screen the sky and the landscape are left
+// out strip by strip where the ground hides them: the frame is the one drawn in full, to the
+// pixel, with nothing missing above the ground, while the camera moves by fractions of a pixel
+// and the ground is first drawn directly, then from its tiles.
+TEST(LandscapeBackdrop, UnderGroundThatSlopesOrBreaksOffNothingIsMissing) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Vec2>> grounds;
+    };
+    const Case cases[] = {
+        {"SteepSlope", {{{-20, 4}, {6, -1.5f}, {9, -4.5f}, {40, -6}}}},
+        {"Hole", {{{-20, -2}, {8.2f, -3.1f}}, {{10.7f, -3.3f}, {40, -1.8f}}}},
+        {"EndsOnTheScreen", {{{-20, -3}, {4, -2.2f}, {13.1f, -3.7f}}}},
+        {"StartsOnTheScreen", {{{5.3f, -1}, {9, -3}, {40, -2.5f}}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Landscape backdrop("Backdrop", false), full("Default", false);
+        // Without the line along the top, which reaches a pixel above the surface and would hide
+        // a row left out there.
+        for (const auto& points : k.grounds)
+            for (Landscape* l : {&backdrop, &full})
+                l->addGround(points, l == &backdrop ? "Backdrop" : "Default")->lineWidth = 0;
+        // The first frame has the ground drawn directly, not from its tiles.
+        SDL_Renderer* r = backdrop.rs->display().renderer();
+        SDL_SetRenderDrawColor(r, 255, 0, 255, 255);
+        SDL_RenderClear(r);
+        backdrop.rs->drawFrame(backdrop.scene);
+        Frame direct = readFrame(r, Landscape::W, Landscape::H);
+        EXPECT_EQ(std::count(direct.begin(), direct.end(), 0xFF00FFu), 0) << "left undrawn";
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            // A third of a pixel a step, so the ground falls between pixels one way and another.
+            for (Landscape* l : {&backdrop, &full})
+                l->cam->setPosition({9.3f + 0.0093f * step, 0.0071f * step, -10});
+            Frame cut = backdrop.settled();
+            EXPECT_EQ(differing(cut, full.settled()), 0);
+            EXPECT_EQ(std::count(cut.begin(), cut.end(), 0xFF00FFu), 0) << "left undrawn";
+        }
     }
 }
 
