@@ -116,6 +116,22 @@ SDL_Surface* drawableFrame(SDL_Renderer* renderer) {
     return frame;
 }
 
+// The frame is cold in memory by the time most copies reach it, and a copy's rows lie a
+// frame's pitch apart, so the processor's own prefetching starts afresh on every row: asking
+// for the rows a little ahead keeps the blend from waiting on each load.
+constexpr int RowsAhead = 2;
+
+void prefetchRow(const Uint32* src, const Uint32* dst, int n) {
+    for (int i = 0; i < n; i += 16) {
+        __builtin_prefetch(src + i);
+        __builtin_prefetch(dst + i, 1);
+    }
+    if (n > 0) {
+        __builtin_prefetch(src + n - 1);
+        __builtin_prefetch(dst + n - 1, 1);
+    }
+}
+
 bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
               const SDL_Rect& dst) {
     FrameCopy copy;
@@ -128,8 +144,12 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     SDL_Rect shown;
     if (SDL_IntersectRect(&dst, &copy.bounds, &shown)) {
         const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
-        for (int y = 0; y < shown.h; ++y)
+        for (int y = 0; y < shown.h; ++y) {
+            if (y + RowsAhead < shown.h)
+                prefetchRow(copy.sourceRow(sy + y + RowsAhead) + sx,
+                            copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w);
             copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x, shown.w);
+        }
     }
     closeFrameCopy(texture);
     return true;  // nothing shows at all, as with SDL, when it misses the bounds
