@@ -121,17 +121,6 @@ SDL_Surface* drawableFrame(SDL_Renderer* renderer) {
 // for the rows a little ahead keeps the blend from waiting on each load.
 constexpr int RowsAhead = 2;
 
-void prefetchRow(const Uint32* src, const Uint32* dst, int n) {
-    for (int i = 0; i < n; i += 16) {
-        __builtin_prefetch(src + i);
-        __builtin_prefetch(dst + i, 1);
-    }
-    if (n > 0) {
-        __builtin_prefetch(src + n - 1);
-        __builtin_prefetch(dst + n - 1, 1);
-    }
-}
-
 bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
               const SDL_Rect& dst) {
     FrameCopy copy;
@@ -145,9 +134,10 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     if (SDL_IntersectRect(&dst, &copy.bounds, &shown)) {
         const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
         for (int y = 0; y < shown.h; ++y) {
-            if (y + RowsAhead < shown.h)
-                prefetchRow(copy.sourceRow(sy + y + RowsAhead) + sx,
-                            copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w);
+            if (y + RowsAhead < shown.h) {
+                prefetchPixels(copy.sourceRow(sy + y + RowsAhead) + sx, shown.w);
+                prefetchPixels(copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w, true);
+            }
             copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x, shown.w);
         }
     }
@@ -232,21 +222,13 @@ int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sr
 }
 
 int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
-    if (plainFrame(renderer)) {
-        SDL_RenderFlush(renderer);
-        SDL_Surface* frame = frameOf(renderer);
-        SDL_Rect bounds, shown;
-        if (frame && !SDL_MUSTLOCK(frame) && frame->format->BytesPerPixel == 4) {
-            if (!drawBounds(renderer, frame, bounds) || !SDL_IntersectRect(&area, &bounds, &shown))
-                return 0;
-            const Uint32 pixel = SDL_MapRGBA(frame->format, color.r, color.g, color.b, 255);
-            for (int y = 0; y < shown.h; ++y)
-                std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) +
-                                                      std::size_t(shown.y + y) * frame->pitch) +
-                                shown.x,
-                            shown.w, pixel);
-            return 0;
-        }
+    FramePart part;
+    if (framePart(renderer, area, part)) {
+        const Uint32 pixel = (part.hasAlpha ? 0xFF000000u : 0) | Uint32(color.r) << 16 |
+                             Uint32(color.g) << 8 | color.b;
+        for (int y = 0; y < part.shown.h; ++y)
+            std::fill_n(part.pixels + std::size_t(y) * part.pitch, part.shown.w, pixel);
+        return 0;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
@@ -339,6 +321,19 @@ void FrameCopy::put(const Uint32* src, Uint32* dst, int n) const {
         blendRow(src, dst, n);
     else
         copyRow(src, dst, n, andMask, orMask);
+}
+
+void prefetchPixels(const Uint32* pixels, int n, bool forWriting) {
+    if (n <= 0) return;
+    auto ask = [forWriting](const Uint32* p) {
+        if (forWriting)
+            __builtin_prefetch(p, 1);
+        else
+            __builtin_prefetch(p);
+    };
+    constexpr int PerLine = 16;  // pixels in a 64-byte cache line
+    for (int i = 0; i < n; i += PerLine) ask(pixels + i);
+    ask(pixels + n - 1);  // the last line too, where the run does not start on a line's first pixel
 }
 
 void blendRow(const Uint32* src, Uint32* dst, int n) {

@@ -130,13 +130,8 @@ void mirror(Axis& a, int size) {
 // through the cache since), and a turned walk crosses its rows at a slant the processor does not
 // see coming: asked for all at once up front, its reads overlap instead of waiting one by one.
 void fetchAhead(const FrameCopy& copy, const SDL_Rect& src) {
-    constexpr int Line = 64;
     if (std::int64_t(src.w) * src.h > (1 << 18)) return;  // a large one is mostly cut off
-    for (int y = 0; y < src.h; ++y) {
-        const char* row = reinterpret_cast<const char*>(copy.sourceRow(src.y + y) + src.x);
-        for (int x = 0; x < src.w * 4; x += Line) __builtin_prefetch(row + x);
-        __builtin_prefetch(row + src.w * 4 - 1);
-    }
+    for (int y = 0; y < src.h; ++y) prefetchPixels(copy.sourceRow(src.y + y) + src.x, src.w);
 }
 
 // Where `n` steps of a walk land in the source, in pixels from its first, for a source of rows
