@@ -6,6 +6,7 @@
 #include "core/Report.hpp"
 #include "core/Time.hpp"
 #include "level/AddPC.hpp"
+#include "level/BoulderRelease.hpp"
 #include "level/DemoGameCanvas.hpp"
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
@@ -64,6 +65,7 @@ void registerLevel() {
     r.add<Push>();
     r.add<SliperyIce>();
     r.add<AddPC>();
+    r.add<BoulderRelease>();
     r.add<GhostRun>();
     engine::Report::add("run", runJson);
     engine::Report::add("best", [] { return GhostRun::describe(); });
