@@ -18,6 +18,7 @@
 #include "level/LearnFlip.hpp"
 #include "level/Push.hpp"
 #include "level/SliperyIce.hpp"
+#include "level/StuckWatch.hpp"
 #include "level/Trampoline.hpp"
 #include "level/WinFlag.hpp"
 #include "level/enableArrows.hpp"
@@ -43,6 +44,7 @@ nlohmann::json runJson() {
     run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText.get()) : nullptr;
     run["Status"] = flag ? textOf(flag->Status.get()) : nullptr;
     run["panelShown"] = flag && flag->WinORLosePanel && flag->WinORLosePanel->activeSelf();
+    run["stuckPrompt"] = StuckWatch::PromptShown;
     return run;
 }
 
@@ -66,6 +68,7 @@ void registerLevel() {
     r.add<SliperyIce>();
     r.add<AddPC>();
     r.add<BoulderRelease>();
+    r.add<StuckWatch>();
     r.add<GhostRun>();
     engine::Report::add("run", runJson);
     engine::Report::add("best", [] { return GhostRun::describe(); });

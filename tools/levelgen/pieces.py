@@ -57,10 +57,6 @@ Pieces:
     ice_climb(t, climb=70, rise=16, run_up=60, grip="IceGrip")
         A run-up, then a climb glazed with ice: on the ice the wheels take the material `grip`
         (nearly no friction), so only the speed brought to it gets the vehicle up.
-    pit_backs(t, look=None, min_depth=3.0)
-        Dark back walls for the track's pits (any hollow whose walls are steeper than 2 in 1 and
-        deeper than min_depth), so a pit shows rock rather than the sky behind it. Call it once
-        the whole track is built; returns objects like the others (also in t.hazards).
 
 Feature wrappers with levels.py's signature f(t, r, rnd) (r: roughness 0..1, rnd: random.Random):
 FEATURES maps 'bridge', 'seesaw', 'rocks', 'logs', 'crates', 'boulder', 'ceiling',
@@ -134,24 +130,6 @@ def _hinge(connected, anchor, limits=None):
     if limits:
         j.update({"useLimits": True, "lowerAngle": _r(limits[0], 2), "upperAngle": _r(limits[1], 2)})
     return j
-
-
-SEAM = 0.05  # how far each quad of a filled band reaches over the next one's left edge
-
-
-def _band(line, other):
-    """A mesh filling between the points of `line` and, at the same x, the heights `other`: one
-    quad per segment, each a little wider than its segment, so the software rasteriser leaves no
-    seam of background between neighbours."""
-    verts, tris = [], []
-    for k in range(len(line) - 1):
-        (x0, y0), (x1, y1) = line[k], line[k + 1]
-        e = SEAM if k < len(line) - 2 else 0.0
-        a = len(verts)
-        verts += [[_r(x0, 2), _r(y0)], [_r(x0, 2), _r(other[k])], [_r(x1 + e, 2), _r(y1)],
-                  [_r(x1 + e, 2), _r(other[k + 1])]]
-        tris += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
-    return verts, tris
 
 
 def _sheer_pit(t, width, depth, lip=0.0):
@@ -326,7 +304,7 @@ def ceiling(t, x0, x1, clearance=5.2, stalactites=0, tip=(0.8, 1.2), seed=4, loo
     flare_end = [(x1 + ROOF_FLARE * k / 3, line[-1][1] + 8 * (k / 3) ** 2) for k in (1, 2, 3)]
     edge = flare + line + flare_end
     top = max(y for _, y in edge) + ROOF_THICK
-    verts, tris = _band(edge, [top] * len(edge))
+    verts, tris = lg.band(edge, [top] * len(edge))
     pts = [[_r(x, 2), _r(y)] for x, y in edge]
     kids = []
     for i in range(stalactites):
@@ -433,45 +411,6 @@ def ice_climb(t, climb=70.0, rise=16.0, run_up=60.0, grip="IceGrip"):
     t.flat(30)
     _hazards(t).append(obj)
     return [obj]
-
-
-# --- Pit backs ---------------------------------------------------------------------------------
-
-PIT_BACK = "#1f1712"
-
-
-def _hollows(pts, min_depth, steep=2.0):
-    """(i, j): the indices of the two rims of each pit: a wall going down steeper than `steep`
-    and deeper than min_depth, then, within 80 units, one coming back up to near that height."""
-    out, i = [], 0
-    while i < len(pts) - 1:
-        (ax, ay), (bx, by) = pts[i], pts[i + 1]
-        if bx > ax and (ay - by) >= min_depth and (ay - by) / (bx - ax) >= steep:
-            rim = ay
-            for j in range(i + 2, len(pts)):
-                (cx, cy), (dx, dy) = pts[j - 1], pts[j]
-                if dx - ax > 80:
-                    break
-                if dx > cx and dy >= rim - 4 and (dy - cy) / (dx - cx) >= steep:
-                    out.append((i, j))
-                    i = j
-                    break
-        i += 1
-    return out
-
-
-def pit_backs(t, look=None, min_depth=3.0):
-    color = (look or {}).get("fillBottom", PIT_BACK)
-    out = []
-    for i, j in _hollows(t.pts, min_depth):
-        (lx, ly), (rx, ry) = t.pts[i], t.pts[j]
-        floor = t.pts[i:j + 1]
-        verts, tris = _band(floor, [ly + (ry - ly) * (x - lx) / (rx - lx) for x, _ in floor])
-        out.append({"name": "PitBack%d" % len(out),
-                    "components": [{"type": "MeshRenderer", "vertices": verts, "triangles": tris,
-                                    "color": color, "sortingLayer": LAYER, "orderInLayer": -2}]})
-    _hazards(t).extend(out)
-    return out
 
 
 # --- Feature wrappers for levels.py ------------------------------------------------------------

@@ -4,7 +4,8 @@ PiecesTrack (content/scenes) puts every piece of pieces.py in a row, to drive an
 loose rocks, logs, crates, a sagging bridge, a seesaw, a climb with a backwards pusher, ice on a
 climb, a trampoline up a ledge, a trampoline over a gap, then the cave's low ceiling with
 stalactites and a boulder rolling down a climb. The fixtures (tests/fixtures/level/Piece*.json)
-hold one piece each between a run-up and the finish, for the scene tests of the pieces.
+hold one piece each between a run-up and the finish, for the scene tests of the pieces. StuckPit
+(content/scenes) is a pit that traps a vehicle, for the stuck prompt.
 
     python3 tools/levelgen/piecestrack.py [spawn=X]
 
@@ -22,10 +23,9 @@ FIXTURES = os.path.join(lg.ROOT, 'tests', 'fixtures', 'level')
 
 
 def scene(t, finish_x, look=lg.FOREST_GROUND, time_allowed=4.0, backdrop=None):
-    pieces.pit_backs(t, look)
     doc = lg.level_scene(t, [], finish_x, time_allowed, backdrop or [], look)
     canvas = doc["objects"].pop()  # the game canvas stays last
-    doc["objects"] += t.hazards + [canvas]
+    doc["objects"] += getattr(t, "hazards", []) + [canvas]
     return doc
 
 
@@ -76,6 +76,14 @@ def pieces_track(spawn=0.0):
         manager = doc["objects"][0]
         manager["position"] = [spawn, round(t.height_at(spawn) + lg.SPAWN_HEIGHT, 2), 0]
     return doc
+
+
+def stuck_pit():
+    """StuckPit: a sheer pit 40 units ahead, too deep to drive out of (the stuck prompt's check)."""
+    t = fixture_track()
+    t.flat(40)
+    pieces._sheer_pit(t, 16, 10)
+    return scene(t, finish(t))
 
 
 # --- Fixtures: one piece each, the vehicle's spawn at x 0 --------------------------------------
@@ -186,6 +194,7 @@ def main(argv):
     print(lg.write_scene('PiecesTrack', pieces_track(p['spawn'])))
     if p['spawn']:
         return
+    print(lg.write_scene('StuckPit', stuck_pit()))
     for name, build in FIXTURE_BUILDERS.items():
         t, x = build()
         path = os.path.join(FIXTURES, name + '.json')
