@@ -29,9 +29,9 @@ Pieces:
         over or shove them; they slip under a wheel and cost grip.
     logs(t, x0, x1, count=4, radius=(0.45, 0.75), seed=2)
         Logs lying across the track (round, they roll under the wheels).
-    crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3)
+    crates(t, x0, x1, stacks=2, height=2, size=1.2, seed=3)
         Stacks of wooden crates to drive through or over; light enough to shove, heavy enough
-        to stop a careless run.
+        to stop a careless run (a chassis come down on them can sit wedged).
     boulder_climb(t, climb=70, rise=14, radius=2.4, mass=30, speed=12, release=0.05)
         A climb with a boulder waiting on top; once the vehicle is `release` of the way up, it
         rolls down at it (jump it, or back off and let it pass). The top is flat for 40 units.
@@ -244,7 +244,7 @@ def logs(t, x0, x1, count=4, radius=(0.45, 0.75), seed=2):
     return [obj]
 
 
-def crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3):
+def crates(t, x0, x1, stacks=2, height=2, size=1.2, seed=3):
     name = _name(t, 'crates', x0)
     rnd = random.Random(seed)
     kids = []
@@ -252,7 +252,8 @@ def crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3):
         x = x0 + (x1 - x0) * (i + 0.5) / stacks + rnd.uniform(-1, 1)
         base = max(t.height_at(x - size / 2), t.height_at(x + size / 2))
         for j in range(height - (i % 2 if height > 1 else 0)):
-            comps = [{"type": "BoxCollider", "size": [_r(size - 0.04), _r(size - 0.04)], "material": "Ground"},
+            # Planed wood: a chassis come down on a crate slides off it rather than sits there.
+            comps = [{"type": "BoxCollider", "size": [_r(size - 0.04), _r(size - 0.04)], "material": "Default"},
                      _sprite("world/crate", (size, size))]
             kids.append(_body("Crate%d_%d" % (i, j), (x + rnd.uniform(-0.1, 0.1), base + size * (j + 0.5) + 0.01),
                               comps, 0.7 * size * size))
