@@ -10,6 +10,7 @@ Objects go to the list `t.hazards` (made when missing), which levels.py already 
 scene's objects; a script of its own adds them with `doc["objects"] += t.hazards` before the game
 canvas (see piecestrack.py). Each function returns the objects it added, and notes a mark in
 t.marks named after the piece and a number (e.g. 'bridge3': where its hard part starts).
+Pits need nothing of their own: levelgen.level_scene() gives each a dark back wall.
 
 Measures (see levelgen.py): the Jeep is 8.8 long, its wheels 1 in radius, the driver's head top
 stands 3.7 over flat ground, its chassis weighs 8 and each wheel 1.5, gravity is 20. A throw of F
@@ -49,8 +50,8 @@ Pieces:
     trampoline(t, force=9000)
         A trampoline 6 wide set into the ground where the track ends now, its mat flush with it.
     trampoline_ledge(t, height=10, force=13000, run_in=40, gap=16)
-        A trampoline set in the ground `gap` units before a sheer ledge `height` high: the throw is
-        the only way up (a charged jump reaches about 8).
+        A trampoline set in the ground `gap` units before a sheer ledge `height` high, its throw
+        meant as the only way up: keep `height` over what the vehicles' jump pedal lifts them.
     trampoline_gap(t, gap=42, depth=14, force=12000, run_in=50)
         A trampoline at the lip of a gap too wide to drive or jump over: its throw carries the
         vehicle across.
