@@ -49,9 +49,11 @@ Pieces:
         A pusher standing on the ground at x, shoving along +x or, backwards, -x.
     trampoline(t, force=9000)
         A trampoline 6 wide set into the ground where the track ends now, its mat flush with it.
-    trampoline_ledge(t, height=10, force=13000, run_in=40, gap=16)
+    trampoline_ledge(t, height=12, force=15000, run_in=40, gap=16)
         A trampoline set in the ground `gap` units before a sheer ledge `height` high, its throw
-        meant as the only way up: keep `height` over what the vehicles' jump pedal lifts them.
+        the way up. The jump pedal's charge counts frames: held for its whole meter it lifts the
+        Jeep at jump level 0 by 7.9 at 50 frames a second (measured), about 11 at 60, more with
+        jump upgrades; a ledge of 12 or more asks for the trampoline or for those upgrades.
     trampoline_gap(t, gap=42, depth=14, force=12000, run_in=50)
         A trampoline at the lip of a gap too wide to drive or jump over: its throw carries the
         vehicle across.
@@ -370,7 +372,7 @@ def trampoline(t, force=9000):
     return [o]
 
 
-def trampoline_ledge(t, height=10.0, force=13000, run_in=40.0, gap=16.0):
+def trampoline_ledge(t, height=12.0, force=15000, run_in=40.0, gap=16.0):
     t.flat(run_in)
     out = trampoline(t, force)
     t.flat(gap, step=gap)
@@ -469,7 +471,7 @@ def f_backpusher(t, r, rnd):
 
 
 def f_trampledge(t, r, rnd):
-    trampoline_ledge(t, height=9 + 2 * r)
+    trampoline_ledge(t, height=12 + r)
 
 
 def f_trampgap(t, r, rnd):
