@@ -3,12 +3,17 @@
 // 10 % of one core), and a frame of F0 in play with gas held at 1280x720 and 2340x1080 in CPU-ms
 // of the whole process (every thread, so an emulated GPU's helpers count) with the peak memory.
 // The game runs as its own process, so start-up is left out by difference: a play frame is the
-// CPU time of a long run less that of a short one, over the frames between.
+// CPU time of a long run less that of a short one, over the frames between. `--levels` instead
+// runs every race level paced as a player's window is and prints a table of the CPU per frame,
+// the frame interval's 95th percentile and the peak memory (the game's report gives the first
+// two).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/Content.hpp"
+
 namespace {
 
 std::string gameBinary;
@@ -28,7 +35,9 @@ struct Run {
     std::string dir;
 };
 
-Run start(const std::string& renderer, std::vector<std::string> args) {
+// `output`: where the game's standard output goes (nowhere when empty).
+Run start(const std::string& renderer, std::vector<std::string> args,
+          const std::string& output = "") {
     Run r;
     char tmpl[] = "/tmp/tt-bench-window-XXXXXX";
     r.dir = mkdtemp(tmpl);
@@ -40,7 +49,7 @@ Run start(const std::string& renderer, std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stdout);
+        freopen(output.empty() ? "/dev/null" : output.c_str(), "w", stdout);
         freopen("/dev/null", "w", stderr);
         execv(gameBinary.c_str(), argv.data());
         _exit(127);
@@ -122,16 +131,91 @@ void playFrame(const std::string& renderer, const std::string& size, double goal
     std::printf("\n");
 }
 
+// The race levels the catalogue lists (a world's letter and the level's number), in its order.
+std::vector<std::string> raceLevels(const std::string& catalogueFile) {
+    std::ifstream in(catalogueFile);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> out;
+    for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+        std::size_t end = text.find('"', at + 1);
+        if (end == std::string::npos) break;
+        std::string name = text.substr(at + 1, end - at - 1);
+        at = end;
+        if (name.size() == 2 && std::string("FCID").find(name[0]) != std::string::npos &&
+            std::isdigit(static_cast<unsigned char>(name[1])))
+            out.push_back(name);
+    }
+    return out;
+}
+
+// A number of the report's "frames" section in `report` (the game's --report line); -1 when
+// there is none.
+double reportFigure(const std::string& report, const std::string& key) {
+    std::size_t at = report.find("\"" + key + "\":");
+    if (at == std::string::npos) return -1;
+    char* end = nullptr;
+    double v = std::strtod(report.c_str() + at + key.size() + 3, &end);
+    return end == report.c_str() + at + key.size() + 3 ? -1 : v;
+}
+
+// Each level in play with gas held, paced as a player's window is (60 frames a second where the
+// display's refresh is unknown): the CPU of the whole process per frame and the frame interval's
+// 95th percentile after the first second, and the run's peak memory.
+void levelTable(const std::vector<std::string>& levels, const std::string& renderer,
+                const std::vector<std::string>& sizes, int frames) {
+    std::printf(
+        "%-6s %-9s %9s %9s %8s   goals: CPU-ms <= 3 (1280x720) / 6 (2340x1080), p95 <= 20"
+        " ms, peak <= 100 MB\n",
+        "level", "size", "CPU-ms", "p95 ms", "peak MB");
+    for (const std::string& level : levels)
+        for (const std::string& size : sizes) {
+            char reportFile[] = "/tmp/tt-bench-levels-XXXXXX";
+            int fd = mkstemp(reportFile);
+            if (fd < 0) return;
+            close(fd);
+            Run r = start(renderer,
+                          {"--scene", level, "--hold", "gas", "--size", size, "--frames",
+                           std::to_string(frames), "--report"},
+                          reportFile);
+            Usage u = finish(r);
+            std::ifstream in(reportFile);
+            std::string report((std::istreambuf_iterator<char>(in)), {});
+            std::remove(reportFile);
+            double cpu = reportFigure(report, "cpuMsPerFrame"),
+                   p95 = reportFigure(report, "intervalP95Ms");
+            if (!u.ok || cpu < 0) {
+                std::printf("%-6s %-9s the game did not run\n", level.c_str(), size.c_str());
+                continue;
+            }
+            bool small = size == "1280x720";
+            bool within = cpu <= (small ? 3 : 6) && p95 <= 20 && u.peakMb <= 100;
+            std::printf("%-6s %-9s %9.2f %9.1f %8.0f   %s\n", level.c_str(), size.c_str(), cpu, p95,
+                        u.peakMb, within ? "within" : "OVER");
+        }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --menu-seconds S of idle menu measured (= 10); --only software|accelerated.
+    // --menu-seconds S of idle menu measured (= 10); --only software|accelerated. --levels
+    // [F0,D8,...] prints the table of race levels instead (all of them without a list), with
+    // --renderer NAME (= software), --size WxH (= both sizes) and --frames N (= 360).
     double seconds = 10;
-    std::string only;
+    std::string only, levelList, renderer = "software", size;
+    bool levels = false;
+    int frames = 360;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--menu-seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-        if (a == "--only" && i + 1 < argc) only = argv[++i];
+        bool more = i + 1 < argc;
+        if (a == "--menu-seconds" && more) seconds = std::atof(argv[++i]);
+        if (a == "--only" && more) only = argv[++i];
+        if (a == "--renderer" && more) renderer = argv[++i];
+        if (a == "--size" && more) size = argv[++i];
+        if (a == "--frames" && more) frames = std::max(120, std::atoi(argv[++i]));
+        if (a == "--levels") {
+            levels = true;
+            if (more && argv[i + 1][0] != '-') levelList = argv[++i];
+        }
     }
     if (!std::getenv("DISPLAY")) {
         std::printf("skipped (no display; run under xvfb-run -a)\n");
@@ -140,12 +224,24 @@ int main(int argc, char** argv) {
     gameBinary =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "torque-trails")
             .string();
-    for (const char* renderer : {"software", "accelerated"}) {
-        if (!only.empty() && only != renderer) continue;
-        menuIdle(renderer, seconds);
-        bool software = std::string(renderer) == "software";
-        playFrame(renderer, "1280x720", software ? 3 : 0);
-        playFrame(renderer, "2340x1080", software ? 6 : 0);
+    if (levels) {
+        std::vector<std::string> names;
+        std::stringstream list(levelList);
+        for (std::string name; std::getline(list, name, ',');)
+            if (!name.empty()) names.push_back(name);
+        if (names.empty())
+            names = raceLevels(engine::Content::defaultRoot() + "/scenes/catalogue.json");
+        std::vector<std::string> sizes = {"1280x720", "2340x1080"};
+        if (!size.empty()) sizes = {size};
+        levelTable(names, renderer, sizes, frames);
+        return 0;
+    }
+    for (const char* r : {"software", "accelerated"}) {
+        if (!only.empty() && only != r) continue;
+        menuIdle(r, seconds);
+        bool software = std::string(r) == "software";
+        playFrame(r, "1280x720", software ? 3 : 0);
+        playFrame(r, "2340x1080", software ? 6 : 0);
     }
     std::printf("goal: peak memory in play under 100 MB at 2340x1080\n");
     return 0;
