@@ -41,6 +41,7 @@ Run start(const std::string& renderer, std::vector<std::string> args,
     Run r;
     char tmpl[] = "/tmp/tt-bench-window-XXXXXX";
     r.dir = mkdtemp(tmpl);
+    // A data folder among `args` wins: the last --data-dir is the one taken.
     args.insert(args.begin(), {gameBinary, "--data-dir", r.dir, "--renderer", renderer});
     std::fflush(stdout);  // or the child writes out what this process still holds
     r.pid = fork();
@@ -131,6 +132,40 @@ void playFrame(const std::string& renderer, const std::string& size, double goal
     std::printf("\n");
 }
 
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// From starting the game to the end of its first menu frame, in a fresh data folder (what the
+// renderer turned out to be remembered there or not): the wall time of a run of one frame, its
+// exit included, median of `runs`, and the game process's own peak memory.
+void startUp(const std::string& renderer, bool remembered, int runs) {
+    char tmpl[] = "/tmp/tt-bench-start-XXXXXX";
+    const std::string kept = mkdtemp(tmpl);
+    std::vector<double> walls;
+    double peak = 0;
+    for (int i = 0; i <= runs; ++i) {
+        std::vector<std::string> args = {"--size", "1280x720", "--frames", "1"};
+        if (remembered) args.insert(args.begin(), {"--data-dir", kept});
+        auto t0 = std::chrono::steady_clock::now();
+        Run r = start(renderer, args);
+        Usage u = finish(r);
+        if (!u.ok)
+            return (void)std::printf("start-up     %-12s the game did not run\n", renderer.c_str());
+        if (i == 0 && remembered) continue;  // the run that leaves the answer behind
+        walls.push_back(msSince(t0));
+        peak = std::max(peak, u.peakMb);
+    }
+    std::filesystem::remove_all(kept);
+    std::sort(walls.begin(), walls.end());
+    double median = walls[walls.size() / 2] / 1000;
+    std::printf(
+        "start-up     %-12s %-22s %.3f s to the first menu frame (median of %zu)  peak %.0f"
+        " MB  goal 0.15 s: %s\n",
+        renderer.c_str(), remembered ? "answer remembered" : "fresh data folder", median,
+        walls.size(), peak, median <= 0.15 ? "within" : "OVER");
+}
+
 // The race levels the catalogue lists (a world's letter and the level's number), in its order.
 std::vector<std::string> raceLevels(const std::string& catalogueFile) {
     std::ifstream in(catalogueFile);
@@ -182,7 +217,10 @@ void levelTable(const std::vector<std::string>& levels, const std::string& rende
             std::string report((std::istreambuf_iterator<char>(in)), {});
             std::remove(reportFile);
             double cpu = reportFigure(report, "cpuMsPerFrame"),
-                   p95 = reportFigure(report, "intervalP95Ms");
+                   p95 = reportFigure(report, "intervalP95Ms"),
+                   own = reportFigure(report, "peakRssMb");
+            // The game's own: "auto" asks a child process what draws at a first start.
+            if (own > 0) u.peakMb = own;
             if (!u.ok || cpu < 0) {
                 std::printf("%-6s %-9s the game did not run\n", level.c_str(), size.c_str());
                 continue;
@@ -199,10 +237,11 @@ void levelTable(const std::vector<std::string>& levels, const std::string& rende
 int main(int argc, char** argv) {
     // --menu-seconds S of idle menu measured (= 10); --only software|accelerated. --levels
     // [F0,D8,...] prints the table of race levels instead (all of them without a list), with
-    // --renderer NAME (= software), --size WxH (= both sizes) and --frames N (= 360).
+    // --renderer NAME (= software), --size WxH (= both sizes) and --frames N (= 360). --startup
+    // prints the time to the first menu frame instead.
     double seconds = 10;
     std::string only, levelList, renderer = "software", size;
-    bool levels = false;
+    bool levels = false, startup = false;
     int frames = 360;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -212,6 +251,7 @@ int main(int argc, char** argv) {
         if (a == "--renderer" && more) renderer = argv[++i];
         if (a == "--size" && more) size = argv[++i];
         if (a == "--frames" && more) frames = std::max(120, std::atoi(argv[++i]));
+        if (a == "--startup") startup = true;
         if (a == "--levels") {
             levels = true;
             if (more && argv[i + 1][0] != '-') levelList = argv[++i];
@@ -224,6 +264,11 @@ int main(int argc, char** argv) {
     gameBinary =
         (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "torque-trails")
             .string();
+    if (startup) {
+        for (const char* r : {"auto", "software"})
+            for (bool remembered : {false, true}) startUp(r, remembered, 7);
+        return 0;
+    }
     if (levels) {
         std::vector<std::string> names;
         std::stringstream list(levelList);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace engine {
 
 void FrameTimes::frameStarted(double sinceLastMs, double cpuMs) {
@@ -15,11 +17,12 @@ void FrameTimes::frameStarted(double sinceLastMs, double cpuMs) {
 }
 
 nlohmann::json FrameTimes::summary() const {
-    nlohmann::json out = {{"counted", intervals_.size()},
-                          {"intervalMedianMs", nullptr},
-                          {"intervalP95Ms", nullptr},
-                          {"intervalMaxMs", nullptr},
-                          {"cpuMsPerFrame", nullptr}};
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    nlohmann::json out = {
+        {"counted", intervals_.size()}, {"peakRssMb", double(usage.ru_maxrss) / 1024.0},
+        {"intervalMedianMs", nullptr},  {"intervalP95Ms", nullptr},
+        {"intervalMaxMs", nullptr},     {"cpuMsPerFrame", nullptr}};
     if (intervals_.empty()) return out;
     std::vector<double> sorted = intervals_;
     std::sort(sorted.begin(), sorted.end());

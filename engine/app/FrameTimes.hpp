@@ -17,8 +17,9 @@ class FrameTimes {
     // A frame starts `sinceLastMs` after the previous one did, with `cpuMs` of process CPU used
     // so far.
     void frameStarted(double sinceLastMs, double cpuMs);
-    // {"counted", "intervalMedianMs", "intervalP95Ms", "intervalMaxMs", "cpuMsPerFrame"}; the
-    // figures are null until a frame is counted.
+    // {"counted", "peakRssMb", "intervalMedianMs", "intervalP95Ms", "intervalMaxMs",
+    // "cpuMsPerFrame"}; the frames' figures are null until a frame is counted. The peak memory is
+    // this process's own (not that of a child it ran, as a waiting parent sees it).
     nlohmann::json summary() const;
     // CPU time of every thread of this process so far, in ms.
     static double processCpuMs();

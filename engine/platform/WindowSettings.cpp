@@ -1,27 +1,13 @@
 #include "platform/WindowSettings.hpp"
 
-#include <cstdio>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.hpp"
+#include "platform/SettingsFile.hpp"
 
 namespace engine {
 
 namespace {
-nlohmann::json readFile(const std::string& file, bool& present) {
-    std::ifstream in(file);
-    present = bool(in);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log("settings: " + file + ": not a JSON object; the window's size is not restored");
-        return nlohmann::json::object();
-    }
-    return doc;
-}
-
 std::optional<int> readSize(const nlohmann::json& window, const std::string& file,
                             const char* field) {
     if (!window.contains(field)) return std::nullopt;
@@ -40,7 +26,7 @@ std::optional<int> readSize(const nlohmann::json& window, const std::string& fil
 WindowSettings WindowSettings::load(const std::string& file) {
     WindowSettings s;
     bool present = false;
-    nlohmann::json doc = readFile(file, present);
+    nlohmann::json doc = SettingsFile::read(file, present, "the window's size");
     if (!present || !doc.contains("window")) return s;
     const nlohmann::json& window = doc["window"];
     if (!window.is_object()) {
@@ -64,7 +50,7 @@ WindowSettings WindowSettings::load(const std::string& file) {
 
 bool WindowSettings::save(const std::string& file) const {
     bool present = false;
-    nlohmann::json doc = readFile(file, present);
+    nlohmann::json doc = SettingsFile::read(file, present, "the window's size");
     nlohmann::json window = nlohmann::json::object();
     if (width && height) {
         window["width"] = *width;
@@ -72,22 +58,7 @@ bool WindowSettings::save(const std::string& file) const {
     }
     if (fullscreen) window["fullscreen"] = *fullscreen;
     doc["window"] = window;
-    // Written aside and moved over, so a crash mid-write never leaves half a file.
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        out << doc.dump(1) << "\n";
-        if (!out) {
-            log("settings: cannot write " + part);
-            return false;
-        }
-    }
-    if (std::rename(part.c_str(), file.c_str()) != 0) {
-        log("settings: cannot replace " + file);
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return SettingsFile::write(file, doc);
 }
 
 }  // namespace engine
