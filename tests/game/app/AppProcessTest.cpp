@@ -195,6 +195,14 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         {"--screenshot ''", "--screenshot"},
         {"--renderer fast", "--renderer"},
         {"--renderer Software", "--renderer"},
+        // The game's own options refuse theirs the same way.
+        {"--hold flaps", "--hold"},
+        {"--hold gas,", "--hold"},
+        {"--store =5", "--store"},
+        {"--store GoldCount=99999999999", "--store"},
+        {"--click Play,,F0", "--click"},
+        {"--keys 9223372036854775807:Tab", "--keys"},
+        {"--pad 9223372036854775807:a", "--pad"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args);
@@ -215,6 +223,12 @@ TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
                      " --data-dir " + dir.str());
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.errors.find("shot.png"), std::string::npos) << r.errors;
+    // A file that opens but takes no bytes: a full disk.
+    if (std::filesystem::exists("/dev/full")) {
+        auto full = runGame("--frames 2 --screenshot /dev/full --data-dir " + dir.str());
+        EXPECT_NE(full.exitCode, 0);
+        EXPECT_NE(full.errors.find("/dev/full"), std::string::npos) << full.errors;
+    }
     auto written =
         runGame("--frames 2 --screenshot " + dir.str() + "/shot.png --data-dir " + dir.str());
     EXPECT_EQ(written.exitCode, 0) << written.errors;
