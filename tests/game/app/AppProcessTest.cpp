@@ -217,6 +217,34 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
     EXPECT_EQ(good.exitCode, 0) << good.errors;
 }
 
+// The width and height a PNG file says it has.
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    auto word = [&](int at) {
+        return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 |
+               int(head[at + 3]);
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// The largest size the options allow, on a level with its filled meters and pedals (SDL's
+// software triangles crashed on them from about 5000x5000 on).
+TEST(AppProcessTest, TheLargestSizeIsDrawn) {
+    TempDir dir;
+    const auto shot = dir.path / "large.png";
+    auto r = runGame("--frames 1 --scene F0 --hold boost --size 8192x8192 --screenshot " +
+                     shot.string() + " --data-dir " + dir.str());
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    int width = 0, height = 0;
+    ASSERT_TRUE(pngSize(shot, width, height));
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+}
+
 TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     TempDir dir;
     auto r = runGame("--frames 2 --screenshot " + dir.str() + "/no/such/folder/shot.png" +
