@@ -19,12 +19,20 @@ bool upright(const ScreenQuad& q) {
            std::abs(q.corner[1].x - q.corner[2].x) < eps;
 }
 
+// The edges of the part of `dst` in the view (empty when x1 <= x0 or y1 <= y0).
+struct Edges {
+    float x0, y0, x1, y1;
+};
+Edges inView(const SDL_Rect& view, const SDL_FRect& dst) {
+    return {std::max(dst.x, 0.0f), std::max(dst.y, 0.0f), std::min(dst.x + dst.w, float(view.w)),
+            std::min(dst.y + dst.h, float(view.h))};
+}
+
 // The part of a plain rectangle on the screen: SDL fills whatever it is given, far off the
 // screen too.
 bool cutToView(const SDL_Rect& view, SDL_FRect& dst) {
-    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    float x1 = std::min(dst.x + dst.w, float(view.w)), y1 = std::min(dst.y + dst.h, float(view.h));
-    dst = {x0, y0, x1 - x0, y1 - y0};
+    const Edges e = inView(view, dst);
+    dst = {e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
     return dst.w > 0 && dst.h > 0;
 }
 
@@ -39,8 +47,7 @@ constexpr int MostMagnifiedPixels = 64;
 // A scaled copy reaching far past the view is cut to the part in it: the software renderer
 // scales the whole copy into a scratch picture first, for a landscape tens of MB on every draw.
 void cropToView(const SDL_Rect& view, SDL_Rect& src, SDL_FRect& dst, int flip) {
-    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    float x1 = std::min(dst.x + dst.w, float(view.w)), y1 = std::min(dst.y + dst.h, float(view.h));
+    const auto [x0, y0, x1, y1] = inView(view, dst);
     if (x1 <= x0 || y1 <= y0) {
         dst.w = 0;
         return;
