@@ -145,8 +145,10 @@ void Store::start() {
     // Whatever of a table not ours can be read is the player's progress all the same.
     Contents foreign;
     if (result == Connect::Foreign) {
+        const unsigned before = generation_;
         foreign = {rows("SELECT key, kind, value FROM progress"), records()};
-        result = Connect::Damaged;
+        // A damaged page found on the way has set the file aside already.
+        result = generation_ == before ? Connect::Damaged : Connect::Ok;
     }
     if (result == Connect::Damaged) {
         disconnect();
@@ -518,9 +520,8 @@ void Store::report(int rc, const char* what) {
 
 // `step` makes one change and returns SQLite's result. A second try goes to the fresh store that
 // replaced a damaged file, or to memory when the file stopped taking writes, so the change is not
-// lost.
-// `what` (if any) is the change as the game asked for it, remembered while it may have to be made
-// again.
+// lost. `what` (if any) is the change as the game asked for it, remembered while it may have to be
+// made again.
 template <class Step>
 void Store::change(Step step, const Change* what) {
     commitSoonValue();  // first, so the two land in the order they were set

@@ -9,7 +9,7 @@ namespace game {
 // Gold is an int wherever it is kept: the stored "GoldCount" and the run's `WinFlag.GoldCollected`.
 // Every sum is taken in 64 bits and kept within 0..2^31-1, so a coin worth the whole range or a
 // balance near the limit saturates instead of wrapping into a negative balance. Every gain of the
-// balance goes through addGold, and every read of it through storedGold.
+// balance goes through addGold, and what the player is shown comes from storedGold.
 
 inline constexpr int MaxGold = 2147483647;
 
