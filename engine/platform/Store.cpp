@@ -363,9 +363,11 @@ void Store::moveOn(int rc) {
 }
 
 // Progress went on in memory after the file stopped taking writes. Once it takes them again, the
-// changes made since land in it in one transaction and the store goes on with the file; until then
-// nothing changes here. Only those changes are written: the file may have been moved on by another
-// copy of the game while this one did not hold it.
+// changes made since land in it and the store goes on with the file; until then nothing changes
+// here. The typed values land together (a payout's gold with the level it opened), each record on
+// its own after them: a drive too big for the room left must not keep the gold out. Only those
+// changes are written: the file may have been moved on by another copy of the game while this one
+// did not hold it.
 void Store::writeBack() {
     if (!fileBehind_ || transactionDepth_ > 0 || !db_) return;
     sqlite3* memory = db_;
@@ -373,7 +375,25 @@ void Store::writeBack() {
     sqlite3_stmt* memorySet = set_;
     db_ = nullptr;
     get_ = set_ = nullptr;
-    if (connect(filePath_) != Connect::Ok || !writeAll(unsaved_)) {
+    std::vector<Change> values, left;
+    for (const Change& c : unsaved_)
+        if (!c.isRecord) values.push_back(c);
+    const bool open = connect(filePath_) == Connect::Ok;
+    if (!open || !writeAll(values)) {
+        left = unsaved_;
+    } else {
+        for (const Change& c : unsaved_)
+            if (c.isRecord && !writeAll({c})) left.push_back(c);
+    }
+    const std::size_t wrote = unsaved_.size() - left.size();
+    if (wrote > 0) {
+        log("progress store: " + filePath_ + " takes writes again; wrote to it " +
+            std::to_string(wrote) + " changes kept in memory" +
+            (left.empty() ? "" : ", " + std::to_string(left.size()) + " records wait for room"));
+        committed();
+    }
+    unsaved_ = std::move(left);
+    if (!unsaved_.empty()) {
         disconnect();
         db_ = memory;
         get_ = memoryGet;
@@ -384,24 +404,20 @@ void Store::writeBack() {
     sqlite3_finalize(memoryGet);
     sqlite3_finalize(memorySet);
     sqlite3_close(memory);
-    log("progress store: " + filePath_ + " takes writes again; wrote to it the " +
-        std::to_string(unsaved_.size()) + " changes kept in memory");
-    unsaved_.clear();
     fileBehind_ = false;
-    committed();
 }
 
 bool Store::writeAll(const std::vector<Change>& changes) {
+    if (changes.empty()) return true;
     if (!run("BEGIN IMMEDIATE")) return false;
     for (const Change& c : changes) {
         const int rc = apply(c);
         if (rc != SQLITE_OK && rc != SQLITE_DONE) {
             report(rc, "write back");
-            run("ROLLBACK");
-            return false;
+            break;
         }
+        if (&c == &changes.back() && run("COMMIT")) return true;
     }
-    if (run("COMMIT")) return true;
     if (!sqlite3_get_autocommit(db_)) run("ROLLBACK");
     return false;
 }

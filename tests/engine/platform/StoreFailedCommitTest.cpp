@@ -18,11 +18,13 @@ using engine::Store;
 namespace {
 
 // SQLite's own way of injecting a fault: a VFS over the default one, made the default while it
-// lives, whose files answer every write with SQLITE_FULL while `failing` is set. Everything else
-// passes through to the real file.
+// lives, whose files answer every write with SQLITE_FULL while `failing` is set, or any write that
+// would take a file past `room` bytes while that is not negative. Everything else passes through
+// to the real file.
 class FailingWrites {
   public:
     static inline bool failing = false;
+    static inline sqlite3_int64 room = -1;
 
     FailingWrites() {
         base_ = sqlite3_vfs_find(nullptr);
@@ -34,9 +36,11 @@ class FailingWrites {
         vfs_.pAppData = base_;
         sqlite3_vfs_register(&vfs_, 1);
         failing = false;
+        room = -1;
     }
     ~FailingWrites() {
         failing = false;
+        room = -1;
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(base_, 1);
     }
@@ -68,7 +72,8 @@ class FailingWrites {
             return of(f)->xRead(real(f), b, n, at);
         },
         [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
-            return failing ? SQLITE_FULL : of(f)->xWrite(real(f), b, n, at);
+            const bool full = failing || (room >= 0 && at + n > room);
+            return full ? SQLITE_FULL : of(f)->xWrite(real(f), b, n, at);
         },
         [](sqlite3_file* f, sqlite3_int64 size) { return of(f)->xTruncate(real(f), size); },
         [](sqlite3_file* f, int flags) { return of(f)->xSync(real(f), flags); },
@@ -223,6 +228,38 @@ TEST(StoreFailedCommitTest, TheChangesOfAFailedWriteAreKeptAndWrittenOnceTheFile
         reopened.reset();
         engine::setLogSink(previous);
     }
+}
+
+// Room for the gold but not for a long drive: the gold and what else fits land, the drive waits.
+TEST(StoreFailedCommitTest, ADriveTooBigForTheRoomLeftKeepsNothingElseOut) {
+    gametest::TempDir dir;
+    FailingWrites faults;
+    auto store = Store::open(dir.str());
+    store->setInt("GoldCount", 1000);
+    store->checkpoint();
+    FailingWrites::failing = true;
+    kCases[0].change(*store);
+    const std::string longDrive(1 << 20, 'd');
+    store->setRecord("best/F0/Jeep", {40.5, longDrive});
+    store->setRecord("best/F1/Jeep", {50.5, "short drive"});
+    FailingWrites::failing = false;
+    FailingWrites::room = 256 << 10;
+    store->checkpoint();
+    EXPECT_EQ(goldInFile(dir.str()), "1500");
+    EXPECT_EQ(inFile(dir.str(), "records", "number", "best/F1/Jeep"), "50.5");
+    EXPECT_EQ(inFile(dir.str(), "records", "number", "best/F0/Jeep"), std::nullopt);
+    EXPECT_EQ(store->path(), ":memory:") << "the drive is still only here";
+    EXPECT_EQ(store->findRecord("best/F0/Jeep")->bytes, longDrive);
+
+    FailingWrites::room = -1;
+    store->checkpoint();
+    EXPECT_EQ(store->path(), dir.str() + "/progress.db");
+    store.reset();
+    auto reopened = Store::open(dir.str());
+    kCases[0].check(*reopened);
+    ASSERT_TRUE(reopened->findRecord("best/F0/Jeep"));
+    EXPECT_EQ(reopened->findRecord("best/F0/Jeep")->bytes, longDrive);
+    EXPECT_EQ(reopened->findRecordNumber("best/F1/Jeep"), 50.5);
 }
 
 TEST(StoreFailedCommitTest, ClosingWritesTheKeptChangesWhenItCan) {
