@@ -1,6 +1,8 @@
 #include "vehicle/Autopilot.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/Application.hpp"
@@ -62,9 +64,15 @@ float Autopilot::groundAt(engine::Scene& scene, float x) {
     if (engine::SceneObject* body = VehicleReport::findVehicle(scene)) from.y += body->position().y;
     engine::RaycastHit hit = world.raycast(from, {0, -1}, 4 * LookFromAbove, GroundLayers,
                                            engine::PhysicsWorld::Triggers::Ignored);
-    float y = hit ? hit.point.y : -1e4f;
-    ground_[key] = y;
-    return y;
+    if (!hit) {
+        // A ray through a seam of the ground's chain can slip past it; what is known next to it
+        // stands in (a hole is never narrower than a ray's step).
+        auto before = ground_.find(key - 1);
+        if (before != ground_.end()) return before->second;
+        return -1e4f;
+    }
+    ground_[key] = hit.point.y;
+    return hit.point.y;
 }
 
 bool Autopilot::see(engine::Scene& scene, autopilot::View& view) {
@@ -91,6 +99,10 @@ void Autopilot::endFrame(engine::Scene& scene) {
         return;
     }
     autopilot::Pedals p = autopilot::decide(view, memory_);
+    if (std::getenv("TT_TRACE"))
+        std::fprintf(stderr, "x %.1f y %.1f vx %.1f vy %.1f a %.0f g %d | gas %d rev %d boost %d jump %d on %d m %.2f ledge %.1f %.1f gap %d\n",
+                     view.position.x, view.position.y, view.velocity.x, view.velocity.y, view.angle,
+                     view.grounded, p.gas, p.reverse, p.boost, p.jump, view.boostOn, view.boostMeter, autopilot::ledgeAhead(view).distance, autopilot::ledgeAhead(view).height, autopilot::gapAhead(view));
     hold(Gas, p.gas);
     hold(Reverse, p.reverse);
     hold(Jump, p.jump);
