@@ -1,8 +1,6 @@
 #include "vehicle/Autopilot.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/Application.hpp"
@@ -87,7 +85,8 @@ bool Autopilot::see(engine::Scene& scene, autopilot::View& view) {
     view.gravity = -scene.service<engine::PhysicsWorld>().gravity().y;
     view.boostOn = BoostPedal::BoostValue != 0;
     view.boostMeter = meterOf(pedals_[Boost].get());
-    view.jumpReady = meterOf(pedals_[Jump].get()) > 0.3f;
+    view.jumpMeter = meterOf(pedals_[Jump].get());
+    view.jumpReady = view.jumpMeter > 0.3f;
     view.groundAt = [this, &scene](float x) { return groundAt(scene, x); };
     return true;
 }
@@ -99,10 +98,6 @@ void Autopilot::endFrame(engine::Scene& scene) {
         return;
     }
     autopilot::Pedals p = autopilot::decide(view, memory_);
-    if (std::getenv("TT_TRACE"))
-        std::fprintf(stderr, "x %.1f y %.1f vx %.1f vy %.1f a %.0f g %d | gas %d rev %d boost %d jump %d on %d m %.2f ledge %.1f %.1f gap %d\n",
-                     view.position.x, view.position.y, view.velocity.x, view.velocity.y, view.angle,
-                     view.grounded, p.gas, p.reverse, p.boost, p.jump, view.boostOn, view.boostMeter, autopilot::ledgeAhead(view).distance, autopilot::ledgeAhead(view).height, autopilot::gapAhead(view));
     hold(Gas, p.gas);
     hold(Reverse, p.reverse);
     hold(Jump, p.jump);

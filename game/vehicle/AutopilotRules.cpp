@@ -32,6 +32,8 @@ constexpr float JumpHeadroom = 1.0f;
 constexpr int ShortestJump = 10, LongestJump = 70;
 // The pedal charges once a frame; the game draws 50 a second.
 constexpr float FramesPerSecond = 50;
+// How much of the jump meter a second of holding takes, as a player learns it on the first jumps.
+constexpr float MeterPerSecondHeld = 0.6f;
 // Over washboard bumps the wheels keep the ground below this speed.
 constexpr float BumpySpeed = 22;
 constexpr float NoLimit = 1e9f;
@@ -84,10 +86,13 @@ bool jumpRule(const View& v, Memory& m) {
         return false;
     }
     if (!v.jumpReady) return false;
-    Ledge ledge = ledgeAhead(v);
-    if (ledge && timeToJump(v, ledge))
+    // Hung on a step between the wheels: the step under the body counts too.
+    Ledge ledge = ledgeAhead(v, m.stuckFrames > StuckFrames / 3 ? -FrontWheelAhead : 1);
+    if (ledge && timeToJump(v, ledge)) {
         m.jumpFrames = jumpFramesFor(ledge.height);
-    else if (gapAhead(v))
+        // A jump the meter runs dry on falls short: wait at the foot for it to fill.
+        if (v.jumpMeter < m.jumpFrames / FramesPerSecond * MeterPerSecondHeld) return false;
+    } else if (gapAhead(v))
         m.jumpFrames = JumpHoldFrames;
     else
         return false;
@@ -182,10 +187,10 @@ bool gapAhead(const View& v) {
     return ground(v, landingX) < base - 5 && edge - x0 < 7;
 }
 
-Ledge ledgeAhead(const View& v) {
+Ledge ledgeAhead(const View& v, float from) {
     const float x0 = v.position.x;
     const float reach = std::min(SightAhead, 8 + std::max(v.velocity.x, 0.0f) * 1.6f);
-    for (float d = 1; d < reach; d += 0.5f) {
+    for (float d = from; d < reach; d += 0.5f) {
         float foot = ground(v, x0 + d);
         if (ground(v, x0 + d + 0.5f) - foot < SheerRise) continue;
         float top = foot;

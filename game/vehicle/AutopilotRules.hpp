@@ -23,6 +23,7 @@ struct View {
     bool boostOn = false;                    // the boost button glows
     float boostMeter = 1;                    // the boost meter's fill, 0..1
     bool jumpReady = true;                   // the jump meter holds a charge
+    float jumpMeter = 1;                     // the jump meter's fill, 0..1
     std::function<float(float x)> groundAt;  // the track's height at x
 };
 
@@ -39,7 +40,7 @@ struct Memory {
     bool flipping = false;
     float turned = 0;  // degrees turned since the flip began
     float lastAngle = 0;
-    int jumpHeld = 0;  // frames the jump has been held
+    int jumpHeld = 0;    // frames the jump has been held
     int jumpFrames = 0;  // frames this jump is to be held (its strength)
     int airFrames = 0;
     int stuckFrames = 0;    // frames on the ground with the gas down and hardly any speed
@@ -69,8 +70,8 @@ float timeToLand(const View& v, float& landingX);
 // its own speed.
 bool gapAhead(const View& v);
 
-// The nearest ledge within the next stretch (none: height 0).
-Ledge ledgeAhead(const View& v);
+// The nearest ledge within the next stretch from `from` units ahead of the body (none: height 0).
+Ledge ledgeAhead(const View& v, float from = 1);
 // Frames to hold the jump for a lift of `height` units, and whether to start charging now for a
 // ledge.
 int jumpFramesFor(float height);

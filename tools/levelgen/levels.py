@@ -54,7 +54,7 @@ LEVELS = {
     # Cave: rough rock, steps and ledges in the dark, water in the holes.
     'C0': dict(seed=201, pieces=[('stairs', 2, 1.5), ('roll', 6, 130), ('water',), ('descent', 10, 16), ('roll', 7, 150),
                                  ('water',), ('climb', 12, 20), ('roll', 6, 120)]),
-    'C1': dict(seed=202, pieces=[('wash', 5, 15, 1.6), ('water',), ('stairs', 3, 2.0), ('crest', 12, 30), ('roll', 8, 140),
+    'C1': dict(seed=202, pieces=[('wash', 5, 15, 1.6), ('water',), ('stairs', 3, 2.0), ('crest', 16, 36), ('ledge', 2.0),
                                  ('water',), ('dropslope', 8), ('roll', 7, 130)]),
     'C2': dict(seed=203, pieces=[('dropslope', 4), ('roll', 7, 120), ('ledge', 2.2), ('water',), ('wash', 7, 15, 1.9),
                                  ('stairs', 4, 2.0), ('crest', 14, 32), ('water',), ('roll', 8, 140)]),
@@ -66,8 +66,8 @@ LEVELS = {
                                  ('ledge', 2.4), ('wash', 9, 16, 2.3), ('water',), ('crest', 18, 34), ('roll', 8, 130)]),
     'C6': dict(seed=207, pieces=[('stairs', 2, 3.0), ('pit', 24, 8), ('water',), ('ledge', 2.8), ('crest', 18, 35),
                                  ('wash', 10, 16, 2.4), ('ledge', 2.6), ('water',), ('gap', 33, 6), ('roll', 10, 150)]),
-    'C7': dict(seed=208, pieces=[('ledge', 1.8), ('water',), ('wash', 10, 16, 2.5), ('pit', 26, 9), ('ledge', 2.8),
-                                 ('gap', 34, 6), ('stairs', 4, 2.6), ('ledge', 2.8), ('water',), ('crest', 20, 36)]),
+    'C7': dict(seed=208, pieces=[('ledge', 1.8), ('water',), ('wash', 10, 16, 2.5), ('pit', 26, 9), ('ledge', 2.3),
+                                 ('gap', 34, 6), ('stairs', 4, 2.6), ('ledge', 2.4), ('water',), ('crest', 20, 36)]),
     'C8': dict(seed=209, pieces=[('crest', 14, 34), ('ledge', 3.0), ('water',), ('pit', 26, 9), ('wash', 10, 17, 2.5),
                                  ('ledge', 2.8), ('gap', 35, 6), ('water',), ('ledge', 3.0), ('stairs', 5, 2.4), ('roll', 8, 130)]),
     # Ice: grip and long slides; climbs on ice, slides down, big air.
@@ -197,7 +197,7 @@ def p_pit(t, width, depth):
     t.slope(6, 20, bend=10)
     t.flat(16)
     t.mark('pit%d' % len(t.marks))
-    t.pit(width, depth, exit_angle=36, lip=1.6)
+    t.pit(width, depth, exit_angle=32, lip=1.3)
     t.flat(50)
 
 
