@@ -23,6 +23,8 @@ constexpr int JumpHoldFrames = 5;
 constexpr float SheerRise = 0.6f;
 // The wheels roll up a step this high; a higher one needs a jump.
 constexpr float ClimbableStep = 1.1f;
+// Ground this far under the vehicle's own ahead of it is a hole.
+constexpr float GapDepth = 5;
 // The front wheel's contact is about this far ahead of the body's centre.
 constexpr float FrontWheelAhead = 4;
 // A full jump: the pedal held this many frames lifts the vehicle JumpLift units.
@@ -190,8 +192,11 @@ bool gapAhead(const View& v) {
 Ledge ledgeAhead(const View& v, float from) {
     const float x0 = v.position.x;
     const float reach = std::min(SightAhead, 8 + std::max(v.velocity.x, 0.0f) * 1.6f);
+    const float base = ground(v, x0);
     for (float d = from; d < reach; d += 0.5f) {
         float foot = ground(v, x0 + d);
+        // The far wall of a hole is no ledge to jump onto from its near side: that is a gap.
+        if (foot < base - GapDepth) return {};
         if (ground(v, x0 + d + 0.5f) - foot < SheerRise) continue;
         float top = foot;
         for (float e = 0.5f; e <= 3; e += 0.5f) top = std::max(top, ground(v, x0 + d + e));
