@@ -83,7 +83,7 @@ LEVELS = {
                                  ('gap', 31, 5), ('iceclimb', 14), ('mud',), ('roll', 9, 160)]),
     'I5': dict(seed=306, pieces=[('climb', 12, 26), ('ice', 20), ('iceclimb', 14), ('crest', 17, 35), ('ledge', 2.5),
                                  ('bigair', 9, 38), ('water',), ('iceclimb', 15), ('roll', 10, 170)]),
-    'I6': dict(seed=307, pieces=[('wash', 5, 13, 1.6), ('iceclimb', 15), ('gap', 33, 6), ('ice', 22), ('ledge', 2.6),
+    'I6': dict(seed=307, pieces=[('dropslope', 5), ('iceclimb', 15), ('gap', 33, 6), ('ice', 22), ('ledge', 2.6),
                                  ('bigair', 10, 40), ('iceclimb', 16), ('ledge', 2.4), ('roll', 10, 160)]),
     'I7': dict(seed=308, pieces=[('ice', 10), ('ledge', 2.6), ('iceclimb', 16), ('wash', 9, 16, 2.4), ('bigair', 10, 42),
                                  ('ledge', 2.8), ('gap', 34, 6), ('iceclimb', 17), ('ice', 22), ('roll', 10, 160)]),
@@ -288,7 +288,11 @@ PIECES = {'roll': p_roll, 'dunes': p_dunes, 'crest': p_crest, 'climb': p_climb, 
 def build(desc):
     t = lg.Track()
     t.hazards, t.ice = [], []
-    t.flat(85)  # the spawn point's ground, then straight into the opener
+    t.flat(72)  # the spawn point's ground
+    # A swell of the level's own size before its opener, so that no two levels start alike.
+    rnd = random.Random(desc['seed'])
+    wave = rnd.uniform(40, 90)
+    t.hills(wave, rnd.uniform(2.0, 6.0) * rnd.choice([1, -1]), wave)
     for piece in desc['pieces']:
         PIECES[piece[0]](t, *piece[1:])
         t.flat(20)
