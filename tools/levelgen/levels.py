@@ -10,7 +10,11 @@ then turns over on the gas in the air), "climb" (a long steep climb with a round
 kicker over a long falling slope: time for a back flip), "dropslope" (a cliff onto a slope),
 "pit" (a hole with a climb out that ends under a lip: jump or rock back). Hazards: "mud",
 "water", "ice" (a slide down), "iceclimb" (a climb on ice: only a run-up takes it), "tramp",
-"pusher", "pushback" (a pusher facing back at the foot of a climb).
+"pusher", "pushback" (a pusher facing back at the foot of a climb). Moving, loose and hanging
+pieces (pieces.py): "bridge" (hinged planks over a pit), "seesaw", "rocks", "logs", "crates",
+"boulder" (it rolls down a climb at the vehicle), "ceiling" (a low roof with stalactites over
+rollers: a bounce into it is a crash), "trampledge" (a trampoline, the only way up a high ledge),
+"trampgap" (one that carries the vehicle over a gap too wide to jump).
 
 Each level's time allowed comes from the autopilot's time in times.json (levelcheck --times):
 1.5 times it at a world's first level, shrinking to 1.12 times at its last. A level with no time
@@ -26,6 +30,7 @@ import sys
 
 import hazardtrack as ht
 import levelgen as lg
+import pieces
 import worlds
 
 HERE = os.path.dirname(__file__)
@@ -251,38 +256,80 @@ def p_tramp(t):
     t.flat(60)
 
 
-def pusher(t, x, y, factor, back=False):
-    o = {"template": "level/Pusher", "name": "Pusher%d" % len(t.hazards),
-         "position": [round(x, 2), round(y, 2), 0],
-         "overrides": {"": {"Push": {"PushFactor": factor}}}}
-    if back:
-        o["rotation"] = [0, 180, 0]  # its right axis points back down the track
-    t.hazards.append(o)
-
-
 def p_pusher(t):
     t.flat(40)
-    pusher(t, t.x, t.y, 2500)
-    t.mark('pusher%d' % len(t.marks))
+    x = t.x
     t.flat(80)
+    pieces.pusher(t, x, 2500)
 
 
 def p_pushback(t, h):
     """A pusher facing back at the foot of a climb: it takes the run-up's speed."""
     t.flat(50)
-    pusher(t, t.x + 3, t.y, 9000, back=True)
-    t.mark('pushback%d' % len(t.marks))
+    x = t.x
     t.slope(h, 24, bend=14)
+    pieces.pusher(t, x + 3, 9000, backwards=True)
     t.flat(40)
     t.slope(-h, 22, bend=16)
     t.flat(30)
+
+
+def p_bridge(t, span, sag):
+    t.flat(40)
+    pieces.bridge(t, span=span, planks=int(span / 2.6), sag=sag)
+    t.flat(40)
+
+
+def p_seesaw(t, length):
+    t.flat(40)
+    pieces.seesaw(t, length=length, pivot_height=2.2 + length / 30)
+
+
+def p_loose(kind):
+    def build(t, length):
+        t.flat(20)
+        x0 = t.x
+        t.flat(length)
+        rnd = random.Random(int(x0))
+        if kind == 'rocks':
+            pieces.loose_rocks(t, x0 + 5, t.x - 5, count=int(length / 8), size=(0.9, 1.9), seed=rnd.randrange(1 << 30))
+        elif kind == 'logs':
+            pieces.logs(t, x0 + 5, t.x - 5, count=int(length / 12), seed=rnd.randrange(1 << 30))
+        else:
+            pieces.crates(t, x0 + 5, t.x - 5, stacks=2, height=2, seed=rnd.randrange(1 << 30))
+    return build
+
+
+def p_boulder(t, rise):
+    t.flat(40)
+    pieces.boulder_climb(t, climb=75, rise=rise, radius=2.0 + rise / 25, speed=6 + rise / 3)
+
+
+def p_ceiling(t, length, bumps):
+    """Rollers under a low roof: taken fast, a bounce puts the driver's head into it."""
+    t.flat(20)
+    x0 = t.x
+    t.hills(length, bumps, length / 2)
+    pieces.ceiling(t, x0, t.x, clearance=7.2, stalactites=int(length / 25), tip=(2.0, 2.8),
+                   seed=int(x0))
+    t.flat(30)
+
+
+def p_trampledge(t, height):
+    pieces.trampoline_ledge(t, height=height)
+
+
+def p_trampgap(t, gap):
+    pieces.trampoline_gap(t, gap=gap)
 
 
 PIECES = {'roll': p_roll, 'dunes': p_dunes, 'crest': p_crest, 'climb': p_climb, 'descent': p_descent,
           'wash': p_wash, 'ledge': p_ledge, 'stairs': p_stairs, 'gap': p_gap, 'bigair': p_bigair,
           'dropslope': p_dropslope, 'pit': p_pit, 'mud': p_pool("world/MudPool"),
           'water': p_pool("world/WaterPool"), 'ice': p_ice, 'iceclimb': p_iceclimb, 'tramp': p_tramp,
-          'pusher': p_pusher, 'pushback': p_pushback}
+          'pusher': p_pusher, 'pushback': p_pushback, 'bridge': p_bridge, 'seesaw': p_seesaw,
+          'rocks': p_loose('rocks'), 'logs': p_loose('logs'), 'crates': p_loose('crates'), 'boulder': p_boulder,
+          'ceiling': p_ceiling, 'trampledge': p_trampledge, 'trampgap': p_trampgap}
 
 
 def build(desc):
