@@ -31,6 +31,7 @@ constexpr float FrontWheelAhead = 4;
 constexpr float JumpFramesPerLift = 40;
 constexpr float JumpLift = 2.5f;
 constexpr float JumpHeadroom = 1.0f;
+constexpr float HighestJump = 6;
 constexpr int ShortestJump = 10, LongestJump = 70;
 // The pedal charges once a frame; the game draws 50 a second.
 constexpr float FramesPerSecond = 50;
@@ -39,9 +40,16 @@ constexpr float MeterPerSecondHeld = 0.6f;
 // Over washboard bumps the wheels keep the ground below this speed.
 constexpr float BumpySpeed = 22;
 constexpr float NoLimit = 1e9f;
+// Under a roof lower than this over the ground a bounce or a jump can put the head into it; the
+// driver keeps to a crawl that keeps the wheels down.
+constexpr float LowRoof = 10;
+constexpr float RoofSpeed = 16;
 // Stuck: this long with the gas down and less speed than this, then back off for a run-up.
 constexpr int StuckFrames = 75, RockingFrames = 45;
 constexpr float StuckSpeed = 1.5f;
+constexpr int UnstickJump = 30;
+// Not moving for this long, the vehicle rests on something even with its wheels in the air.
+constexpr int RestingFrames = 10;
 // Frames off the ground before the air pedals take over (a bump is not a flight).
 constexpr int AirFrames = 3;
 
@@ -51,6 +59,10 @@ float wrap(float deg) {
 
 float ground(const View& v, float x) {
     return v.groundAt ? v.groundAt(x) : 0.0f;
+}
+
+float roof(const View& v, float x) {
+    return v.roofAt ? v.roofAt(x) : NoLimit;
 }
 
 // The mean slope over the next stretch, in degrees.
@@ -65,6 +77,10 @@ bool wantBoost(const View& v) {
     return slopeAhead(v, 4, 24) > 8 && speed < 32 && v.angle < 35;
 }
 
+bool still(const View& v) {
+    return std::abs(v.velocity.x) < StuckSpeed && std::abs(v.velocity.y) < StuckSpeed;
+}
+
 // Backs off for a run-up once the gas has held the vehicle still for a while (a hole, a wedge).
 bool rockBack(const View& v, Memory& m, Pedals& p) {
     if (m.rockingFrames > 0) {
@@ -73,10 +89,16 @@ bool rockBack(const View& v, Memory& m, Pedals& p) {
         p.boost = v.boostOn;  // off while backing
         return true;
     }
-    bool still = std::abs(v.velocity.x) < StuckSpeed && std::abs(v.velocity.y) < StuckSpeed;
-    m.stuckFrames = still ? m.stuckFrames + 1 : 0;
+    m.stuckFrames = still(v) ? m.stuckFrames + 1 : 0;
     if (m.stuckFrames < StuckFrames) return false;
     m.stuckFrames = 0;
+    // Every other try a hop, if the meter holds one: wheels hung off the ground on loose rocks
+    // or a crest find no grip to back off with.
+    if (++m.unstickTries % 2 == 0 && v.jumpReady && m.jumpHeld == 0) {
+        m.jumpFrames = UnstickJump;
+        m.jumpHeld = 1;
+        return false;
+    }
     m.rockingFrames = RockingFrames;
     return false;
 }
@@ -87,7 +109,7 @@ bool jumpRule(const View& v, Memory& m) {
         m.jumpHeld = 0;
         return false;
     }
-    if (!v.jumpReady) return false;
+    if (!v.jumpReady || roofAhead(v)) return false;
     // Hung on a step between the wheels: the step under the body counts too.
     Ledge ledge = ledgeAhead(v, m.stuckFrames > StuckFrames / 3 ? -FrontWheelAhead : 1);
     if (ledge && timeToJump(v, ledge)) {
@@ -107,7 +129,7 @@ Pedals onGround(const View& v, Memory& m) {
     if (rockBack(v, m, p)) return p;
     p.gas = v.angle < TippingAngle && v.velocity.x < speedLimit(v);
     p.reverse = v.angle > RightingAngle;
-    bool want = wantBoost(v) && v.boostMeter > 0.15f && p.gas;
+    bool want = wantBoost(v) && v.boostMeter > 0.15f && p.gas && !roofAhead(v);
     p.boost = want != v.boostOn;
     p.jump = jumpRule(v, m);
     return p;
@@ -200,6 +222,8 @@ Ledge ledgeAhead(const View& v, float from) {
         if (ground(v, x0 + d + 0.5f) - foot < SheerRise) continue;
         float top = foot;
         for (float e = 0.5f; e <= 3; e += 0.5f) top = std::max(top, ground(v, x0 + d + e));
+        // Higher than a jump lifts: a trampoline's ledge, or a wall to stop at.
+        if (top - foot > HighestJump) return {};
         if (top - foot > ClimbableStep) return {d, top - foot};
         d += 3;  // a step the wheels take: look on past its top
     }
@@ -233,12 +257,22 @@ bool bumpyAhead(const View& v) {
     return turns >= 4;
 }
 
+bool roofAhead(const View& v) {
+    const float x0 = v.position.x;
+    const float reach = 12 + std::max(v.velocity.x, 0.0f) * 1.2f;
+    for (float d = -6; d < reach; d += 1)
+        if (roof(v, x0 + d) - ground(v, x0 + d) < LowRoof) return true;
+    return false;
+}
+
 float speedLimit(const View& v) {
-    return bumpyAhead(v) ? BumpySpeed : NoLimit;
+    float limit = bumpyAhead(v) ? BumpySpeed : NoLimit;
+    return roofAhead(v) ? std::min(limit, RoofSpeed) : limit;
 }
 
 Pedals decide(const View& v, Memory& m) {
-    m.airFrames = v.grounded ? 0 : m.airFrames + 1;
+    m.stillFrames = still(v) ? m.stillFrames + 1 : 0;
+    m.airFrames = v.grounded || m.stillFrames > RestingFrames ? 0 : m.airFrames + 1;
     Pedals p;
     if (m.airFrames < AirFrames) {
         m.airborne = false;

@@ -25,6 +25,7 @@ struct View {
     bool jumpReady = true;                   // the jump meter holds a charge
     float jumpMeter = 1;                     // the jump meter's fill, 0..1
     std::function<float(float x)> groundAt;  // the track's height at x
+    std::function<float(float x)> roofAt;    // a low roof's underside over x; very high: none
 };
 
 struct Pedals {
@@ -45,6 +46,8 @@ struct Memory {
     int airFrames = 0;
     int stuckFrames = 0;    // frames on the ground with the gas down and hardly any speed
     int rockingFrames = 0;  // frames left of backing off for a run-up
+    int unstickTries = 0;
+    int stillFrames = 0;  // frames with hardly any speed, on the wheels or not
 };
 
 // A sheer step up ahead that the wheels cannot roll over: how far ahead of the body its foot is
@@ -78,6 +81,8 @@ int jumpFramesFor(float height);
 bool timeToJump(const View& v, const Ledge& ledge);
 // Short bumps close together ahead: full throttle would throw the vehicle off them.
 bool bumpyAhead(const View& v);
+// A low roof over the stretch the vehicle is about to drive (or is under).
+bool roofAhead(const View& v);
 // The speed to hold over the ground ahead (a very large one: no limit).
 float speedLimit(const View& v);
 

@@ -163,9 +163,12 @@ std::function<float(float)> stepUpAt30(float h) {
     return [h](float x) { return x >= 30 ? h : 0.0f; };
 }
 
-// A hole from x = 20 to 34, 14 deep, its far rim level with the near one.
+// A hole from x = 20 to 34, 14 deep, its floor climbing out from x = 22 to a lip 2.5 high at 34.
 std::function<float(float)> holeAt20() {
-    return [](float x) { return x > 20 && x < 34 ? -14.0f : 0.0f; };
+    return [](float x) {
+        if (x <= 20 || x >= 34) return 0.0f;
+        return x < 22 ? -14.0f : -14 + 11.5f * (x - 22) / 12;
+    };
 }
 
 // Bumps 16 units long and 2.2 high from x = 10 on.
@@ -183,8 +186,8 @@ TEST(AutopilotRules, ALedgeTooHighForTheWheelsIsSeenWithItsHeightAndAHoleWallIsN
     EXPECT_FALSE(ledgeAhead(onTheGround(stepUpAt30(0.8f), 20)));  // the wheels roll up it
     EXPECT_FALSE(ledgeAhead(onTheGround(holeAt20(), 20)));        // a gap, not a ledge
     View inTheHole = onTheGround(holeAt20(), 2);
-    inTheHole.position = {28, -12.6f};
-    EXPECT_TRUE(ledgeAhead(inTheHole));  // climbing out of it is one
+    inTheHole.position = {30, -4.9f};
+    EXPECT_NEAR(ledgeAhead(inTheHole).height, 2.5f, 0.5f);  // climbing out of it is one
     EXPECT_GT(jumpFramesFor(3), jumpFramesFor(1.5f));
 }
 
