@@ -236,3 +236,18 @@ TEST(AutopilotRules, StuckWithTheGasDownItBacksOffForARunUpThenGoesAgain) {
     EXPECT_GT(reversed, 20);
     EXPECT_GT(gasAfter, 0);
 }
+
+TEST(AutopilotRules, UnderALowRoofItCrawlsAndNeitherJumpsNorBoosts) {
+    Memory m;
+    View v = onTheGround(stepUpAt30(2.5f), 30);
+    v.position.x = 24;
+    v.roofAt = [](float x) { return x > 10 && x < 60 ? 7.0f : 1e4f; };
+    EXPECT_TRUE(roofAhead(v));
+    Pedals p = decide(v, m);
+    EXPECT_FALSE(p.gas);
+    EXPECT_FALSE(p.jump);
+    EXPECT_FALSE(p.boost);
+    View open = onTheGround(flatGround(), 30);
+    open.roofAt = [](float) { return 12.0f; };  // high enough to fly under
+    EXPECT_FALSE(roofAhead(open));
+}
