@@ -59,7 +59,7 @@ LEVELS = {
     # Cave: rough rock, steps and ledges in the dark, water in the holes.
     'C0': dict(seed=201, pieces=[('stairs', 2, 1.5), ('roll', 6, 130), ('water',), ('rocks', 50), ('roll', 7, 150),
                                  ('water',), ('climb', 12, 20), ('roll', 6, 120)]),
-    'C1': dict(seed=202, pieces=[('wash', 5, 15, 1.6), ('water',), ('stairs', 3, 2.0), ('crest', 16, 36), ('ledge', 2.0),
+    'C1': dict(seed=202, pieces=[('wash', 5, 15, 1.6), ('water',), ('stairs', 3, 2.0), ('crest', 12, 28), ('ledge', 2.0),
                                  ('water',), ('dropslope', 8), ('ceiling', 100, 1.5)]),
     'C2': dict(seed=203, pieces=[('dropslope', 4), ('roll', 7, 120), ('ledge', 2.2), ('water',), ('ceiling', 120, 2.0),
                                  ('stairs', 4, 2.0), ('crest', 14, 32), ('water',), ('roll', 8, 140)]),
@@ -97,7 +97,7 @@ LEVELS = {
     # Desert: dunes, big air, trampolines and pushers.
     'D0': dict(seed=401, pieces=[('dunes', 2, 8, 170), ('tramp',), ('dunes', 2, 12, 210), ('pusher',), ('roll', 8, 150),
                                  ('dropslope', 6), ('dunes', 1, 10, 190)]),
-    'D1': dict(seed=402, pieces=[('pusher',), ('dunes', 2, 14, 200), ('bigair', 7, 30), ('tramp',), ('dunes', 2, 16, 220),
+    'D1': dict(seed=402, pieces=[('pusher',), ('dunes', 1, 14, 200), ('bigair', 7, 30), ('tramp',), ('dunes', 2, 16, 220),
                                  ('pushback', 12), ('roll', 8, 150)]),
     'D2': dict(seed=403, pieces=[('dunes', 1, 18, 240), ('pushback', 10), ('bigair', 8, 34), ('dunes', 2, 14, 180),
                                  ('ledge', 2.2), ('trampgap', 36), ('crest', 14, 32), ('dunes', 1, 12, 200)]),
@@ -340,7 +340,9 @@ def build(desc):
     rnd = random.Random(desc['seed'])
     wave = rnd.uniform(40, 90)
     t.hills(wave, rnd.uniform(2.0, 6.0) * rnd.choice([1, -1]), wave)
+    t.piece_x = []  # where each piece starts
     for piece in desc['pieces']:
+        t.piece_x.append(t.x)
         PIECES[piece[0]](t, *piece[1:])
         t.flat(20)
     t.flat(100)
