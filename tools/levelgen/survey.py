@@ -60,8 +60,9 @@ def track_numbers(name):
     run = [p for p in pts if p[0] <= finish]
     steep = 0
     for (ax, ay), (bx, by) in zip(run, run[1:]):
-        if bx - ax >= 0.9:  # sheer steps are ledges, not slopes
-            steep = max(steep, abs(math.degrees(math.atan2(by - ay, bx - ax))))
+        a = abs(math.degrees(math.atan2(by - ay, bx - ax))) if bx > ax else 90
+        if a < 60:  # steeper: the sheer face of a ledge, a step or a pit's wall, not a slope
+            steep = max(steep, a)
     return pieces, finish, max(y for _, y in run), min(y for _, y in run), steep
 
 
