@@ -10,6 +10,7 @@ Objects go to the list `t.hazards` (made when missing), which levels.py already 
 scene's objects; a script of its own adds them with `doc["objects"] += t.hazards` before the game
 canvas (see piecestrack.py). Each function returns the objects it added, and notes a mark in
 t.marks named after the piece and a number (e.g. 'bridge3': where its hard part starts).
+Pits need nothing of their own: levelgen.level_scene() gives each a dark back wall.
 
 Measures (see levelgen.py): the Jeep is 8.8 long, its wheels 1 in radius, the driver's head top
 stands 3.7 over flat ground, its chassis weighs 8 and each wheel 1.5, gravity is 20. A throw of F
@@ -29,9 +30,9 @@ Pieces:
         over or shove them; they slip under a wheel and cost grip.
     logs(t, x0, x1, count=4, radius=(0.45, 0.75), seed=2)
         Logs lying across the track (round, they roll under the wheels).
-    crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3)
+    crates(t, x0, x1, stacks=2, height=2, size=1.2, seed=3)
         Stacks of wooden crates to drive through or over; light enough to shove, heavy enough
-        to stop a careless run.
+        to stop a careless run (a chassis come down on them can sit wedged).
     boulder_climb(t, climb=70, rise=14, radius=2.4, mass=30, speed=12, release=0.05)
         A climb with a boulder waiting on top; once the vehicle is `release` of the way up, it
         rolls down at it (jump it, or back off and let it pass). The top is flat for 40 units.
@@ -48,9 +49,11 @@ Pieces:
         A pusher standing on the ground at x, shoving along +x or, backwards, -x.
     trampoline(t, force=9000)
         A trampoline 6 wide set into the ground where the track ends now, its mat flush with it.
-    trampoline_ledge(t, height=10, force=13000, run_in=40, gap=16)
-        A trampoline set in the ground `gap` units before a sheer ledge `height` high: the throw is
-        the only way up (a charged jump reaches about 8).
+    trampoline_ledge(t, height=12, force=15000, run_in=40, gap=16)
+        A trampoline set in the ground `gap` units before a sheer ledge `height` high, its throw
+        the way up. The jump pedal's charge counts frames: held for its whole meter it lifts the
+        Jeep at jump level 0 by 7.9 at 50 frames a second (measured), about 11 at 60, more with
+        jump upgrades; a ledge of 12 or more asks for the trampoline or for those upgrades.
     trampoline_gap(t, gap=42, depth=14, force=12000, run_in=50)
         A trampoline at the lip of a gap too wide to drive or jump over: its throw carries the
         vehicle across.
@@ -244,7 +247,7 @@ def logs(t, x0, x1, count=4, radius=(0.45, 0.75), seed=2):
     return [obj]
 
 
-def crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3):
+def crates(t, x0, x1, stacks=2, height=2, size=1.2, seed=3):
     name = _name(t, 'crates', x0)
     rnd = random.Random(seed)
     kids = []
@@ -252,7 +255,8 @@ def crates(t, x0, x1, stacks=2, height=2, size=1.5, seed=3):
         x = x0 + (x1 - x0) * (i + 0.5) / stacks + rnd.uniform(-1, 1)
         base = max(t.height_at(x - size / 2), t.height_at(x + size / 2))
         for j in range(height - (i % 2 if height > 1 else 0)):
-            comps = [{"type": "BoxCollider", "size": [_r(size - 0.04), _r(size - 0.04)], "material": "Ground"},
+            # Planed wood: a chassis come down on a crate slides off it rather than sits there.
+            comps = [{"type": "BoxCollider", "size": [_r(size - 0.04), _r(size - 0.04)], "material": "Default"},
                      _sprite("world/crate", (size, size))]
             kids.append(_body("Crate%d_%d" % (i, j), (x + rnd.uniform(-0.1, 0.1), base + size * (j + 0.5) + 0.01),
                               comps, 0.7 * size * size))
@@ -368,7 +372,7 @@ def trampoline(t, force=9000):
     return [o]
 
 
-def trampoline_ledge(t, height=10.0, force=13000, run_in=40.0, gap=16.0):
+def trampoline_ledge(t, height=12.0, force=15000, run_in=40.0, gap=16.0):
     t.flat(run_in)
     out = trampoline(t, force)
     t.flat(gap, step=gap)
@@ -467,7 +471,7 @@ def f_backpusher(t, r, rnd):
 
 
 def f_trampledge(t, r, rnd):
-    trampoline_ledge(t, height=9 + 2 * r)
+    trampoline_ledge(t, height=12 + r)
 
 
 def f_trampgap(t, r, rnd):

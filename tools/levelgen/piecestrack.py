@@ -1,7 +1,7 @@
 """PiecesTrack and the pieces' fixtures.
 
 PiecesTrack (content/scenes) puts every piece of pieces.py in a row, to drive and look at:
-loose rocks, logs, crates, a sagging bridge, a seesaw, a climb with a backwards pusher, ice on a
+loose rocks, logs, a sagging bridge, a seesaw, crates, a climb with a backwards pusher, ice on a
 climb, a trampoline up a ledge, a trampoline over a gap, then the cave's low ceiling with
 stalactites and a boulder rolling down a climb. The fixtures (tests/fixtures/level/Piece*.json)
 hold one piece each between a run-up and the finish, for the scene tests of the pieces. StuckPit
@@ -48,15 +48,15 @@ def pieces_track(spawn=0.0):
     x0 = t.x
     t.flat(36)
     pieces.logs(t, x0, t.x, count=4)
-    t.flat(20)
-    x0 = t.x
-    t.flat(30)
-    pieces.crates(t, x0, t.x, stacks=2, height=2)
     t.flat(40)
     pieces.bridge(t)
     t.flat(50)
     pieces.seesaw(t)
+    t.flat(20)
+    x0 = t.x
     t.flat(30)
+    pieces.crates(t, x0, t.x, stacks=2, height=2)
+    t.flat(80)
     pieces.back_pusher_climb(t)
     t.ease(80, -12)
     pieces.ice_climb(t, run_up=80, rise=12)
