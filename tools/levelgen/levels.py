@@ -102,7 +102,7 @@ LEVELS = {
     'D2': dict(seed=403, pieces=[('dunes', 1, 18, 240), ('pushback', 10), ('bigair', 8, 34), ('dunes', 2, 14, 180),
                                  ('ledge', 2.2), ('trampgap', 36), ('crest', 14, 32), ('dunes', 1, 12, 200)]),
     'D3': dict(seed=404, pieces=[('tramp',), ('dunes', 2, 18, 220), ('gap', 31, 5), ('pushback', 14), ('bigair', 9, 36),
-                                 ('dunes', 2, 20, 240), ('trampledge', 9), ('roll', 8, 150)]),
+                                 ('dunes', 2, 20, 240), ('trampledge', 9), ('ledge', 2.2), ('roll', 8, 150)]),
     'D4': dict(seed=405, pieces=[('bigair', 6, 28), ('dunes', 2, 20, 230), ('pushback', 14), ('ledge', 2.5), ('trampgap', 40),
                                  ('bigair', 10, 40), ('wash', 7, 16, 2.2), ('dunes', 1, 16, 200), ('roll', 8, 140)]),
     'D5': dict(seed=406, pieces=[('dunes', 1, 24, 260), ('ledge', 2.6), ('bigair', 10, 42), ('pushback', 16), ('gap', 33, 6),
