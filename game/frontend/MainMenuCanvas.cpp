@@ -369,7 +369,9 @@ void MainMenuCanvas::ShowCountdown() {
     const RewardState s =
         rewardState(store->getString(keys::Date), store->getFloat(keys::Hours),
                     engine::platform::shortDate(), engine::platform::hoursOfDay());
-    setRewardText(s.available ? OfferText : countdownText(s.fill));
+    // The label follows the button, which the five-second check opens: until then the
+    // countdown holds at its last second.
+    setRewardText(rewardOffered() ? OfferText : countdownText(s.available ? 1 : s.fill));
 }
 
 }  // namespace game

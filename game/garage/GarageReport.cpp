@@ -6,6 +6,7 @@
 #include "core/SceneObject.hpp"
 #include "garage/GarageNotice.hpp"
 #include "garage/MotoSelect.hpp"
+#include "physics/RigidBody.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/ScrollBar.hpp"
@@ -45,12 +46,19 @@ nlohmann::json GarageReport::describe(engine::Scene* scene) {
     engine::SceneObject* viewport = content ? content->parent() : nullptr;
     if (auto* drag = viewport ? viewport->get<engine::ScrollDrag>() : nullptr)
         if (engine::SceneObject* card = drag->centred()) centred = card->name;
+    nlohmann::json locked = nlohmann::json::array();
+    for (const auto& body : garage->RB) {
+        engine::SceneObject* card = body ? body->object().parent() : nullptr;
+        engine::SceneObject* overlay = card ? card->child(1) : nullptr;
+        if (overlay && overlay->activeSelf()) locked.push_back(card->name);
+    }
     nlohmann::json notice = nullptr;
     if (GarageNotice* n = shown<GarageNotice>(*scene); n && n->Label) notice = n->Label->text;
     return {{"bars",
              {{"topSpeed", fill(garage->TopSpeedBar)},
               {"stability", fill(garage->StabilityBar)},
               {"suspension", fill(garage->SuspensionBar)}}},
+            {"locked", locked},
             {"play", playControl(*garage)},
             {"upgrade", garage->UpgradeButton && garage->UpgradeButton->interactable},
             {"centred", centred},

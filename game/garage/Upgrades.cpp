@@ -110,9 +110,10 @@ void Upgrades::Upgrade() {
 }
 
 // A level at 10/10 has nothing left to sell: its button says so and cannot be pressed.
-// Beside its card, never over it (its name, its vehicle, what it says): on the right where the
-// viewport has room for it once the cards have scrolled by `scrolled`, else on the left, else on
-// the roomier side. The panel shares the cards' anchors, so their positions compare directly.
+// Beside its card, never over it (its name, its vehicle, what it says): on the right, or on the
+// left for the right-most cards, whichever fits once the cards scroll to show the two together
+// (the opening scrolled them by `scrolled` already). The panel shares the cards' anchors, so their
+// positions compare directly.
 void Upgrades::placePanel(float scrolled) {
     auto* panel = Upg_panel ? Upg_panel->get<engine::UIRect>() : nullptr;
     auto* card = object().get<engine::UIRect>();
@@ -127,16 +128,33 @@ void Upgrades::placePanel(float scrolled) {
     engine::SceneObject* content = object().parent();
     const engine::UINode* view =
         content && content->parent() ? layout.node(content->parent()) : nullptr;
-    if (!c || !view) return;
+    if (!c || !view || !SB) return;
     const float scale = c->toScreen.scaleX();
-    const float shift = SB ? scrolled * SB->overflow() * scale : 0;
+    const float perValue = SB->overflow() * scale;
+    const float shift = scrolled * perValue;
     const float cardLeft = screenLeft(*c) - shift, cardRight = screenRight(*c) - shift;
     const float viewLeft = std::max(0.0f, screenLeft(*view));
     const float viewRight = std::min(float(engine::Screen::width), screenRight(*view));
     const float need = (PanelGap + panel->sizeDelta.x) * scale;
-    const float roomRight = viewRight - cardRight, roomLeft = cardLeft - viewLeft;
-    if (roomRight < need && (roomLeft >= need || roomLeft > roomRight))
-        panel->anchoredPosition = left;
+    // The bar value that centres the card and the panel together, and whether they fit there.
+    auto centring = [&](float from, float to, float& value) {
+        const float off = (from + to) / 2 - (viewLeft + viewRight) / 2;
+        value = perValue > 0 ? std::clamp(SB->value + off / perValue, 0.0f, 1.0f) : SB->value;
+        const float moved = (value - SB->value) * perValue;
+        return from - moved >= viewLeft - 0.5f && to - moved <= viewRight + 0.5f;
+    };
+    // Nor past the row's ends, where it would stretch the row the bar scrolls.
+    auto* row = content->get<engine::UIRect>();
+    auto inRow = [&](engine::Vec2 at) {
+        const float half = panel->sizeDelta.x / 2;
+        return !row || (at.x - half >= 0 && at.x + half <= row->sizeDelta.x);
+    };
+    float onRight = 0, onLeft = 0;
+    const bool rightFits = centring(cardLeft, cardRight + need, onRight) && inRow(right);
+    const bool leftFits = centring(cardLeft - need, cardRight, onLeft) && inRow(left);
+    const bool useLeft = !rightFits && leftFits;
+    panel->anchoredPosition = useLeft ? left : right;
+    SB->setValue(useLeft ? onLeft : onRight);
 }
 
 void Upgrades::Update_Lvls() {
