@@ -15,6 +15,8 @@ namespace engine {
 
 namespace {
 
+constexpr float SettleStep = 1.0f / 120;
+
 bool isUnder(const SceneObject* o, const SceneObject& root) {
     for (; o; o = o->parent())
         if (o == &root) return true;
@@ -110,18 +112,22 @@ void ScrollDrag::settle(float dt) {
         settling_ = false;
         return;
     }
-    // Critically damped: no overshoot past the card, whatever the speed it starts with.
-    const float x = scrollBar->value, w = stiffness;
-    const float step = std::min(dt, 0.05f);
-    velocity_ += (w * w * (target_ - x) - 2 * w * velocity_) * step;
-    float next = x + velocity_ * step;
-    if (std::abs(target_ - next) < 1e-4f && std::abs(velocity_) < 1e-3f) {
-        next = target_;
+    // Critically damped: no overshoot past the card, whatever the speed it starts with. Stepped
+    // in short pieces, so a slow frame (a menu drawn at a few frames a second) lands the same.
+    const float w = stiffness;
+    float x = scrollBar->value;
+    for (float left = std::min(dt, 1.0f); left > 0; left -= SettleStep) {
+        const float step = std::min(left, SettleStep);
+        velocity_ += (w * w * (target_ - x) - 2 * w * velocity_) * step;
+        x += velocity_ * step;
+    }
+    if (std::abs(target_ - x) < 1e-4f && std::abs(velocity_) < 1e-3f) {
+        x = target_;
         settling_ = false;
     }
-    setValue(next);
+    setValue(x);
     // Against an end the bar holds still: nothing left to settle.
-    if (scrollBar->value != next) settling_ = false;
+    if (scrollBar->value != x) settling_ = false;
 }
 
 void ScrollDrag::setValue(float v) {

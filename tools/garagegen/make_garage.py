@@ -407,8 +407,9 @@ def highlight():
 
 
 def upgrade_button(field, title, icon_colour):
+    # At 10/10 the button cannot be pressed; dimmed only a little, so its "MAX" still reads.
     return ui(field, at([0, 0.5], [0, 0], [200, 230], [0.5, 0.5]), image("ui/button_blue"),
-              {"type": "Button", "pressedScale": 0.94}, shaker(),
+              {"type": "Button", "pressedScale": 0.94, "disabledColor": "#b4bec8f0"}, shaker(),
               children=[
                   ui("Price", rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-24, 56]),
                      text("0", 40, color="#ffd23f")),
@@ -445,8 +446,9 @@ def descriptions():
         captions.append(ui(name + "Caption", at([0, 0.5], [x + 22, DESCRIPTION_Y], [136, 66],
                                                 [0.5, 0.5]),
                            text("WHAT\nIS IT?", 25, wrap=True, outline=3)))
-        texts.append(ui(name + "Text", at([0, 0.5], [x, DESCRIPTION_Y], [188, 62], [0.5, 0.5]),
-                        text(words, 24, wrap=True, outline=3)))
+        # At least 12 pixels tall on a 720-line screen (26 of the 1080 reference lines: 17).
+        texts.append(ui(name + "Text", at([0, 0.5], [x, DESCRIPTION_Y], [188, 66], [0.5, 0.5]),
+                        text(words, 26, wrap=True, outline=3)))
     return ui("Descriptions", fill(),
               {"type": "UpgradeDescription",
                "BoostText": {"ref": here + "BoostText", "component": "Text"},

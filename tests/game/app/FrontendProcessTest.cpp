@@ -137,8 +137,10 @@ TEST(FrontendProcessTest, StoreOptionsWriteTheKindTheirValueReads) {
 }
 
 TEST(FrontendProcessTest, BadStoreAndClickOptionsFailClearly) {
-    for (const char* args : {"--store NoEquals", "--store =4", "--store GoldCount=99999999999",
-                             "--click ,", "--click Play,,F0", "--store"}) {
+    for (const char* args :
+         {"--store NoEquals", "--store =4", "--store GoldCount=99999999999", "--click ,",
+          "--click Play,,F0", "--store", "--click-wait 0", "--click-wait x",
+          "--drag 1:0.5,0.5:0.5,0.5:0", "--drag 1:0.5:0.5:9", "--drag 1:0.5,0.5:0.6,0.5:4:pen"}) {
         auto r = menuRun(std::string("--frames 3 ") + args);
         EXPECT_NE(r.exitCode, 0) << args;
     }

@@ -689,7 +689,9 @@ TEST_F(Garage, DraggingTheCardsScrollsThemAndSettlesOnACardWithoutATap) {
             << centred->name;
         if (c.frames == 40 && c.pointer != engine::UIInputSystem::MousePointer)
             slowValue = garage->SelectMotoBar->value;
-        if (c.frames == 4) EXPECT_GT(garage->SelectMotoBar->value, slowValue);
+        if (c.frames == 4) {
+            EXPECT_GT(garage->SelectMotoBar->value, slowValue);
+        }
     }
     // A tap still selects.
     open();
