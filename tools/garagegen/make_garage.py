@@ -571,15 +571,16 @@ def panel():
 
 
 def notice():
-    # Why a purchase was refused, over the middle of the cards for a moment (the top of the screen
-    # is the banner advert's); while the hourly reward offer is open, its button takes it from here.
+    # Why a purchase was refused, for a moment, between the banner advert at the top of the screen
+    # and the cards (so it hides neither a card nor the upgrade panel); while the hourly reward
+    # offer is open, its button takes it from here.
     here = "Notice/"
-    offer = ui("Offer", at([1, 0.5], [-150, 0], [260, 88], [0.5, 0.5]), image("ui/button_orange"),
+    offer = ui("Offer", at([1, 0.5], [-144, 0], [260, 74], [0.5, 0.5]), image("ui/button_orange"),
                pressable(["/Main Camera", "Notice"], ["MainMenuCanvas.WatchReward", "GarageNotice.Hide"]),
-               children=[ui("Icon", at([0, 0.5], [46, 0], [56, 56], [0.5, 0.5]),
+               children=[ui("Icon", at([0, 0.5], [46, 0], [50, 50], [0.5, 0.5]),
                             image("ui/icon_video", raycast=False, preserveAspect=True)),
                          label("Label", "FREE GOLD", 36, pos=(30, 0), delta=(-84, 0))])
-    return dict(ui("Notice", at([0.5, 0.5], [0, 70], [860, 116], [0.5, 0.5]),
+    return dict(ui("Notice", at([0.5, 1], [150, -142], [860, 92], [0.5, 0.5]),
                    image("ui/garage_panel", raycast=False),
                    {"type": "UIPanel", "offset": [0, 24], "startScale": 0.92, "duration": 0.16},
                    {"type": "AudioSource", "clip": "locked", "playOnAwake": False},
@@ -587,7 +588,7 @@ def notice():
                     "Label": {"ref": here + "Label", "component": "Text"},
                     "Offer": {"ref": here + "Offer"},
                     "Locked_AS": {"ref": "Notice", "component": "AudioSource"}},
-                   children=[label("Label", "Need 0 more gold", 46, pos=(-140, 0), delta=(-310, 0),
+                   children=[label("Label", "Need 0 more gold", 42, pos=(-140, 0), delta=(-310, 0),
                                    color="#ffd23f"),
                              offer]),
                 active=False)
