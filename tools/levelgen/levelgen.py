@@ -184,6 +184,69 @@ def forest_backdrop():
             sprite("Hills", "world/hills_near", (0, -6), (120, 24.6), "Backdrop", 1)]
 
 
+def _r(v, k=3):
+    return round(v, k)
+
+
+SEAM = 0.05  # how far each quad of a filled band reaches over the next one's left edge
+
+
+def band(line, other):
+    """A mesh filling between the points of `line` and, at the same x, the heights `other`: one
+    quad per segment, each a little wider than its segment, so the software rasteriser leaves no
+    seam of background between neighbours."""
+    verts, tris = [], []
+    for k in range(len(line) - 1):
+        (x0, y0), (x1, y1) = line[k], line[k + 1]
+        e = SEAM if k < len(line) - 2 else 0.0
+        a = len(verts)
+        verts += [[_r(x0, 2), _r(y0)], [_r(x0, 2), _r(other[k])], [_r(x1 + e, 2), _r(y1)],
+                  [_r(x1 + e, 2), _r(other[k + 1])]]
+        tris += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
+    return verts, tris
+
+
+# --- Pit backs ---------------------------------------------------------------------------------
+
+PIT_BACK = "#1f1712"
+
+
+def _hollows(pts, min_depth, steep=2.0):
+    """(i, j): the indices of the two rims of each pit: a wall going down steeper than `steep`
+    and deeper than min_depth, then, within 80 units, one coming back up to near that height."""
+    out, i = [], 0
+    while i < len(pts) - 1:
+        (ax, ay), (bx, by) = pts[i], pts[i + 1]
+        if bx > ax and (ay - by) >= min_depth and (ay - by) / (bx - ax) >= steep:
+            rim = ay
+            for j in range(i + 2, len(pts)):
+                (cx, cy), (dx, dy) = pts[j - 1], pts[j]
+                if dx - ax > 80:
+                    break
+                if dx > cx and dy >= rim - 4 and (dy - cy) / (dx - cx) >= steep:
+                    out.append((i, j))
+                    i = j
+                    break
+        i += 1
+    return out
+
+
+def pit_backs(t, look=None, min_depth=3.0):
+    """Dark back walls for the track's pits (any hollow whose walls are steeper than 2 in 1 and
+    deeper than min_depth), drawn behind the ground so a pit shows rock, not the sky behind it.
+    level_scene() adds them to every level."""
+    color = (look or {}).get("fillBottom", PIT_BACK)
+    out = []
+    for i, j in _hollows(t.pts, min_depth):
+        (lx, ly), (rx, ry) = t.pts[i], t.pts[j]
+        floor = t.pts[i:j + 1]
+        verts, tris = band(floor, [ly + (ry - ly) * (x - lx) / (rx - lx) for x, _ in floor])
+        out.append({"name": "PitBack%d" % len(out),
+                    "components": [{"type": "MeshRenderer", "vertices": verts, "triangles": tris,
+                                    "color": color, "sortingLayer": "Terrain", "orderInLayer": -2}]})
+    return out
+
+
 # --- The scene ---------------------------------------------------------------------------------
 
 def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), camera_overrides=None,
@@ -197,7 +260,7 @@ def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), 
     manager = {"template": "level/LevelManager", "position": [0, SPAWN_HEIGHT, 0]}
     if music:
         manager["overrides"] = {"": {"AudioSource": {"clip": music}}}
-    objs = [manager, rig, ground(track, look)]
+    objs = [manager, rig, ground(track, look)] + pit_backs(track, look)
     objs += list(extra)
     objs.append({"name": "Coins", "children": coin_objects(coins)})
     objs.append({"template": "level/FinishFlag", "position": [round(finish_x, 2), round(track.height_at(finish_x), 2), 0],

@@ -4,8 +4,7 @@ world's look (worlds.py) and written to content/scenes/<Name>.json.
 A description names the track's length, its roughness (0 gentle .. 1 wild: hill heights, climb,
 ramp and gap sizes), the features the track is made of (drawn in a seeded random order) and the
 seed. Hazard features: "mud" and "water" pools, "ice" (a slippery stretch down a slope),
-"trampoline", "pusher"; "rocks" keeps a level stretch and a mark for loose rocks, which the game
-has no template for yet.
+"trampoline", "pusher"; "rocks" and the other pieces of pieces.py (FEATURES there).
 
 Each level's time allowed comes from the autopilot's time in times.json (levelcheck --times):
 1.6 times it at a world's first level, shrinking to 1.15 times at its last, so late levels ask for
@@ -21,6 +20,7 @@ import sys
 
 import hazardtrack as ht
 import levelgen as lg
+import pieces
 import worlds
 
 HERE = os.path.dirname(__file__)
@@ -187,6 +187,7 @@ def f_marked(kind):
 FEATURES = {'hills': f_hills, 'choppy': f_choppy, 'climb': f_climb, 'descent': f_descent,
             'kicker': f_kicker, 'pit': f_pit, 'drop': f_drop, 'mud': f_pool("world/MudPool"),
             'water': f_pool("world/WaterPool"), 'ice': f_ice, 'trampoline': f_trampoline, 'pusher': f_pusher}
+FEATURES.update(pieces.FEATURES)  # 'rocks' and the other moving, loose and hanging pieces
 
 
 def build(desc):
