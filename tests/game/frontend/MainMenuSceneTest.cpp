@@ -236,18 +236,53 @@ TEST_F(MenuTest, TheRewardAndTheGoldLabelKeepTheBalanceWithinAnInt) {
     }
 }
 
-TEST_F(MenuTest, NoLoadedAdvertShowsTheNoInternetTextForFiveSeconds) {
+// No advert to show: while one is still on its way the offer says so; only when loading failed
+// does it speak of the connection. Either way for five seconds, then the offer again.
+TEST_F(MenuTest, NoLoadedAdvertSaysWhyForFiveSeconds) {
+    const struct {
+        bool loads;
+        bool waited;
+        const char* text;
+    } cases[] = {{true, false, MainMenuCanvas::LoadingText},
+                 {false, true, MainMenuCanvas::NoAdvertText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::AppSettings s = engine::AppSettings::get();
+        s.ads.loadSucceeds = c.loads;
+        engine::AppSettings::set(s);
+        h.store().setInt("FirstLunch", 1);
+        h.store().setInt("GoldCount", 50);
+        start();
+        if (c.waited) advertsLoad();  // and failed
+        ASSERT_TRUE(rewardButton().interactable);
+        menu->WatchReward();
+        EXPECT_EQ(rewardText(), c.text);
+        EXPECT_EQ(h.store().getInt("GoldCount"), 50);
+        h.frames(240);
+        EXPECT_EQ(rewardText(), c.text);  // the countdown's second ticks leave it alone
+        h.frames(20);
+        EXPECT_EQ(rewardText(), "Watch advertisement  & Earn 250 Gold");
+        EXPECT_NE(menu->advertScript->rewardedAd, nullptr);  // a new load was asked for
+    }
+}
+
+// While the offer is locked its label counts down to the next one, second by second.
+TEST_F(MenuTest, TheLockedOfferCountsDownToTheNextOne) {
     h.store().setInt("FirstLunch", 1);
-    h.store().setInt("GoldCount", 50);
-    start();  // the rewarded advert is still loading
-    menu->WatchReward();
-    EXPECT_EQ(rewardText(), MainMenuCanvas::NoAdvertText);
-    EXPECT_EQ(h.store().getInt("GoldCount"), 50);
-    h.frames(240);
-    EXPECT_EQ(rewardText(), MainMenuCanvas::NoAdvertText);
-    h.frames(20);
+    h.store().setString("Date", today);
+    h.store().setFloat("hours", 14.5f);
+    now = 15.0f;
+    start();
+    EXPECT_EQ(rewardText(), "Next reward in 30:00");
+    now = 15.0f + 55 / 3600.0f;
+    h.frames(50);  // one second: the next tick
+    EXPECT_EQ(rewardText(), "Next reward in 29:05");
+    now = 15.6f;  // the hour is up: the countdown waits at its last second for the check
+    h.frames(50);
+    EXPECT_EQ(rewardText(), "Next reward in 00:01");
+    h.frames(200);
+    EXPECT_TRUE(rewardButton().interactable);
     EXPECT_EQ(rewardText(), "Watch advertisement  & Earn 250 Gold");
-    EXPECT_NE(menu->advertScript->rewardedAd, nullptr);  // a new load was asked for
 }
 
 TEST_F(MenuTest, SharingUnlocksALockedTrucktorAndKeepsAnOwnedOnesUpgrades) {
