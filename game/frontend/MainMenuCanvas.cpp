@@ -16,6 +16,7 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "state/Gold.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -268,7 +269,7 @@ void MainMenuCanvas::Gold() {
             store->setString(keys::Date, engine::platform::shortDate());
         store->setInt(keys::FirstLaunch, 1);
     }
-    if (CurrentGold) CurrentGold->text = std::to_string(store->getInt(keys::GoldCount));
+    if (CurrentGold) CurrentGold->text = std::to_string(storedGold(*store));
 }
 
 void MainMenuCanvas::PercantageBar() {
@@ -346,7 +347,7 @@ void MainMenuCanvas::WatchReward() {
                 WatchRewardButton ? WatchRewardButton->object().get<engine::Image>() : nullptr)
             image->fillAmount = 0;
         // Granted as the advert shows, not on a completed view.
-        store->setInt(keys::GoldCount, store->getInt(keys::GoldCount) + RewardGold);
+        addGold(*store, RewardGold);
         Gold();
     } else {
         // An advert on its way is not a missing connection.

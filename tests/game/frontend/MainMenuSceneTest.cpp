@@ -1,5 +1,6 @@
 // The real main menu scene, run in-process and headless with a fresh store, a clock the test
 // sets and the advert stand-in ticked by hand.
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,37 @@ TEST_F(MenuTest, WatchingTheRewardPaysOnceAndStartsTheHourAgain) {
     EXPECT_FALSE(rewardButton().interactable);
     EXPECT_NEAR(rewardFill(), 0.25f, 1e-4f);
     EXPECT_EQ(h.store().getInt("GoldCount"), 420);
+}
+
+// The balance is never below 0 and never past the largest int: a save holding less reads as 0, and
+// the reward adds to it through the same clamped sum as a payout.
+TEST_F(MenuTest, TheRewardAndTheGoldLabelKeepTheBalanceWithinAnInt) {
+    struct Case {
+        int stored;
+        const char* shown;
+        int afterReward;
+    };
+    for (Case c :
+         {Case{-500, "0", 300}, Case{INT_MIN, "0", 300}, Case{INT_MAX - 100, "2147483547", INT_MAX},
+          Case{INT_MAX, "2147483647", INT_MAX}}) {
+        SCOPED_TRACE(c.stored);
+        leveltest::LevelHarness fresh;
+        fresh.store().setInt("FirstLunch", 1);
+        fresh.store().setInt("GoldCount", c.stored);
+        fresh.store().setString("Date", "12/20/2026");
+        ASSERT_TRUE(fresh.load("MainMenu"));
+        fresh.frame();
+        auto* m = fresh.tagged("MainCamera")->get<MainMenuCanvas>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->CurrentGold->text, c.shown);
+        engine::ads::AdService::instance().tick(2);
+        fresh.frame();
+        ASSERT_TRUE(m->advertScript->rewardedAd->isLoaded());
+        m->WatchReward();
+        EXPECT_EQ(fresh.store().getInt("GoldCount"), c.afterReward);
+        EXPECT_EQ(m->CurrentGold->text, std::to_string(c.afterReward));
+        engine::ads::AdService::instance().closeCovering();
+    }
 }
 
 // No advert to show: while one is still on its way the offer says so; only when loading failed
