@@ -28,6 +28,12 @@ void write(engine::Store& store, const StoreAssignment& a) {
         store.setString(a.key, std::get<std::string>(a.value));
 }
 
+bool clickWait(const std::string& value, std::string& error) {
+    if (std::regex_match(value, std::regex("[0-9]{1,7}")) && std::stol(value) >= 1) return true;
+    error = "--click-wait takes a whole number of frames from 1 to 9999999, not '" + value + "'";
+    return false;
+}
+
 bool clickNames(const std::string& value, std::vector<std::string>& names, std::string& error) {
     if (engine::parseClickNames(value, names)) return true;
     error = "--click takes comma-separated button names, not '" + value + "'";
@@ -97,6 +103,14 @@ void addClickOption() {
             std::vector<std::string> names;
             return clickNames(value, names, error);
         });
+    engine::addGameOption(
+        "--click-wait",
+        [](engine::Engine&, const std::string& value) {
+            std::string error;
+            if (!clickWait(value, error)) throw engine::ContentError(error);
+            engine::ClickDriver::waitFrames = std::stol(value);
+        },
+        clickWait);
 }
 
 }  // namespace game
