@@ -39,6 +39,7 @@ namespace {
 struct GameOption {
     std::function<void(Engine&, const std::string&)> apply;
     bool takesValue = true;
+    OptionCheck check;
 };
 std::map<std::string, GameOption>& gameOptions() {
     static std::map<std::string, GameOption> o;
@@ -146,14 +147,14 @@ std::string defaultDataDir() {
 
 }  // namespace
 
-void addGameOption(const std::string& name,
-                   std::function<void(Engine&, const std::string&)> apply) {
-    gameOptions()[name] = {std::move(apply)};
+void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply,
+                   OptionCheck check) {
+    gameOptions()[name] = {std::move(apply), true, std::move(check)};
 }
 
 void addGameFlag(const std::string& name, std::function<void(Engine&)> apply) {
-    gameOptions()[name] = {[apply = std::move(apply)](Engine& e, const std::string&) { apply(e); },
-                           false};
+    gameOptions()[name] = {
+        [apply = std::move(apply)](Engine& e, const std::string&) { apply(e); }, false, {}};
 }
 
 void setHeadlessStop(std::function<bool()> done) {
@@ -226,7 +227,9 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!DragScript::parse(v, drag, why)) return refuse(a, v, why);
             o.drags.push_back(drag);
         } else if (gameOptions().count(a)) {
-            if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
+            const GameOption& option = gameOptions()[a];
+            if (option.takesValue && !value(i, a, v)) return false;
+            if (option.check && !option.check(v, error)) return false;
             o.extra.emplace(a, v);
         } else {
             error = "unknown option '" + a + "'";

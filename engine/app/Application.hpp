@@ -35,8 +35,13 @@ struct AppOptions {
 // Parses the developer options; returns false with a message for a bad command line.
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 
+// Whether an option's value is one it can take; false with the reason in `error`.
+using OptionCheck = std::function<bool(const std::string& value, std::string& error)>;
 // The game declares its own options (e.g. "--hold") and acts on them once the engine exists.
-void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply);
+// `check` is asked with the rest of the command line, so a value the option cannot take is
+// refused like any other option's, before anything runs.
+void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply,
+                   OptionCheck check = {});
 // An option of the game that takes no value (e.g. "--autopilot").
 void addGameFlag(const std::string& name, std::function<void(Engine&)> apply);
 // Headless runs with no --frames stop when this says the run is over (the game knows when).

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/InputScript.hpp"
 #include "render/Screen.hpp"
 
 namespace engine {
@@ -45,6 +46,11 @@ bool DragScript::parse(const std::string& text, Drag& out, std::string& error) {
         error =
             "FRAME:X,Y:X,Y:FRAMES[:mouse] (points as fractions of the screen, 0 to 1; FRAMES at "
             "least 1)";
+        return false;
+    }
+    // The frame of the lift (and the settling after it) is counted from both.
+    if (d.frame > InputScript::MaxFrame || d.frames > InputScript::MaxFrame) {
+        error = "FRAME and FRAMES go up to " + std::to_string(InputScript::MaxFrame);
         return false;
     }
     d.mouse = parts.size() == 5;

@@ -10,6 +10,7 @@
 #include "core/Time.hpp"
 #include "fx/ParticleCanvas.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -73,6 +74,9 @@ void ParticleEffect::fields(FieldVisitor& v) {
     v("startColor", startColor);
     v("colorOverLife", colorOverLife);
     v("sizeOverLife", sizeOverLife);
+    requireDrawnSize("ParticleEffect.startSize", startSize.x);
+    requireDrawnSize("ParticleEffect.startSize", startSize.y);
+    for (float k : sizeOverLife) requireDrawnSize("ParticleEffect.sizeOverLife", k);
     v("gravity", gravity);
     v("drag", drag);
     v("shape", shape);

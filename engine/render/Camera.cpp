@@ -1,12 +1,15 @@
 #include "render/Camera.hpp"
 
 #include "core/Scene.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/Screen.hpp"
 
 namespace engine {
 
 void Camera::fields(FieldVisitor& v) {
     v("orthographicSize", orthographicSize);
+    requireWithin("Camera.orthographicSize", orthographicSize, SmallestOrthographicSize,
+                  LargestOrthographicSize);
     v("backgroundColor", backgroundColor);
     v("backgroundGradient", backgroundGradient);
 }

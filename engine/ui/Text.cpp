@@ -5,6 +5,7 @@
 
 #include "core/ContentError.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "ui/TextCache.hpp"
@@ -24,6 +25,7 @@ void Text::fields(FieldVisitor& v) {
     v("text", text);
     v("font", font);
     v("fontSize", fontSize);
+    requireWithin("Text.fontSize", fontSize, 0, LargestFontSize);
     std::string align = AlignNames[int(alignment)];
     v("alignment", align);
     auto it = std::find(std::begin(AlignNames), std::end(AlignNames), align);
@@ -33,6 +35,7 @@ void Text::fields(FieldVisitor& v) {
     alignment = Align(it - std::begin(AlignNames));
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
+    requireWithin("Text.outlineWidth", outlineWidth, 0, LargestFontSize);
     v("wrap", wrap);
     v("bestFit", bestFit);
 }

@@ -1,7 +1,7 @@
 // Scene-file fuzzer: damages the shipped scene and template files (see SceneMutator) and runs the
-// game on each damaged copy in a child process, headless, for a few frames. A child that dies of a
-// signal, throws past the game, trips a sanitizer or outlives its time is a failure, reported with
-// the seed and mutation index that make it again.
+// game on each damaged copy in a child process, headless, for a few drawn frames. A child that dies
+// of a signal, throws past the game, trips a sanitizer or outlives its time is a failure, reported
+// with the seed and mutation index that make it again.
 //
 //   fuzz_scenes [--seed S] [--count N] [--first I] [--jobs J] [--timeout SEC] [--frames F]
 //               [--keep DIR] [--verbose]
@@ -126,8 +126,12 @@ int runChild(const std::string& root, const std::string& scene, const std::strin
     engine::Content::setDefaultRoot(root);
     game::registerGame();
     std::string sceneArg = scene, framesArg = frames, dataArg = dataDir;
-    const char* args[] = {"torque-trails", "--headless",      "--scene",    sceneArg.c_str(),
-                          "--frames",      framesArg.c_str(), "--data-dir", dataArg.c_str()};
+    // Every frame is drawn (a headless run draws only for a screenshot), on a small screen: the
+    // damaged sizes reach the renderer too.
+    std::string shotArg = dataDir + "/shot.png";
+    const char* args[] = {"torque-trails", "--headless",      "--scene",      sceneArg.c_str(),
+                          "--frames",      framesArg.c_str(), "--data-dir",   dataArg.c_str(),
+                          "--size",        "320x180",         "--screenshot", shotArg.c_str()};
     std::vector<char*> argv;
     for (const char* a : args) argv.push_back(const_cast<char*>(a));
     try {

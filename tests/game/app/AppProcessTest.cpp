@@ -195,6 +195,14 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         {"--screenshot ''", "--screenshot"},
         {"--renderer fast", "--renderer"},
         {"--renderer Software", "--renderer"},
+        // The game's own options refuse theirs the same way.
+        {"--hold flaps", "--hold"},
+        {"--hold gas,", "--hold"},
+        {"--store =5", "--store"},
+        {"--store GoldCount=99999999999", "--store"},
+        {"--click Play,,F0", "--click"},
+        {"--keys 9223372036854775807:Tab", "--keys"},
+        {"--pad 9223372036854775807:a", "--pad"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args);
@@ -209,12 +217,46 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
     EXPECT_EQ(good.exitCode, 0) << good.errors;
 }
 
+// The width and height a PNG file says it has.
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    auto word = [&](int at) {
+        return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 |
+               int(head[at + 3]);
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// The largest size the options allow, on a level with its filled meters and pedals (SDL's
+// software triangles crashed on them from about 5000x5000 on).
+TEST(AppProcessTest, TheLargestSizeIsDrawn) {
+    TempDir dir;
+    const auto shot = dir.path / "large.png";
+    auto r = runGame("--frames 1 --scene F0 --hold boost --size 8192x8192 --screenshot " +
+                     shot.string() + " --data-dir " + dir.str());
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    int width = 0, height = 0;
+    ASSERT_TRUE(pngSize(shot, width, height));
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+}
+
 TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     TempDir dir;
     auto r = runGame("--frames 2 --screenshot " + dir.str() + "/no/such/folder/shot.png" +
                      " --data-dir " + dir.str());
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.errors.find("shot.png"), std::string::npos) << r.errors;
+    // A file that opens but takes no bytes: a full disk.
+    if (std::filesystem::exists("/dev/full")) {
+        auto full = runGame("--frames 2 --screenshot /dev/full --data-dir " + dir.str());
+        EXPECT_NE(full.exitCode, 0);
+        EXPECT_NE(full.errors.find("/dev/full"), std::string::npos) << full.errors;
+    }
     auto written =
         runGame("--frames 2 --screenshot " + dir.str() + "/shot.png --data-dir " + dir.str());
     EXPECT_EQ(written.exitCode, 0) << written.errors;

@@ -140,9 +140,12 @@ TEST(FrontendProcessTest, BadStoreAndClickOptionsFailClearly) {
     for (const char* args :
          {"--store NoEquals", "--store =4", "--store GoldCount=99999999999", "--click ,",
           "--click Play,,F0", "--store", "--click-wait 0", "--click-wait x",
-          "--drag 1:0.5,0.5:0.5,0.5:0", "--drag 1:0.5:0.5:9", "--drag 1:0.5,0.5:0.6,0.5:4:pen"}) {
+          "--drag 1:0.5,0.5:0.5,0.5:0", "--drag 1:0.5:0.5:9", "--drag 1:0.5,0.5:0.6,0.5:4:pen",
+          // Frames whose lift would overflow.
+          "--drag 9223372036854775807:0.5,0.5:0.6,0.5:4",
+          "--drag 1:0.5,0.5:0.6,0.5:9223372036854775806"}) {
         auto r = menuRun(std::string("--frames 3 ") + args);
-        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_EQ(r.exitCode, 2) << args;  // a value the option cannot take
     }
 }
 
