@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "physics/MassCheck.hpp"
 #include "physics/PhysicsMaterial.hpp"
@@ -53,8 +54,8 @@ namespace {
 // How far a shape may reach from its body: parts of a vehicle lie within a few units, and a
 // ground chain runs a few thousand units. Box2D's time-of-impact search runs for minutes on a
 // circle of radius 2^31.
-constexpr float FarthestPart = 1e4f;
-constexpr float FarthestChainPoint = 1e6f;
+constexpr float FarthestPart = Collider::MaxReach;
+constexpr float FarthestChainPoint = Collider::MaxChainReach;
 
 bool withinReach(const b2Shape& shape) {
     const float reach = shape.GetType() == b2Shape::e_chain ? FarthestChainPoint : FarthestPart;
@@ -116,6 +117,9 @@ void Collider::fields(FieldVisitor& v) {
     v("material", material_);
     v("offset", offset_);
     v("density", density_);
+    const std::string type = typeName();
+    requireWithin(type + ".offset", offset_, MaxReach);
+    requireWithin(type + ".density", density_, 0, MaxDensity);
 }
 
 void Collider::awake() {
