@@ -16,6 +16,7 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -278,7 +279,7 @@ void MainMenuCanvas::PercantageBar() {
     };
     for (World w : {World{'F', ForestCompletePercantage}, World{'C', CaveCompletePercantage},
                     World{'I', IceCompletePercantage}, World{'D', DesertCompletePercantage}}) {
-        int reached = store->getInt(keys::levelReachedKey(w.letter));
+        int reached = levelReached(*store, w.letter);
         if (!w.label) continue;
         w.label->text = completionText(w.letter, reached);
         engine::SceneObject* holder = w.label->object().parent();

@@ -18,6 +18,7 @@
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
@@ -101,7 +102,7 @@ void WinFlag::CheckLVLMode() {
     const char* key = keys::levelReachedKey(world);
     if (!key) return;
     LvlReached = key;
-    MaxLevel = world == 'F' ? 9 : 8;
+    MaxLevel = lastLevel(world);
     if (levelIndex() == MaxLevel && NextButton) NextButton->object().setActive(false);
 }
 
@@ -221,7 +222,7 @@ void WinFlag::GoldEffect() {
     InstanceGold = GoldCollected;
     const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
     setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold) +
-                        "\n+\nTime Bonus: " + std::to_string(bonus));
+                              "\n+\nTime Bonus: " + std::to_string(bonus));
     playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 
@@ -257,7 +258,7 @@ int WinFlag::levelIndex() const {
 }
 
 int WinFlag::reached() const {
-    return storedInt(LvlReached);
+    return std::clamp(storedInt(LvlReached), 0, std::max(MaxLevel, 0));
 }
 
 }  // namespace game
