@@ -74,7 +74,7 @@ std::string textField(const json& t, const char* field, const std::string& where
 AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) {
     AnimationClip clip;
     clip.name_ = name;
-    std::string where = "animation '" + name + "'";
+    std::string where = "animation '" + excerpt(name) + "'";
     if (!doc.is_object() || !doc.contains("tracks") || !doc["tracks"].is_array())
         throw ContentError(where + ": expected {\"length\": s, \"tracks\": [...]}");
     float latest = 0;
@@ -110,7 +110,7 @@ const AnimationClip* AnimationClip::load(const std::string& name) {
     if (it != clips.end()) return &it->second;
     Content* c = Content::current();
     if (!c || !Content::isSafeName(name)) {
-        engine::log("fx: no animation '" + name + "'");
+        engine::log("fx: no animation '" + excerpt(name) + "'");
         return nullptr;
     }
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Excerpt.hpp"
 #include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "physics/MassCheck.hpp"
@@ -126,7 +127,7 @@ void Collider::awake() {
     world_ = &scene().service<PhysicsWorld>();
     world_->addCollider(this);
     if (!material_.empty() && !PhysicsMaterial::exists(material_))
-        complain("unknown material '" + material_ + "', using the default");
+        complain("unknown material '" + excerpt(material_) + "', using the default");
 }
 
 void Collider::onEnable() {
@@ -234,7 +235,7 @@ const PhysicsMaterial& Collider::sharedMaterial() const {
 
 void Collider::setMaterial(const std::string& name) {
     if (!name.empty() && !PhysicsMaterial::exists(name))
-        complain("unknown material '" + name + "', using the default");
+        complain("unknown material '" + excerpt(name) + "', using the default");
     material_ = name;
     applyMaterial();
 }
