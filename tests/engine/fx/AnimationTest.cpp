@@ -3,6 +3,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/JsonFieldReader.hpp"
 #include "core/Scene.hpp"
 #include "core/Time.hpp"
 #include "fx/AnimationClip.hpp"
@@ -91,6 +92,17 @@ TEST(AnimationClip, ValuesPastTheirPropertysRangeAreRefused) {
     }
     EXPECT_THROW(AnimationClip::fromJson(json::parse(R"({"length": 1e9, "tracks": []})"), "Bad"),
                  ContentError);
+    // A player's speed adds to its played time every frame.
+    Scene scene{"Speed", nullptr};
+    std::vector<PendingRef> pending;
+    for (const char* speed : {"1e30", "-1e39", "1000"}) {
+        json entry =
+            json::parse(std::string(R"({"type": "AnimationPlayer", "speed": )") + speed + "}");
+        JsonFieldReader reader(entry, "Probe.json: object 'A'", "AnimationPlayer", nullptr, scene,
+                               pending);
+        AnimationPlayer player;
+        EXPECT_THROW(player.fields(reader), ContentError) << speed;
+    }
     // The shipped clips' own extremes pass.
     EXPECT_NO_THROW(AnimationClip::fromJson(json::parse(R"({"length": 4, "tracks": [
         {"property": "scale", "keys": [[0, 0.15, 1.18]]},
