@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DragScript.hpp"
 #include "app/InputScript.hpp"
 
 namespace engine {
@@ -26,6 +27,7 @@ struct AppOptions {
     std::string screenshot;
     std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
     std::vector<InputScript::Step> script;  // --keys and --pad, in frame order
+    std::vector<DragScript::Drag> drags;    // --drag, in command-line order
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
 };
