@@ -17,6 +17,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
+#include "core/Excerpt.hpp"
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
@@ -117,7 +118,7 @@ std::string chosenRenderer(const AppOptions& o, const std::string& settingsFile)
     if (!o.renderer.empty()) return o.renderer;
     const std::string& setting = AppSettings::get().renderer;
     if (isRendererChoice(setting)) return setting;
-    log("settings: " + settingsFile + ": renderer: unknown renderer '" + setting +
+    log("settings: " + settingsFile + ": renderer: unknown renderer '" + excerpt(setting) +
         "' (software, accelerated, auto); using auto");
     return "auto";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/Time.hpp"
 #include "platform/Log.hpp"
@@ -46,7 +47,7 @@ const std::string& Engine::activeSceneName() const {
 
 bool Engine::loadScene(const std::string& name) {
     if (!content_.isKnownScene(name)) {
-        log("refused to load scene '" + name + "': not in the scene catalogue");
+        log("refused to load scene '" + excerpt(name) + "': not in the scene catalogue");
         return false;
     }
     pendingScene_ = name;
@@ -55,7 +56,7 @@ bool Engine::loadScene(const std::string& name) {
 
 bool Engine::loadSceneNow(const std::string& name) {
     if (!content_.isKnownScene(name)) {
-        log("refused to load scene '" + name + "': not in the scene catalogue");
+        log("refused to load scene '" + excerpt(name) + "': not in the scene catalogue");
         return false;
     }
     return swapScene(name);
@@ -70,7 +71,7 @@ bool Engine::swapScene(const std::string& name) {
     try {
         SceneLoader::buildScene(*next, content_.sceneJson(name), content_.sceneFile(name));
     } catch (const ContentError& e) {
-        log(std::string("cannot load scene '") + name + "': " + e.what());
+        log(std::string("cannot load scene '") + excerpt(name) + "': " + e.what());
         Time::timeSinceLevelLoad = oldLevelTime;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
@@ -83,7 +84,8 @@ void ParticleEffect::fields(FieldVisitor& v) {
     std::string space = worldSpace ? "world" : "local";
     v("simulationSpace", space);
     if (space != "world" && space != "local")
-        throw ContentError("ParticleEffect.simulationSpace: '" + space + "' is not world or local");
+        throw ContentError("ParticleEffect.simulationSpace: '" + excerpt(space) +
+                           "' is not world or local");
     worldSpace = space == "world";
     v("maxParticles", maxParticles);
     if (maxParticles < 0 || maxParticles > MostParticles)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/Collider.hpp"
@@ -73,6 +74,10 @@ void RigidBody::fields(FieldVisitor& v) {
     v("fixedRotation", fixedRotation_);
     v("continuous", continuous_);
     parseType(typeText_, type_);
+    requireWithin("RigidBody.mass", mass_, 0, MaxMass);
+    requireWithin("RigidBody.linearDrag", linearDrag_, 0, MaxDrag);
+    requireWithin("RigidBody.angularDrag", angularDrag_, 0, MaxDrag);
+    requireWithin("RigidBody.gravityScale", gravityScale_, -MaxGravityScale, MaxGravityScale);
 }
 
 bool RigidBody::parseType(const std::string& text, BodyType& out) {

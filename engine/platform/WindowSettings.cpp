@@ -5,21 +5,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
+#include "core/JsonFile.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
 
 namespace {
+// With the limits of content files: a value nested deeper than any content may would stop every
+// windowed start before the player could reach anything.
 nlohmann::json readFile(const std::string& file, bool& present) {
-    std::ifstream in(file);
-    present = bool(in);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    present = std::ifstream(file).good();
+    if (!present) return nlohmann::json::object();
+    try {
+        nlohmann::json doc = jsonfile::read(file);
+        if (doc.is_object()) return doc;
         log("settings: " + file + ": not a JSON object; the window's size is not restored");
-        return nlohmann::json::object();
+    } catch (const ContentError& e) {
+        log(std::string("settings: ") + e.what() +
+            "; not a JSON object; the window's size is not restored");
     }
-    return doc;
+    return nlohmann::json::object();
 }
 
 std::optional<int> readSize(const nlohmann::json& window, const std::string& file,
@@ -30,7 +37,7 @@ std::optional<int> readSize(const nlohmann::json& window, const std::string& fil
         long long n = v.get<long long>();
         if (n >= WindowSettings::MinSize && n <= WindowSettings::MaxSize) return int(n);
     }
-    log("settings: " + file + ": window." + field + ": " + v.dump() + " is not a size from " +
+    log("settings: " + file + ": window." + field + ": " + excerpt(v) + " is not a size from " +
         std::to_string(WindowSettings::MinSize) + " to " + std::to_string(WindowSettings::MaxSize) +
         "; ignored");
     return std::nullopt;
@@ -56,7 +63,7 @@ WindowSettings WindowSettings::load(const std::string& file) {
         if (window["fullscreen"].is_boolean())
             s.fullscreen = window["fullscreen"].get<bool>();
         else
-            log("settings: " + file + ": window.fullscreen: " + window["fullscreen"].dump() +
+            log("settings: " + file + ": window.fullscreen: " + excerpt(window["fullscreen"]) +
                 " is not true or false; ignored");
     }
     return s;

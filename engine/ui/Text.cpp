@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawnSizes.hpp"
 #include "render/QuadDraw.hpp"
@@ -30,7 +31,7 @@ void Text::fields(FieldVisitor& v) {
     v("alignment", align);
     auto it = std::find(std::begin(AlignNames), std::end(AlignNames), align);
     if (it == std::end(AlignNames))
-        throw ContentError("Text.alignment: unknown alignment '" + align +
+        throw ContentError("Text.alignment: unknown alignment '" + excerpt(align) +
                            "' (UpperLeft .. LowerRight, e.g. MiddleCenter)");
     alignment = Align(it - std::begin(AlignNames));
     v("outlineColor", outlineColor);

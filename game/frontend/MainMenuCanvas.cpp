@@ -17,6 +17,7 @@
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -281,7 +282,7 @@ void MainMenuCanvas::PercantageBar() {
     };
     for (World w : {World{'F', ForestCompletePercantage}, World{'C', CaveCompletePercantage},
                     World{'I', IceCompletePercantage}, World{'D', DesertCompletePercantage}}) {
-        int reached = store->getInt(keys::levelReachedKey(w.letter));
+        int reached = levelReached(*store, w.letter);
         if (!w.label) continue;
         w.label->text = completionText(w.letter, reached);
         engine::SceneObject* holder = w.label->object().parent();

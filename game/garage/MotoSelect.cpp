@@ -15,6 +15,7 @@
 #include "physics/RigidBody.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -112,9 +113,8 @@ void MotoSelect::checkLists() const {
 void MotoSelect::rewardTrucktor() {
     engine::Store* store = engine::Store::current();
     if (!store) return;
-    const int reached =
-        store->getInt(keys::ForestLevelReached) + store->getInt(keys::CaveLevelReached) +
-        store->getInt(keys::IceLevelReached) + store->getInt(keys::DesertLevelReached);
+    const int reached = levelReached(*store, 'F') + levelReached(*store, 'C') +
+                        levelReached(*store, 'I') + levelReached(*store, 'D');
     if (reached <= 2) return;
     garage::giveVehicle(*store, keys::VehicleKeys[TrucktorIndex]);
     if (engine::SceneObject* c = card(TrucktorIndex)) setActive(c->child(1), false);

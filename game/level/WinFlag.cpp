@@ -19,6 +19,7 @@
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
@@ -102,7 +103,7 @@ void WinFlag::CheckLVLMode() {
     const char* key = keys::levelReachedKey(world);
     if (!key) return;
     LvlReached = key;
-    MaxLevel = world == 'F' ? 9 : 8;
+    MaxLevel = lastLevel(world);
     if (levelIndex() == MaxLevel && NextButton) NextButton->object().setActive(false);
 }
 
@@ -261,7 +262,7 @@ int WinFlag::levelIndex() const {
 }
 
 int WinFlag::reached() const {
-    return storedInt(LvlReached);
+    return std::clamp(storedInt(LvlReached), 0, std::max(MaxLevel, 0));
 }
 
 }  // namespace game

@@ -62,6 +62,14 @@ std::string oneComponent(const std::string& name, const std::string& type,
            fields + "}]}]}";
 }
 
+// Object "A" whose Recorder points at the Recorder of "B" (there is one) at `index`.
+std::string peerAtIndex(const std::string& index) {
+    return R"({"objects": [{"name": "B", "components": [{"type": "Recorder"}]},
+                           {"name": "A", "components": [{"type": "Recorder", "peer":
+                               {"ref": "B", "component": "Recorder", "index": )" +
+           index + "}}]}]}";
+}
+
 std::string terrain(const std::string& points) {
     return R"({"objects": [{"name": "Ground", "components": [{"type": "TerrainRenderer", "points": )" +
            points + "}]}]}";
@@ -288,6 +296,29 @@ const Case kCases[] = {
           6667),
      {},
      {"Probe.json", "more than 20000 components"}},
+
+    // A component reference's index is a whole number from 0: counting down from INT64_MIN
+    // overflows, and a fraction or a string once silently picked the first component.
+    {"a component index of INT64_MIN",
+     peerAtIndex("-9223372036854775808"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "-9223372036854775808", "whole number"}},
+    {"a negative component index",
+     peerAtIndex("-1"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "whole number"}},
+    {"a fractional component index",
+     peerAtIndex("1.5"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "1.5"}},
+    {"a component index as text",
+     peerAtIndex("\"0\""),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "whole number"}},
+    {"a component index past the components",
+     peerAtIndex("18446744073709551615"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "at index 18446744073709551615"}},
 };
 
 class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
@@ -332,6 +363,54 @@ TEST_P(BrokenSceneFileTest, IsRefusedNamingFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSceneFileTest, ::testing::ValuesIn(kCases),
                          enginetest::CaseName());
+
+// A value a broken file holds is quoted in the refusal as a short excerpt, wherever it sits: the
+// line stays readable, and a file of megabytes never becomes a log line of megabytes.
+TEST_F(BrokenSceneFileTest, QuotedValuesAreCutToAShortExcerpt) {
+    const std::string huge(20000, 'x');
+    const std::string quoted = '"' + huge + '"';
+    struct Quote {
+        const char* name;
+        std::string scene;
+    };
+    for (const Quote& q : {
+             Quote{"an object name", R"({"objects": [{"name": )" + quoted +
+                                         R"(, "components": [{"type": "Nope"}]}]})"},
+             {"an unknown field", R"({"objects": [{"name": "A", )" + quoted + ": 1}]}"},
+             {"a tag", R"({"objects": [{"name": "A", "tag": [)" + quoted + "]}]}"},
+             {"a layer", R"({"objects": [{"name": "A", "layer": )" + quoted + "}]}"},
+             {"a position", R"({"objects": [{"name": "A", "position": [)" + quoted + ", 0]}]}"},
+             {"a component type",
+              R"({"objects": [{"name": "A", "components": [{"type": )" + quoted + "}]}]}"},
+             {"a component field",
+              R"({"objects": [{"name": "A", "components": [{"type": "Recorder", )" + quoted +
+                  ": 1}]}]}"},
+             {"a field value", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "label": [)" + quoted +
+                                   "]}]}]}"},
+             {"a reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "target": {"ref": )" +
+                                 quoted + "}}]}]}"},
+             {"a template name", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "prefab": )" + quoted +
+                                     "}]}]}"},
+             {"a placement", R"({"objects": [{"template": )" + quoted + "}]}"},
+             {"a component index", peerAtIndex("[" + quoted + "]")},
+             {"a broken file", R"({"objects": [{"name": ")" + huge + "\x01\"}]}"},
+         }) {
+        SCOPED_TRACE(q.name);
+        lines.clear();
+        enginetest::ScratchContent folder({{"scenes/Probe.json", q.scene}});
+        Content content(folder.root());
+        Engine engine(content);
+        EXPECT_FALSE(engine.loadSceneNow("Probe"));
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            EXPECT_LT(line.size(), 1000u) << line.substr(0, 300);
+            EXPECT_NE(line.find("xxxx"), std::string::npos) << line.substr(0, 300);
+        }
+    }
+}
 
 TEST(ContentLifetime, AFolderThatGoesAwayIsNoLongerCurrent) {
     Content* before = Content::current();

@@ -85,4 +85,28 @@ TEST_F(Folder, BadStoredValuesAreIgnoredWithALineNamingTheField) {
     }
 }
 
+// A file that is nested too deep, or holds a value of kilobytes, is read with the limits of content
+// files: the start goes on, and the one line about it stays short.
+TEST_F(Folder, ADeepOrHugeStoredValueNeitherStopsTheStartNorFloodsTheLog) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        const char* name;
+        std::string width;  // the stored "width"
+    };
+    for (const Case& c : {Case{"nested far too deep to print", nested(200000)},
+                          {"nested deeper than content may", nested(2000)},
+                          {"nested within the limit", nested(500)},
+                          {"a string of 20000 characters", '"' + std::string(20000, 'x') + '"'},
+                          {"bytes that are not UTF-8", "\"\xff\xfe\""}}) {
+        SCOPED_TRACE(c.name);
+        write(R"({"window": {"height": 600, "fullscreen": true, "width": )" + c.width + "}}");
+        enginetest::LogCapture log;
+        WindowSettings s = WindowSettings::load(file);
+        EXPECT_FALSE(s.width || s.height);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
+        EXPECT_LT(log.lines[0].size(), 400u) << log.lines[0].substr(0, 400);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/AdvertScript.hpp"
 #include "audio/AudioSource.hpp"
 #include "frontend/LevelsButtons.hpp"
@@ -98,6 +100,35 @@ TEST_F(MenuTest, StartShowsTheLaunchMenuAndFillsEveryWorldsCompletion) {
     auto* caveBar = menu->CaveCompletePercantage->object().parent()->get<engine::Image>();
     EXPECT_FLOAT_EQ(caveBar->fillAmount, 0.125f);
     EXPECT_EQ(MainMenuCanvas::ScrollBarValue.size(), 10u);
+}
+
+// A level-reached value is an open level index of its world and is read as one: a save edited by
+// hand once made the forest's completion "-143885248%" (and undefined arithmetic on the way).
+TEST_F(MenuTest, StoredLevelsPastTheirWorldShowAsItsEnds) {
+    h.store().setInt("FirstLunch", 1);
+    start();
+    struct Case {
+        int stored;
+        const char* forest;
+        const char* cave;
+        float caveFill;
+    };
+    for (const Case& c : {Case{30000000, "100%", "100%", 1.0f},
+                          {std::numeric_limits<int>::max(), "100%", "100%", 1.0f},
+                          {9, "100%", "100%", 1.0f},
+                          {-5, "0%", "0%", 0.0f},
+                          {std::numeric_limits<int>::min(), "0%", "0%", 0.0f}}) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key :
+             {"ForestLVLReached", "CaveLVLReached", "IceLVLReached", "DesertLVLReached"})
+            h.store().setInt(key, c.stored);
+        menu->PercantageBar();
+        EXPECT_EQ(menu->ForestCompletePercantage->text, c.forest);
+        EXPECT_EQ(menu->CaveCompletePercantage->text, c.cave);
+        EXPECT_EQ(menu->DesertCompletePercantage->text, c.cave);
+        auto* caveBar = menu->CaveCompletePercantage->object().parent()->get<engine::Image>();
+        EXPECT_FLOAT_EQ(caveBar->fillAmount, c.caveFill);
+    }
 }
 
 TEST_F(MenuTest, PanelActionsWalkFromTheLaunchMenuToAWorldAndBack) {
@@ -382,6 +413,16 @@ TEST_F(LevelButtonsTest, TheStoredLevelOpensEveryButtonUpToIt) {
     start();
     openCave();
     for (int i = 0; i <= 8; ++i) EXPECT_EQ(looksOpen("C" + std::to_string(i)), i <= 3) << i;
+}
+
+TEST_F(LevelButtonsTest, AStoredLevelBelowZeroStillOpensTheFirstLevel) {
+    withCaveScenes();
+    h.store().setInt("CaveLVLReached", std::numeric_limits<int>::min());
+    start();
+    openCave();
+    for (int i = 0; i <= 8; ++i) EXPECT_EQ(looksOpen("C" + std::to_string(i)), i == 0) << i;
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("named like its scene"), std::string::npos) << l;
 }
 
 TEST_F(LevelButtonsTest, ALockedPressShakesAndLoadsNothingAnOpenOneLoadsItsLevel) {

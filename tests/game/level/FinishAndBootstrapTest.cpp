@@ -34,6 +34,10 @@ TEST(FinishAndBootstrapTest, TheFinishPaysAndUnlocksByTheLevelName) {
         {"F9", "ForestLVLReached", 9, 9, false, false},
         {"D8", "DesertLVLReached", 8, 8, false, false},
         {"I0", "IceLVLReached", 0, 1, true, true},
+        // A stored value past the world reads as its ends: below zero the first level is the
+        // furthest open one, and winning it opens the next.
+        {"F0", "ForestLVLReached", -5, 1, true, true},
+        {"F3", "ForestLVLReached", 30000000, 30000000, true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.scene) + " reached " + std::to_string(k.reachedBefore));
