@@ -1,10 +1,13 @@
 #include "fx/ParticleEffect.hpp"
 
+#include "core/Scene.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Scene.hpp"
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
@@ -157,13 +160,18 @@ void ParticleEffect::emitOne() {
             break;
         }
     }
-    float turn = shape.rotation + (worldSpace ? object().eulerZ() : 0);
+    // Born where the emitter is drawn, so a stream from a moving exhaust stays even between
+    // physics steps.
+    Vec3 at, s;
+    Quat q;
+    if (worldSpace) scene().drawnPoses().worldFrame(object(), at, q, s);
+    const float angle = worldSpace ? q.zDegrees() : 0;
+    float turn = shape.rotation + angle;
     offset = rotated(offset, shape.rotation);
     dir = rotated(dir, turn);
     if (worldSpace) {
-        Vec3 s = object().lossyScale();
-        offset = rotated({offset.x * s.x, offset.y * s.y}, object().eulerZ());
-        p.position = object().position().xy() + offset;
+        offset = rotated({offset.x * s.x, offset.y * s.y}, angle);
+        p.position = at.xy() + offset;
     } else {
         p.position = offset;
     }

@@ -47,6 +47,8 @@ class GhostRun : public engine::Behaviour {
     static GhostRun* current() { return current_.get(); }
     // Game time of the drive: the physics steps since the level was loaded.
     float driveTime() const;
+    // The drive's time at the pose the live vehicle is drawn at this frame.
+    float drawnDriveTime() const;
     const GhostCar& car() const { return car_; }
     bool ghostShown() const { return shown_; }
 
