@@ -101,13 +101,14 @@ int main() {
     options.width = 1280;
     options.height = ScreenHeight;
     HeadlessGame g(options);
-    std::printf("FlatTrack, gas held, from %.0f s for %.0f s; per frame: the drawn vehicle's "
-                "move in the world and, under the standing camera, on the screen (px); under a "
-                "following camera the ground's move on the screen (px) and the vehicle's wobble "
-                "there (px, sd)\n",
-                SettleSeconds, MeasureSeconds);
-    std::printf("%-7s %-14s %9s %9s %9s %9s | %9s %9s %9s\n", "rate", "drawn poses", "world",
-                "CV", "screen", "CV", "ground", "CV", "wobble");
+    std::printf(
+        "FlatTrack, gas held, from %.0f s for %.0f s; per frame: the drawn vehicle's "
+        "move in the world and, under the standing camera, on the screen (px); under a "
+        "following camera the ground's move on the screen (px) and the vehicle's wobble "
+        "there (px, sd)\n",
+        SettleSeconds, MeasureSeconds);
+    std::printf("%-7s %-14s %9s %9s %9s %9s | %9s %9s %9s\n", "rate", "drawn poses", "world", "CV",
+                "screen", "CV", "ground", "CV", "wobble");
     for (double rate : {30.0, 60.0, 90.0, 120.0, 144.0}) {
         for (bool on : {false, true}) {
             Figures standing = drive(g, rate, on, false), following = drive(g, rate, on, true);

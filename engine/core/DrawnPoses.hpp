@@ -68,7 +68,7 @@ class DrawnPoses {
     };
     struct Entry {
         SceneObject* object;
-        Pose from, to;  // at the last two step ends; `to` is the object's own between steps
+        Pose from, to;         // at the last two step ends; `to` is the object's own between steps
         bool outside = false;  // moved outside the steps since the last step end
         bool snapped = false;  // placed anew in this step
     };
