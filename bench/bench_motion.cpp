@@ -7,6 +7,7 @@
 // the CV of the ground's per-frame displacement on the screen (the view scrolling) and how far
 // the vehicle, held in place by the camera, wobbles on the screen from frame to frame (standard
 // deviation in pixels). Goal: each CV under 2 %.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,6 +94,40 @@ Figures drive(HeadlessGame& g, double rate, bool interpolate, bool follow) {
     return f;
 }
 
+double microseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// What drawing between steps costs a frame of F0 mid-run: putting the drawn poses in place and
+// the step poses back, and a step's bookkeeping, each timed over many rounds.
+void frameCost(HeadlessGame& g) {
+    engine::DrawnPoses::enabled = true;
+    engine::Time::reset();
+    game::resetRaceSignals();
+    if (!g.engine.loadSceneNow("F0")) return;
+    for (int f = 0; f < 600; ++f) {
+        game::GasOnTouch::GasOn = true;
+        g.engine.frame(1.0f / 60);
+    }
+    engine::DrawnPoses& drawn = g.engine.scene()->drawnPoses();
+    constexpr int Rounds = 20000;
+    using Clock = std::chrono::steady_clock;
+    auto t0 = Clock::now();
+    for (int i = 0; i < Rounds; ++i) {
+        drawn.apply(0.5f);
+        drawn.restore();
+    }
+    auto t1 = Clock::now();
+    for (int i = 0; i < Rounds; ++i) {
+        drawn.stepBegins();
+        drawn.stepEnded();
+    }
+    auto t2 = Clock::now();
+    std::printf("F0 mid-run, %zu objects drawn between steps: drawing poses in and back %.2f us a "
+                "frame, a step's bookkeeping %.2f us\n",
+                drawn.followed(), microseconds(t1 - t0) / Rounds, microseconds(t2 - t1) / Rounds);
+}
+
 }  // namespace
 
 int main() {
@@ -126,6 +161,7 @@ int main() {
                         on ? (within ? "goal 2 %: within" : "goal 2 %: OVER") : "");
         }
     }
+    frameCost(g);
     engine::DrawnPoses::enabled = true;
     return 0;
 }
