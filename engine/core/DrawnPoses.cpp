@@ -1,6 +1,7 @@
 #include "core/DrawnPoses.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Component.hpp"
 #include "core/Scene.hpp"
@@ -33,10 +34,17 @@ bool DrawnPoses::blended(const Entry& e, float fraction, Pose& out) {
 void DrawnPoses::stepBegins() {
     stepping_ = true;
     firstNewSerial_ = scene_.objectSerial_;
+    pruneValues();
+    for (Value& v : values_)
+        if (*v.value != v.to) v.from = v.to = *v.value;  // set outside the steps
 }
 
 void DrawnPoses::stepEnded() {
     stepping_ = false;
+    for (Value& v : values_) {
+        v.from = v.to;
+        v.to = *v.value;
+    }
     for (Entry& e : entries_) {
         const Pose now = poseOf(*e.object);
         e.from = e.outside || e.snapped ? now : e.to;
@@ -55,6 +63,11 @@ void DrawnPoses::apply(float fraction) {
         put(*entries_[i].object, drawn);
         applied_.push_back(i);
     }
+    pruneValues();
+    for (Value& v : values_) {
+        v.applied = *v.value == v.to && v.from != v.to;
+        if (v.applied) *v.value = lerp(v.from, v.to, fraction);
+    }
 }
 
 void DrawnPoses::restore() {
@@ -63,6 +76,16 @@ void DrawnPoses::restore() {
     for (std::size_t i : applied_)
         if (!entries_[i].outside) put(*entries_[i].object, entries_[i].to);
     applied_.clear();
+    for (Value& v : values_)
+        if (std::exchange(v.applied, false)) *v.value = v.to;
+}
+
+void DrawnPoses::blend(Component& owner, float& value) {
+    values_.push_back({Ref<Component>(&owner), &value, value, value});
+}
+
+void DrawnPoses::pruneValues() {
+    std::erase_if(values_, [](const Value& v) { return !v.owner; });
 }
 
 void DrawnPoses::callWhileDrawn(Component& c) {
@@ -122,6 +145,7 @@ void DrawnPoses::clear() {
     for (Entry& e : entries_) e.object->drawnSlot_ = -1;
     entries_.clear();
     applied_.clear();
+    values_.clear();
     whileDrawn_.clear();
 }
 

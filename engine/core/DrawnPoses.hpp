@@ -42,6 +42,10 @@ class DrawnPoses {
     void callWhileDrawn(Component& c);
     void runWhileDrawn();
 
+    // A number `owner` eases in fixed steps (a camera's zoom), drawn between its last two step
+    // values like a pose; one set outside the steps shows at once.
+    void blend(Component& owner, float& value);
+
     // --- From objects and bodies ----------------------------------------------------------------
     // Before `o`'s own placement changes.
     void moved(SceneObject& o);
@@ -79,8 +83,17 @@ class DrawnPoses {
     static void put(SceneObject& o, const Pose& p);
     void localFrame(const SceneObject& o, Vec3& position, Quat& rotation) const;
 
+    struct Value {
+        Ref<Component> owner;
+        float* value;
+        float from, to;
+        bool applied = false;
+    };
+    void pruneValues();
+
     Scene& scene_;
     std::vector<Entry> entries_;
+    std::vector<Value> values_;
     std::vector<std::size_t> applied_;
     std::vector<Ref<Component>> whileDrawn_;
     std::uint64_t firstNewSerial_ = 0;  // objects from this serial on were made in the step

@@ -15,6 +15,7 @@
 #include "physics/PhysicsSystem.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
+#include "render/Camera.hpp"
 
 using namespace engine;
 
@@ -24,9 +25,11 @@ namespace {
 class DrawProbe : public System {
   public:
     SceneObject* watched = nullptr;
+    Camera* camera = nullptr;
     std::vector<Vec3> drawnAt;
-    std::vector<float> drawnTurn;
+    std::vector<float> drawnTurn, drawnZoom;
     void render(Scene&) override {
+        if (camera) drawnZoom.push_back(camera->orthographicSize);
         if (!watched) return;
         drawnAt.push_back(watched->position());
         drawnTurn.push_back(watched->eulerZ());
@@ -137,6 +140,24 @@ TEST_F(DrawnPosesTest, WhatAScriptMovesInFixedStepsIsDrawnBetweenThemAndItsChild
         moves.push_back(r.probe->drawnAt[i].x - r.probe->drawnAt[i - 1].x);
     for (float m : moves) EXPECT_NEAR(m, 1.5f, 1e-4) << "50 steps a second, 33 frames";
     EXPECT_EQ(follower->localPosition().x, 18) << "its own pose is the step's";
+}
+
+TEST_F(DrawnPosesTest, AZoomEasedInStepsIsDrawnBetweenThemAndOneSetOutsideShowsAtOnce) {
+    Rig r;
+    auto* camera = r.scene().createObject("Camera")->add<Camera>();
+    camera->orthographicSize = 10;
+    r.probe->camera = camera;
+    Script* s = r.script();
+    s->onFixed = [&] { camera->orthographicSize += 1; };
+    r.frames(12, 0.03f);  // 18 steps
+    for (std::size_t i = 4; i < r.probe->drawnZoom.size(); ++i)
+        EXPECT_NEAR(r.probe->drawnZoom[i] - r.probe->drawnZoom[i - 1], 1.5f, 1e-4) << i;
+    EXPECT_EQ(camera->orthographicSize, 28) << "the step's own value between frames";
+    s->onFixed = nullptr;
+    s->onUpdate = [&] { camera->orthographicSize = 40; };
+    r.frames(3, 0.03f);
+    EXPECT_EQ(r.probe->drawnZoom.back(), 40);
+    EXPECT_EQ(r.probe->drawnZoom[r.probe->drawnZoom.size() - 3], 40);
 }
 
 TEST_F(DrawnPosesTest, ATeleportShowsAtOnceAndIsNeverSmeared) {
