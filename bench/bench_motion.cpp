@@ -123,9 +123,10 @@ void frameCost(HeadlessGame& g) {
         drawn.stepEnded();
     }
     auto t2 = Clock::now();
-    std::printf("F0 mid-run, %zu objects drawn between steps: drawing poses in and back %.2f us a "
-                "frame, a step's bookkeeping %.2f us\n",
-                drawn.followed(), microseconds(t1 - t0) / Rounds, microseconds(t2 - t1) / Rounds);
+    std::printf(
+        "F0 mid-run, %zu objects drawn between steps: drawing poses in and back %.2f us a "
+        "frame, a step's bookkeeping %.2f us\n",
+        drawn.followed(), microseconds(t1 - t0) / Rounds, microseconds(t2 - t1) / Rounds);
 }
 
 }  // namespace
