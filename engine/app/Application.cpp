@@ -227,6 +227,12 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!InputScript::parse(v, a == "--pad", steps, why))
                 return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
             o.script.insert(o.script.end(), steps.begin(), steps.end());
+        } else if (a == "--drag") {
+            if (!value(i, a, v)) return false;
+            DragScript::Drag drag;
+            std::string why;
+            if (!DragScript::parse(v, drag, why)) return refuse(a, v, why);
+            o.drags.push_back(drag);
         } else if (gameOptions().count(a)) {
             if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
             o.extra.emplace(a, v);
@@ -379,6 +385,13 @@ bool start(Run& run) {
     engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));
     // Before the display, which reads the events it sends in the same frame.
     if (!o.script.empty()) engine.addSystem(std::make_unique<InputScript>(o.script));
+    if (!o.drags.empty()) {
+        auto drags = std::make_unique<DragScript>(o.drags);
+        DragScript* script = drags.get();
+        engine.addSystem(std::move(drags));
+        holdHeadlessRun([script] { return !script->done(); });
+        addHeadlessStop([script] { return script->done(); });
+    }
     engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
     installModules(engine, o);
     engine.onSceneLoaded([store = run.store.get()](Scene&) { store->checkpoint(); });

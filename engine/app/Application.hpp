@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DragScript.hpp"
 #include "app/InputScript.hpp"
 
 namespace engine {
@@ -29,6 +30,7 @@ struct AppOptions {
     int maxFps = -1;          // --max-fps: 30, 60 or 0 (the refresh rate); -1: the setting's
     int storedMaxFps = 0;     // the player's setting (settings.json in the data folder)
     std::vector<InputScript::Step> script;  // --keys and --pad, in frame order
+    std::vector<DragScript::Drag> drags;    // --drag, in command-line order
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
 };

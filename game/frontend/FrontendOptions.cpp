@@ -80,6 +80,14 @@ void addClickOption() {
         engine.addSystem(std::move(driver));
         engine::addHeadlessStop([clicks] { return clicks->done(); });
     });
+    engine::addGameOption("--click-wait", [](engine::Engine&, const std::string& value) {
+        if (!std::regex_match(value, std::regex("[0-9]{1,7}")) || std::stol(value) < 1)
+            throw engine::ContentError(
+                "--click-wait takes a whole number of frames from 1 to "
+                "9999999, not '" +
+                value + "'");
+        engine::ClickDriver::waitFrames = std::stol(value);
+    });
 }
 
 }  // namespace game

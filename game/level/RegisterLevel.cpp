@@ -6,6 +6,7 @@
 #include "core/Report.hpp"
 #include "core/Time.hpp"
 #include "level/AddPC.hpp"
+#include "level/BoulderRelease.hpp"
 #include "level/DemoGameCanvas.hpp"
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
@@ -17,6 +18,7 @@
 #include "level/LearnFlip.hpp"
 #include "level/Push.hpp"
 #include "level/SliperyIce.hpp"
+#include "level/StuckWatch.hpp"
 #include "level/Trampoline.hpp"
 #include "level/WinFlag.hpp"
 #include "level/enableArrows.hpp"
@@ -42,6 +44,7 @@ nlohmann::json runJson() {
     run["MissionStatusText"] = flag ? textOf(flag->MissionStatusText.get()) : nullptr;
     run["Status"] = flag ? textOf(flag->Status.get()) : nullptr;
     run["panelShown"] = flag && flag->WinORLosePanel && flag->WinORLosePanel->activeSelf();
+    run["stuckPrompt"] = StuckWatch::PromptShown;
     return run;
 }
 
@@ -64,6 +67,8 @@ void registerLevel() {
     r.add<Push>();
     r.add<SliperyIce>();
     r.add<AddPC>();
+    r.add<BoulderRelease>();
+    r.add<StuckWatch>();
     r.add<GhostRun>();
     engine::Report::add("run", runJson);
     engine::Report::add("best", [] { return GhostRun::describe(); });

@@ -1,5 +1,6 @@
 #include "world/FluidSurface.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Scene.hpp"
@@ -8,6 +9,7 @@
 #include "fx/ParticleEffect.hpp"
 #include "level/lose.hpp"
 #include "physics/BoxCollider.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "platform/Log.hpp"
 #include "render/LineRenderer.hpp"
 #include "render/MeshRenderer.hpp"
@@ -25,7 +27,9 @@ constexpr float SplashZ = 5;
 // Neighbouring cells overlap by this much on the right, so the software rasteriser leaves no seam
 // of background between two quads that share an edge.
 constexpr float CellOverlap = 0.04f;
-constexpr float SplashLinger = 0.3f;  // the copy outlives its particles' lifetime by this
+constexpr float SplashLinger = 0.3f;        // the copy outlives its particles' lifetime by this
+constexpr float BedRayStart = 2;            // the ground rays start this far over the rest height
+constexpr unsigned GroundLayers = 1u << 0;  // "Default": the track
 
 void placeInFluidLayer(engine::Renderer& r) {
     // The layer our renderer knows as identifier 1 is the terrain's: the fluid draws with the
@@ -59,6 +63,7 @@ void FluidSurface::start() {
 
 void FluidSurface::SpawnWater(float Left, float Width, float Top, float Bottom) {
     columns_.build(Left, Width, Top, Bottom);
+    findBed();
     const int n = columns_.nodeCount();
     Body = object().get<engine::LineRenderer>();
     if (!Body) Body = object().add<engine::LineRenderer>();
@@ -68,7 +73,7 @@ void FluidSurface::SpawnWater(float Left, float Width, float Top, float Bottom) 
     placeInFluidLayer(*Body);
     Body->orderInLayer = 1;  // over its own cells, which share its depth
     Body->points.assign(n, {});
-    for (int i = 0; i < n; ++i) Body->points[i] = {columns_.xpositions[i], Top};
+    for (int i = 0; i < n; ++i) Body->points[i] = {columns_.xpositions[wetNode(i)], Top};
     meshobjects.assign(n - 1, nullptr);
     colliders.assign(n - 1, nullptr);
     meshes.assign(n - 1, nullptr);
@@ -112,24 +117,53 @@ void FluidSurface::fixedUpdate() {
     if (columns_.nodeCount() == 0) return;
     columns_.step([this] {
         if (!Body) return;
-        for (int i = 0; i < columns_.nodeCount(); ++i)
-            Body->points[i] = {columns_.xpositions[i], columns_.ypositions[i]};
+        for (int i = 0; i < columns_.nodeCount(); ++i) {
+            int k = wetNode(i);
+            Body->points[i] = {columns_.xpositions[k], columns_.ypositions[k]};
+        }
     });
     UpdateMeshes();
+}
+
+void FluidSurface::findBed() {
+    const int n = columns_.nodeCount();
+    const float top = columns_.baseheight, bottom = columns_.bottom;
+    auto& world = scene().service<engine::PhysicsWorld>();
+    bed_.assign(n, bottom);
+    wetFrom_ = n;
+    wetTo_ = -1;
+    for (int i = 0; i < n; ++i) {
+        engine::Vec2 from{columns_.xpositions[i], top + BedRayStart};
+        engine::RaycastHit hit =
+            world.raycast(from, {0, -1}, BedRayStart + top - bottom + BedCover, GroundLayers,
+                          engine::PhysicsWorld::Triggers::Ignored);
+        if (hit && hit.point.y >= top) {
+            bed_[i] = top;  // the rim: ground over the fluid
+            continue;
+        }
+        if (hit) bed_[i] = std::max(bottom, hit.point.y - BedCover);
+        wetFrom_ = std::min(wetFrom_, i);
+        wetTo_ = i;
+    }
+    if (wetTo_ < 0) {  // all under ground: a pool placed wrong still shows its whole surface
+        wetFrom_ = 0;
+        wetTo_ = n - 1;
+    }
 }
 
 void FluidSurface::UpdateMeshes() {
     const auto& x = columns_.xpositions;
     const auto& y = columns_.ypositions;
-    const float b = columns_.bottom;
+    // A dry column's top comes down to its foot: the cell beside it ends in a point on the rim.
+    auto topAt = [&](std::size_t i) { return dry(int(i)) ? bed_[i] : y[i]; };
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         if (!meshes[i]) continue;
         auto& v = meshes[i]->mesh.vertices;
         float right = x[i + 1] + (i + 1 < meshes.size() ? CellOverlap : 0);
-        v[0] = {x[i], y[i]};
-        v[1] = {right, y[i + 1]};
-        v[2] = {x[i], b};
-        v[3] = {right, b};
+        v[0] = {x[i], topAt(i)};
+        v[1] = {right, topAt(i + 1)};
+        v[2] = {x[i], bed_[i]};
+        v[3] = {right, bed_[i + 1]};
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A live fluid surface: spring columns along the pool's top, a line through them, one filled cell
-// per gap reaching down to the pool's bottom, and a trigger strip under each cell that reports
-// bodies falling in. `Mud` and `Water` are this surface with their own cell look and detector.
+// per gap reaching down into the ground under it (never below the pool's bottom), and a trigger
+// strip under each cell that reports bodies falling in. The body takes the shape of its pit: a
+// column standing on ground above the rest height is dry, its cells end there and the line stops
+// at the last wet column. `Mud` and `Water` are this surface with their own cell look and detector.
 // The surface never pushes or slows a body; it only reacts to bodies entering it.
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ class FluidSurface : public engine::Behaviour {
     void UpdateMeshes();
 
     const FluidColumns& columns() const { return columns_; }
+    // Lowest drawn point of each node's column: the ground under it and BedCover more, held at
+    // the pool's bottom; a dry column's is its rest height.
+    const std::vector<float>& bed() const { return bed_; }
+    bool dry(int node) const { return node < wetFrom_ || node > wetTo_; }
+
+    // How far a cell reaches under the ground it stands on: over the ground's grass band.
+    static constexpr float BedCover = 1.2f;
 
     engine::Ref<engine::LineRenderer> Body;
     std::vector<engine::ObjectRef> meshobjects;  // children of the pool, live as long as it
@@ -56,8 +65,15 @@ class FluidSurface : public engine::Behaviour {
   private:
     void makeCell(int i);
     void throwSplash(int k, float velocity);
+    // The ground under each node, found by a ray from over the rest height.
+    void findBed();
+    int wetNode(int node) const {
+        return node < wetFrom_ ? wetFrom_ : node > wetTo_ ? wetTo_ : node;
+    }
 
     FluidColumns columns_;
+    std::vector<float> bed_;
+    int wetFrom_ = 0, wetTo_ = -1;
     bool triggersOff_ = false;
 };
 

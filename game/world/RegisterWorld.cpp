@@ -25,7 +25,7 @@ namespace {
 nlohmann::json eventsJson() {
     nlohmann::json out;
     for (const char* name : {"mudSplash", "waterSplash", "trampolineThrow", "pusherShove",
-                             "iceContact", "particles", "backWheelInFluid"})
+                             "boulderRelease", "iceContact", "particles", "backWheelInFluid"})
         out[name] = 0;
     engine::Engine* e = engine::Engine::current();
     if (!e || !e->scene()) return out;

@@ -24,10 +24,15 @@ def pit(t, p):
     return x0, y0 - depth, t.x, y0
 
 
+# The fluid's cells reach this far under the ground they stand on (FluidSurface::BedCover), over
+# its grass band; the pool's bottom marker goes as far under the floor.
+BED_COVER = 1.2
+
+
 def pool(template, name, left, floor, right, top, p):
     width, depth = right - left, top - floor
     return {"template": template, "name": name, "position": [round(left, 2), round(top, 2), 0],
-            "overrides": {"Bot": {"position": [round(width, 2), round(-depth, 2), 0]},
+            "overrides": {"Bot": {"position": [round(width, 2), round(-depth - BED_COVER, 2), 0]},
                           "FluidZone": {"position": [round(width / 2, 2), round(-depth / 2, 2), 0],
                                         "BoxCollider": {"size": [round(width, 2), round(depth + 0.8, 2)]}}}}
 

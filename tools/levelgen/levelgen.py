@@ -71,6 +71,60 @@ class Track:
         self.y += dy
         self.pts.append((self.x, self.y))
 
+    def slope(self, dy, angle, bend=10.0, step=3.0):
+        """A straight climb (dy > 0) or descent at `angle` degrees, its foot and top rounded over
+        `bend` units each, so the wheels roll onto it instead of hitting a corner."""
+        g = math.tan(math.radians(angle)) * (1 if dy > 0 else -1)
+        # Height gained in the two bends (the slope grows linearly over each): g * bend / 2 each.
+        straight = max(0.0, (dy - g * bend) / g)
+        length = 2 * bend + straight
+        y0 = self.y
+
+        def h(u):
+            if u < bend:
+                return y0 + g * u * u / (2 * bend)
+            if u < bend + straight:
+                return y0 + g * bend / 2 + g * (u - bend)
+            w = length - u
+            return y0 + g * bend + g * straight - g * w * w / (2 * bend)
+        self._add(length, h, step)
+
+    def washboard(self, n, wave, amp):
+        """n sharp bumps, wave units apart and amp high: a speed that rolls over them at a crawl
+        throws the vehicle off them at full throttle."""
+        y0 = self.y
+        self._add(n * wave, lambda u: y0 + amp * 0.5 * (1 - math.cos(2 * math.pi * u / wave)),
+                  max(1.0, wave / 6))
+
+    def step(self, dy, run=0.4):
+        """A sheer step up (dy > 0: a ledge the wheels cannot climb) or down."""
+        self.x += run
+        self.y += dy
+        self.pts.append((self.x, self.y))
+
+    def pit(self, width, depth, far_dy=0.0, exit_angle=None, lip=0.0):
+        """A gap `width` wide with a floor `depth` under the near rim; the far rim is far_dy higher.
+        With exit_angle the floor climbs out on the far side at that slope, ending `lip` under the
+        rim in a sheer step: a way out for a driver who rocks back for a run-up or jumps."""
+        x0, y0 = self.x, self.y
+        floor = y0 - depth
+        far = y0 + far_dy
+        self.pts.append((x0 + 0.6, floor))
+        if exit_angle is None:
+            self.pts.append((x0 + width - 0.6, floor))
+            self.pts.append((x0 + width, far))
+        else:
+            run = (far - lip - floor) / math.tan(math.radians(exit_angle))
+            foot = x0 + width - run
+            self.pts.append((foot - 0.01 if foot - 0.01 > x0 + 0.6 else x0 + 0.61, floor))
+            k = max(2, int(run / 2.5))
+            for i in range(1, k + 1):
+                self.pts.append((foot + run * i / k, floor + (far - lip - floor) * i / k))
+            if lip > 0:
+                self.pts.append((x0 + width + 0.3, far))
+                width += 0.3
+        self.x, self.y = x0 + width, far
+
     def mark(self, name):
         self.marks[name] = (self.x, self.y)
 
@@ -184,6 +238,69 @@ def forest_backdrop():
             sprite("Hills", "world/hills_near", (0, -6), (120, 24.6), "Backdrop", 1)]
 
 
+def _r(v, k=3):
+    return round(v, k)
+
+
+SEAM = 0.05  # how far each quad of a filled band reaches over the next one's left edge
+
+
+def band(line, other):
+    """A mesh filling between the points of `line` and, at the same x, the heights `other`: one
+    quad per segment, each a little wider than its segment, so the software rasteriser leaves no
+    seam of background between neighbours."""
+    verts, tris = [], []
+    for k in range(len(line) - 1):
+        (x0, y0), (x1, y1) = line[k], line[k + 1]
+        e = SEAM if k < len(line) - 2 else 0.0
+        a = len(verts)
+        verts += [[_r(x0, 2), _r(y0)], [_r(x0, 2), _r(other[k])], [_r(x1 + e, 2), _r(y1)],
+                  [_r(x1 + e, 2), _r(other[k + 1])]]
+        tris += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
+    return verts, tris
+
+
+# --- Pit backs ---------------------------------------------------------------------------------
+
+PIT_BACK = "#1f1712"
+
+
+def _hollows(pts, min_depth, steep=2.0):
+    """(i, j): the indices of the two rims of each pit: a wall going down steeper than `steep`
+    and deeper than min_depth, then, within 80 units, one coming back up to near that height."""
+    out, i = [], 0
+    while i < len(pts) - 1:
+        (ax, ay), (bx, by) = pts[i], pts[i + 1]
+        if bx > ax and (ay - by) >= min_depth and (ay - by) / (bx - ax) >= steep:
+            rim = ay
+            for j in range(i + 2, len(pts)):
+                (cx, cy), (dx, dy) = pts[j - 1], pts[j]
+                if dx - ax > 80:
+                    break
+                if dx > cx and dy >= rim - 4 and (dy - cy) / (dx - cx) >= steep:
+                    out.append((i, j))
+                    i = j
+                    break
+        i += 1
+    return out
+
+
+def pit_backs(t, look=None, min_depth=3.0):
+    """Dark back walls for the track's pits (any hollow whose walls are steeper than 2 in 1 and
+    deeper than min_depth), drawn behind the ground so a pit shows rock, not the sky behind it.
+    level_scene() adds them to every level."""
+    color = (look or {}).get("fillBottom", PIT_BACK)
+    out = []
+    for i, j in _hollows(t.pts, min_depth):
+        (lx, ly), (rx, ry) = t.pts[i], t.pts[j]
+        floor = t.pts[i:j + 1]
+        verts, tris = band(floor, [ly + (ry - ly) * (x - lx) / (rx - lx) for x, _ in floor])
+        out.append({"name": "PitBack%d" % len(out),
+                    "components": [{"type": "MeshRenderer", "vertices": verts, "triangles": tris,
+                                    "color": color, "sortingLayer": "Terrain", "orderInLayer": -2}]})
+    return out
+
+
 # --- The scene ---------------------------------------------------------------------------------
 
 def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), camera_overrides=None,
@@ -197,7 +314,7 @@ def level_scene(track, coins, finish_x, time_allowed, backdrop, look, extra=(), 
     manager = {"template": "level/LevelManager", "position": [0, SPAWN_HEIGHT, 0]}
     if music:
         manager["overrides"] = {"": {"AudioSource": {"clip": music}}}
-    objs = [manager, rig, ground(track, look)]
+    objs = [manager, rig, ground(track, look)] + pit_backs(track, look)
     objs += list(extra)
     objs.append({"name": "Coins", "children": coin_objects(coins)})
     objs.append({"template": "level/FinishFlag", "position": [round(finish_x, 2), round(track.height_at(finish_x), 2), 0],

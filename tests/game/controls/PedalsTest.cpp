@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "fx/AnimationPlayer.hpp"
 #include "game/controls/ControlsHarness.hpp"
 #include "game/level/LevelHarness.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
+#include "render/Screen.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "ui/Image.hpp"
 #include "ui/PointerEvent.hpp"
+#include "ui/UILayout.hpp"
+#include "ui/UINode.hpp"
 #include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
 #include "vehicle/JumpPedal.hpp"
@@ -361,6 +366,35 @@ TEST_F(PedalsTest, TheBodyReturnsToItsRestPoseAndLookWhenTheChargeEnds) {
     EXPECT_NEAR(body->localEulerZ(), restAngle, 1e-3);
     EXPECT_NEAR(body->localPosition().x, restPosition.x, 1e-6);
     EXPECT_NEAR(body->localPosition().y, restPosition.y, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The level camera keeps the vehicle near the screen's middle row, closest at an orthographic size
+// of 17 (34 units of height); the ground ahead runs at about that row, and a crest a few units
+// over it must not hide behind a pedal.
+TEST_F(PedalsTest, TheBoostButtonStaysClearOfTheGroundAheadAtADesktopsAndAPhonesSize) {
+    constexpr float ClosestViewHeight = 34;
+    constexpr float ClearOver = 3;  // world units over the vehicle's row that stay in view
+    const int width = Screen::width, height = Screen::height;
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        Screen::width = w;
+        Screen::height = hgt;
+        auto& layout = h.scene().service<UILayout>();
+        layout.compute(w, hgt);
+        for (const char* path : {"GameCanvas/Pedals/BoostMeter", "GameCanvas/Pedals/BoostTrack"}) {
+            const UINode* n = layout.node(h.find(path));
+            ASSERT_NE(n, nullptr) << path;
+            SDL_Rect r = n->screenBounds();
+            float clearRow = hgt / 2.0f - ClearOver * hgt / ClosestViewHeight;
+            EXPECT_LE(r.y + r.h, clearRow) << path << " at " << w << "x" << hgt;
+            EXPECT_GE(r.y, 0) << path << " stays on the screen";
+        }
+    }
+    Screen::width = width;
+    Screen::height = height;
 }
 
 }  // namespace

@@ -78,8 +78,8 @@ TEST(FinishAndBootstrapTest, ThePayoutStaysWithinAnInt) {
          50, INT_MAX - 100},
         {"a coin worth the whole range", [](engine::Store& s) { s.setInt("GoldCount", 100); },
          INT_MAX, 100},
-        {"a balance below zero", [](engine::Store& s) { s.setInt("GoldCount", -100000); }, 50,
-         -100000},
+        // A balance is never below 0: one saved so reads as 0, and the payout adds to that.
+        {"a balance below zero", [](engine::Store& s) { s.setInt("GoldCount", -100000); }, 50, 0},
         {"gold saved as text", [](engine::Store& s) { s.setString("GoldCount", "1234"); }, 50,
          1234},
     };

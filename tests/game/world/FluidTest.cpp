@@ -1,5 +1,6 @@
 // Spring-column fluid surfaces: the columns on their own, and mud and water pools in a scene with
 // their cells, triggers, splashes, the loss and the pause.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,49 @@ TEST(FluidTest, APauseFreezesTheSurfaceAndItsSplashAndALoadForgetsThem) {
     EXPECT_EQ(engine::SceneEvents::of(s.h.scene()).count("mudSplash"), 0);
     EXPECT_EQ(engine::SceneEvents::of(s.h.scene()).count("particles"), 0);
     for (float v : s.h.find("Mud")->get<game::Mud>()->columns().velocities) EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The ground of PoolInPit.json under x.
+float pitGround(float x) {
+    if (x <= 0 || x >= 20) return 0;
+    if (x < 4) return -x;
+    if (x > 16) return x - 20;
+    return -4;
+}
+
+TEST(FluidTest, APoolFillsThePitUnderItAndEndsWhereItsWallsRiseOutOfIt) {
+    LevelHarness h;
+    ASSERT_TRUE(h.loadFixture("PoolInPit.json"));
+    h.frame();
+    auto* mud = h.find("Mud")->get<game::Mud>();
+    const FluidColumns& c = mud->columns();
+    ASSERT_EQ(c.nodeCount(), 21);
+    const float top = -0.5f, bottom = -5.2f;  // Bot: 4.7 under the pool object
+    for (int i = 0; i < c.nodeCount(); ++i) {
+        float x = c.xpositions[i], ground = pitGround(x);
+        bool dry = ground >= top;
+        EXPECT_EQ(mud->dry(i), dry) << "node " << i;
+        // Wet: down past the ground's top band, never past the bottom; dry: nothing under it.
+        float expected = dry ? top : std::max(bottom, ground - game::FluidSurface::BedCover);
+        EXPECT_NEAR(mud->bed()[i], expected, 1e-3) << "node " << i;
+    }
+    // The cells stand on that bed; a cell next to a dry node narrows to a point there.
+    for (std::size_t i = 0; i < mud->meshes.size(); ++i) {
+        const auto& v = mud->meshes[i]->mesh.vertices;
+        EXPECT_NEAR(v[2].y, mud->bed()[i], 1e-4) << "cell " << i;
+        EXPECT_NEAR(v[3].y, mud->bed()[i + 1], 1e-4) << "cell " << i;
+        if (mud->dry(int(i + 1))) EXPECT_FLOAT_EQ(v[1].y, v[3].y) << "cell " << i;
+    }
+    // The surface line stops at the last wet nodes instead of running into the ground.
+    const auto& line = mud->Body->points;
+    EXPECT_FLOAT_EQ(line.front().x, 1);
+    EXPECT_FLOAT_EQ(line.back().x, 19);
+    EXPECT_FLOAT_EQ(line[1].x, 1);
+    EXPECT_FLOAT_EQ(line[10].x, 10);
 }
 
 }  // namespace
