@@ -98,11 +98,15 @@ void menuIdle(const std::string& renderer, double seconds) {
         renderer.c_str(), percent, seconds, u.peakMb, percent < 10 ? "within" : "OVER");
 }
 
+// --interpolation off: the A/B of drawing between physics steps.
+std::string interpolation = "on";
+
 Usage play(const std::string& renderer, const std::string& size, int frames) {
     // Each frame a 60th of a second of game time however fast the loop runs, so both renderers
     // (and runs with and without a frame limiter) do the same game work per frame.
     Run r = start(renderer, {"--scene", "F0", "--hold", "gas", "--size", size, "--frames",
-                             std::to_string(frames), "--fixed-frame-time", "0.0166667"});
+                             std::to_string(frames), "--fixed-frame-time", "0.0166667",
+                             "--interpolation", interpolation});
     return finish(r);
 }
 
@@ -125,13 +129,15 @@ void playFrame(const std::string& renderer, const std::string& size, double goal
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --menu-seconds S of idle menu measured (= 10); --only software|accelerated.
+    // --menu-seconds S of idle menu measured (= 10, 0 skips it); --only software|accelerated;
+    // --interpolation on|off for the play frames.
     double seconds = 10;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--menu-seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         if (a == "--only" && i + 1 < argc) only = argv[++i];
+        if (a == "--interpolation" && i + 1 < argc) interpolation = argv[++i];
     }
     if (!std::getenv("DISPLAY")) {
         std::printf("skipped (no display; run under xvfb-run -a)\n");
@@ -142,7 +148,7 @@ int main(int argc, char** argv) {
             .string();
     for (const char* renderer : {"software", "accelerated"}) {
         if (!only.empty() && only != renderer) continue;
-        menuIdle(renderer, seconds);
+        if (seconds > 0) menuIdle(renderer, seconds);  // 0: the play frames only
         bool software = std::string(renderer) == "software";
         playFrame(renderer, "1280x720", software ? 3 : 0);
         playFrame(renderer, "2340x1080", software ? 6 : 0);

@@ -209,6 +209,14 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, v)) return false;
             if (!isRendererChoice(v)) return refuse(a, v, "software, accelerated or auto");
             o.renderer = v;
+        } else if (a == "--interpolation") {
+            if (!value(i, a, v)) return false;
+            if (v != "on" && v != "off") return refuse(a, v, "on or off");
+            o.interpolate = v == "on";
+        } else if (a == "--max-fps") {
+            if (!value(i, a, v)) return false;
+            if (v != "0" && v != "30" && v != "60") return refuse(a, v, "30, 60 or 0");
+            o.maxFps = std::stoi(v);
         } else if (a == "--size") {
             if (!value(i, a, v)) return false;
             if (!parseSize(v, o.width, o.height))
@@ -303,6 +311,7 @@ int loop(Engine& engine, const AppOptions& o) {
     if (paced) {
         pacer.setRefreshRate(display->display().refreshRate());
         pacer.setVsync(display->display().vsyncClaimed());
+        pacer.setFrameCap(o.maxFps >= 0 ? o.maxFps : o.storedMaxFps);
     }
     Uint64 last = SDL_GetPerformanceCounter();
     double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
@@ -346,6 +355,7 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
         o.height = *stored.height;
     }
     if (stored.fullscreen) o.fullscreen = *stored.fullscreen;
+    if (stored.maxFps) o.storedMaxFps = *stored.maxFps;
 }
 #endif
 
@@ -373,6 +383,7 @@ bool start(Run& run) {
         platform::setDryRun(true);
         ads::AdService::instance().setAutoClose(AppSettings::get().ads.headlessAutoCloseSeconds);
     }
+    DrawnPoses::enabled = o.interpolate;
     run.engine = std::make_unique<Engine>(*run.content);
     Engine& engine = *run.engine;
     engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));

@@ -25,7 +25,10 @@ struct AppOptions {
     bool fullscreen = false;
     std::string windowSettingsFile;  // where a window remembers itself; empty: headless
     std::string screenshot;
-    std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
+    std::string renderer;     // "software", "accelerated" or "auto"; empty: the setting's choice
+    bool interpolate = true;  // draw what moves in physics steps between them (DrawnPoses)
+    int maxFps = -1;          // --max-fps: 30, 60 or 0 (the refresh rate); -1: the setting's
+    int storedMaxFps = 0;     // the player's setting (settings.json in the data folder)
     std::vector<InputScript::Step> script;  // --keys and --pad, in frame order
     std::vector<DragScript::Drag> drags;    // --drag, in command-line order
     // Options the game declared, in command-line order; an option may repeat (--store).

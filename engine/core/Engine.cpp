@@ -81,6 +81,7 @@ bool Engine::swapScene(const std::string& name) {
     }
     scene_ = std::move(next);
     accumulator_ = 0;
+    Time::stepFraction = 0;
     for (auto& s : systems_) s->sceneLoaded(*scene_);
     for (auto& hook : loadedHooks_) hook(*scene_);
     return true;
@@ -97,12 +98,27 @@ void Engine::runFixedSteps() {
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         scene_->runStarts();
+        scene_->drawnPoses().stepBegins();
         scene_->fixedUpdate();
         for (auto& s : systems_) s->physicsStep(*scene_, Time::fixedDeltaTime);
+        scene_->drawnPoses().stepEnded();
         Time::inFixedStep = false;
     }
     if (steps == MaxStepsPerFrame) accumulator_ = std::min(accumulator_, step);
     if (accumulator_ < 0) accumulator_ = 0;
+    Time::stepFraction = static_cast<float>(std::min(1.0, accumulator_ / step));
+}
+
+void Engine::draw() {
+    DrawnPoses& drawn = scene_->drawnPoses();
+    drawn.apply(Time::stepFraction);
+    // The step poses come back even when a drawing throws.
+    struct Restore {
+        DrawnPoses& drawn;
+        ~Restore() { drawn.restore(); }
+    } restore{drawn};
+    drawn.runWhileDrawn();
+    for (auto& s : systems_) s->render(*scene_);
 }
 
 void Engine::frame(float realDelta) {
@@ -114,7 +130,7 @@ void Engine::frame(float realDelta) {
     if (standStill_ && standStill_()) {
         for (auto& s : systems_) s->beginFrame(*scene_);
         for (auto& s : systems_) s->endFrame(*scene_);
-        for (auto& s : systems_) s->render(*scene_);
+        draw();
         return;
     }
     Time::deltaTime = realDelta * Time::timeScale;
@@ -134,7 +150,7 @@ void Engine::frame(float realDelta) {
     scene_->tickTimers();
     for (auto& s : systems_) s->endFrame(*scene_);
     scene_->flushDestroyed();
-    for (auto& s : systems_) s->render(*scene_);
+    draw();
     ++Time::frameCount;
     if (!pendingScene_.empty()) swapScene(std::exchange(pendingScene_, {}));
 }

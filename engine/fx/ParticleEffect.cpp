@@ -1,11 +1,17 @@
 #include "fx/ParticleEffect.hpp"
 
+#include "core/Scene.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "core/ContentError.hpp"
+<<<<<<< HEAD
 #include "core/Excerpt.hpp"
+=======
+#include "core/Scene.hpp"
+>>>>>>> motion
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
@@ -163,13 +169,18 @@ void ParticleEffect::emitOne() {
             break;
         }
     }
-    float turn = shape.rotation + (worldSpace ? object().eulerZ() : 0);
+    // Born where the emitter is drawn, so a stream from a moving exhaust stays even between
+    // physics steps.
+    Vec3 at, s;
+    Quat q;
+    if (worldSpace) scene().drawnPoses().worldFrame(object(), at, q, s);
+    const float angle = worldSpace ? q.zDegrees() : 0;
+    float turn = shape.rotation + angle;
     offset = rotated(offset, shape.rotation);
     dir = rotated(dir, turn);
     if (worldSpace) {
-        Vec3 s = object().lossyScale();
-        offset = rotated({offset.x * s.x, offset.y * s.y}, object().eulerZ());
-        p.position = object().position().xy() + offset;
+        offset = rotated({offset.x * s.x, offset.y * s.y}, angle);
+        p.position = at.xy() + offset;
     } else {
         p.position = offset;
     }

@@ -215,6 +215,7 @@ void RigidBody::setPosition(Vec2 p) {
     if (!finite(p)) return refuse(*this, "position");
     Vec3 old = object().position();
     object().setPosition({p.x, p.y, old.z});
+    object().scene().drawnPoses().teleported(object());
     if (!body_) return;
     body_->SetTransform(toB2(p), body_->GetAngle());
     placed();
@@ -233,6 +234,7 @@ float RigidBody::rotation() const {
 void RigidBody::setRotation(float deg) {
     if (!finite(deg)) return refuse(*this, "rotation");
     object().setRotation(Quat::fromZ(deg));
+    object().scene().drawnPoses().teleported(object());
     if (!body_) return;
     body_->SetTransform(body_->GetPosition(), deg * Deg2Rad);
     placed();

@@ -42,12 +42,21 @@ std::optional<int> readSize(const nlohmann::json& window, const std::string& fil
         "; ignored");
     return std::nullopt;
 }
+
+std::optional<int> readMaxFps(const nlohmann::json& doc, const std::string& file) {
+    if (!doc.contains("maxFps")) return std::nullopt;
+    const nlohmann::json& v = doc["maxFps"];
+    if (v.is_number_integer() && (v == 0 || v == 30 || v == 60)) return v.get<int>();
+    log("settings: " + file + ": maxFps: " + v.dump() + " is not 30, 60 or 0; ignored");
+    return std::nullopt;
+}
 }  // namespace
 
 WindowSettings WindowSettings::load(const std::string& file) {
     WindowSettings s;
     bool present = false;
     nlohmann::json doc = readFile(file, present);
+    if (present) s.maxFps = readMaxFps(doc, file);
     if (!present || !doc.contains("window")) return s;
     const nlohmann::json& window = doc["window"];
     if (!window.is_object()) {

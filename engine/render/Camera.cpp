@@ -14,6 +14,11 @@ void Camera::fields(FieldVisitor& v) {
     v("backgroundGradient", backgroundGradient);
 }
 
+// A zoom eased in physics steps is drawn between them, as the camera's own moves are.
+void Camera::awake() {
+    scene().drawnPoses().blend(*this, orthographicSize);
+}
+
 Camera* Camera::main(const Scene& scene) {
     if (SceneObject* tagged = scene.findWithTag("MainCamera"))
         if (auto* c = tagged->get<Camera>(); c && c->isActiveAndEnabled()) return c;

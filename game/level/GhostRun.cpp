@@ -1,5 +1,6 @@
 #include "level/GhostRun.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -132,12 +133,19 @@ float GhostRun::driveTime() const {
     return static_cast<float>(steps_) * engine::Time::fixedDeltaTime;
 }
 
+// The live vehicle is drawn between its last two step poses; the ghost keeps level with it.
+float GhostRun::drawnDriveTime() const {
+    if (!engine::DrawnPoses::enabled || steps_ == 0) return driveTime();
+    const float behind = 1 - std::clamp(engine::Time::stepFraction, 0.0f, 1.0f);
+    return std::max(0.0f, driveTime() - behind * engine::Time::fixedDeltaTime);
+}
+
 // --- Each frame -------------------------------------------------------------------------------
 
 void GhostRun::update() {
     if (!begun_) return;
     if (best_) {
-        car_.place(best_->ghost, driveTime());
+        car_.place(best_->ghost, drawnDriveTime());
         car_.setShown(shown_);
     }
     if (decided_) return;

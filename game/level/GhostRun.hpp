@@ -47,6 +47,8 @@ class GhostRun : public engine::Behaviour {
     static GhostRun* current() { return current_.get(); }
     // Game time of the drive: the physics steps since the level was loaded.
     float driveTime() const;
+    // The drive's time at the pose the live vehicle is drawn at this frame.
+    float drawnDriveTime() const;
     // The least time in which this level can be won from where the vehicle started (0 until the
     // first physics step): a stored best below it cannot be a real drive.
     float leastSeconds() const { return least_; }

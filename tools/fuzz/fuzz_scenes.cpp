@@ -153,9 +153,10 @@ int runChild(const std::string& root, const std::string& scene, const std::strin
     // Every frame is drawn (a headless run draws only for a screenshot), on a small screen: the
     // damaged sizes reach the renderer too.
     std::string shotArg = dataDir + "/shot.png";
-    std::vector<const char*> args = {"torque-trails", "--scene",    sceneArg.c_str(), "--frames",
-                                     framesArg.c_str(), "--data-dir", dataArg.c_str(), "--size",
-                                     "320x180",         "--screenshot", shotArg.c_str()};
+    std::vector<const char*> args = {"torque-trails", "--scene",         sceneArg.c_str(),
+                                     "--frames",      framesArg.c_str(), "--data-dir",
+                                     dataArg.c_str(), "--size",          "320x180",
+                                     "--screenshot",  shotArg.c_str()};
     if (!windowed) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (const char* a : args) argv.push_back(const_cast<char*>(a));

@@ -109,4 +109,33 @@ TEST_F(Folder, ADeepOrHugeStoredValueNeitherStopsTheStartNorFloodsTheLog) {
     }
 }
 
+// The player's frame cap sits beside the window and outlives the window's own saves.
+TEST_F(Folder, TheFrameCapIsThirtySixtyOrNoneAndSurvivesTheWindowsSave) {
+    struct Case {
+        const char* stored;
+        std::optional<int> cap;
+        const char* says;
+    } cases[] = {{R"({"maxFps": 30})", 30, nullptr},
+                 {R"({"maxFps": 60, "window": {"fullscreen": true}})", 60, nullptr},
+                 {R"({"maxFps": 0})", 0, nullptr},
+                 {R"({"maxFps": 45})", {}, "maxFps: 45"},
+                 {R"({"maxFps": "30"})", {}, "maxFps"},
+                 {R"({"maxFps": 30.5})", {}, "maxFps"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        write(c.stored);
+        enginetest::LogCapture log;
+        EXPECT_EQ(WindowSettings::load(file).maxFps, c.cap);
+        EXPECT_EQ(log.lines.size(), c.says ? 1u : 0u);
+        if (c.says && !log.lines.empty())
+            EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
+    write(R"({"maxFps": 30})");
+    WindowSettings s;
+    s.width = 800;
+    s.height = 600;
+    ASSERT_TRUE(s.save(file));
+    EXPECT_EQ(WindowSettings::load(file).maxFps, 30);
+}
+
 }  // namespace

@@ -203,6 +203,9 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         {"--click Play,,F0", "--click"},
         {"--keys 9223372036854775807:Tab", "--keys"},
         {"--pad 9223372036854775807:a", "--pad"},
+        {"--interpolation yes", "--interpolation"},
+        {"--max-fps 45", "--max-fps"},
+        {"--max-fps 30.0", "--max-fps"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args);
@@ -212,7 +215,8 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         EXPECT_TRUE(r.report.is_null());  // refused before the game ran
     }
     auto good = runGame(
-        "--frames 2 --fixed-frame-time 0.02 --size 320x200 --renderer software --data-dir " +
+        "--frames 2 --fixed-frame-time 0.02 --size 320x200 --renderer software --interpolation "
+        "off --max-fps 30 --data-dir " +
         dir.str());
     EXPECT_EQ(good.exitCode, 0) << good.errors;
 }
@@ -243,6 +247,29 @@ TEST(AppProcessTest, TheLargestSizeIsDrawn) {
     ASSERT_TRUE(pngSize(shot, width, height));
     EXPECT_EQ(width, 8192);
     EXPECT_EQ(height, 8192);
+}
+
+// The report's vehicle: its physics pose, and where the last frame drew it (at 60 frames a
+// second, a share of a step behind; with drawing between steps off, at the step).
+TEST(AppProcessTest, TheVehicleReportsWhereItWasDrawnBesideItsPhysicsPose) {
+    TempDir dir;
+    for (const char* mode : {"on", "off"}) {
+        SCOPED_TRACE(mode);
+        auto r = runGame(std::string("--scene FlatTrack --hold gas --frames 100 ") +
+                         "--fixed-frame-time 0.0166667 --report --interpolation " + mode +
+                         " --data-dir " + dir.str());
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const auto& v = r.report["vehicle"];
+        const float x = v["x"], drawn = v["drawnX"], vx = v["vx"];
+        ASSERT_GT(vx, 5);
+        if (std::string(mode) == "off") {
+            EXPECT_EQ(drawn, x);
+            EXPECT_EQ(v["drawnY"], v["y"]);
+        } else {
+            EXPECT_LT(drawn, x);
+            EXPECT_GT(drawn, x - vx * 0.02f * 1.01f) << "within a step of its physics pose";
+        }
+    }
 }
 
 TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -48,24 +48,29 @@ TEST(GhostPlaybackTest, AStoredDriveIsDrawnAtItsSamplesFrameByFrameAsPicturesOnl
     const GhostTrack drive = madeUpDrive(1500);
     h.store().setRecord(bestruns::recordKey("F0", "Jeep"), {drive.duration(), drive.encode()});
     ASSERT_TRUE(h.load("F0"));
-    // Frames of uneven length run one or two physics steps each.
+    // Frames of uneven length run one or two physics steps each and end between steps: the
+    // ghost keeps level with the live vehicle, drawn a share of a step behind its last step.
+    int between = 0;
     for (int f = 0; f < 120; ++f) {
         h.engine().frame(f % 3 == 0 ? 0.03f : 0.02f);
         GhostRun* run = GhostRun::current();
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(run->car().built());
-        const float t = run->driveTime();
-        const auto sample = static_cast<std::size_t>(std::lround(t / 0.02f));
+        const float t = run->drawnDriveTime();
+        EXPECT_LE(t, run->driveTime()) << "frame " << f;
+        EXPECT_GE(t, run->driveTime() - 0.02f - 1e-5f) << "frame " << f;
+        between += std::fabs(std::remainder(t, 0.02f)) > 0.005f;
         for (int part = 0; part < 3; ++part) {
             const engine::SceneObject* drawn = run->car().part(part);
             ASSERT_NE(drawn, nullptr);
-            const GhostPose want = drive.sample(sample, part);
+            const GhostPose want = drive.at(t, part);
             EXPECT_NEAR(drawn->position().x, want.x, 1e-3) << "frame " << f << " part " << part;
             EXPECT_NEAR(drawn->position().y, want.y, 1e-3) << "frame " << f << " part " << part;
             EXPECT_NEAR(std::remainder(drawn->eulerZ() - want.angle, 360.0f), 0, 0.05)
                 << "frame " << f << " part " << part;
         }
     }
+    EXPECT_GT(between, 20) << "frames ending half way through a step draw it between samples";
     // Past its end the ghost waits at its last sample.
     h.frames(1500);
     EXPECT_NEAR(GhostRun::current()->car().part(0)->position().x, drive.sample(1499, 0).x, 1e-3);
