@@ -1,17 +1,12 @@
 #include "fx/ParticleEffect.hpp"
 
-#include "core/Scene.hpp"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "core/ContentError.hpp"
-<<<<<<< HEAD
 #include "core/Excerpt.hpp"
-=======
 #include "core/Scene.hpp"
->>>>>>> motion
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
