@@ -108,11 +108,15 @@ void menuIdle(const std::string& renderer, double seconds) {
         renderer.c_str(), percent, seconds, u.peakMb, percent < 10 ? "within" : "OVER");
 }
 
+// --interpolation off: the A/B of drawing between physics steps.
+std::string interpolation = "on";
+
 Usage play(const std::string& renderer, const std::string& size, int frames) {
     // Each frame a 60th of a second of game time however fast the loop runs, so both renderers
     // (and runs with and without a frame limiter) do the same game work per frame.
     Run r = start(renderer, {"--scene", "F0", "--hold", "gas", "--size", size, "--frames",
-                             std::to_string(frames), "--fixed-frame-time", "0.0166667"});
+                             std::to_string(frames), "--fixed-frame-time", "0.0166667",
+                             "--interpolation", interpolation});
     return finish(r);
 }
 
@@ -235,10 +239,11 @@ void levelTable(const std::vector<std::string>& levels, const std::string& rende
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --menu-seconds S of idle menu measured (= 10); --only software|accelerated. --levels
-    // [F0,D8,...] prints the table of race levels instead (all of them without a list), with
-    // --renderer NAME (= software), --size WxH (= both sizes) and --frames N (= 360). --startup
-    // prints the time to the first menu frame instead.
+    // --menu-seconds S of idle menu measured (= 10, 0 skips it); --only software|accelerated;
+    // --interpolation on|off for the play frames. --levels [F0,D8,...] prints the table of race
+    // levels instead (all of them without a list), with --renderer NAME (= software), --size WxH
+    // (= both sizes) and --frames N (= 360). --startup prints the time to the first menu frame
+    // instead.
     double seconds = 10;
     std::string only, levelList, renderer = "software", size;
     bool levels = false, startup = false;
@@ -248,6 +253,7 @@ int main(int argc, char** argv) {
         bool more = i + 1 < argc;
         if (a == "--menu-seconds" && more) seconds = std::atof(argv[++i]);
         if (a == "--only" && more) only = argv[++i];
+        if (a == "--interpolation" && more) interpolation = argv[++i];
         if (a == "--renderer" && more) renderer = argv[++i];
         if (a == "--size" && more) size = argv[++i];
         if (a == "--frames" && more) frames = std::max(120, std::atoi(argv[++i]));
@@ -283,7 +289,7 @@ int main(int argc, char** argv) {
     }
     for (const char* r : {"software", "accelerated"}) {
         if (!only.empty() && only != r) continue;
-        menuIdle(r, seconds);
+        if (seconds > 0) menuIdle(r, seconds);  // 0: the play frames only
         bool software = std::string(r) == "software";
         playFrame(r, "1280x720", software ? 3 : 0);
         playFrame(r, "2340x1080", software ? 6 : 0);

@@ -18,6 +18,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
+#include "core/Excerpt.hpp"
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
@@ -40,6 +41,7 @@ namespace {
 struct GameOption {
     std::function<void(Engine&, const std::string&)> apply;
     bool takesValue = true;
+    OptionCheck check;
 };
 std::map<std::string, GameOption>& gameOptions() {
     static std::map<std::string, GameOption> o;
@@ -117,7 +119,7 @@ std::string chosenRenderer(const AppOptions& o, const std::string& settingsFile)
     if (!o.renderer.empty()) return o.renderer;
     const std::string& setting = AppSettings::get().renderer;
     if (isRendererChoice(setting)) return setting;
-    log("settings: " + settingsFile + ": renderer: unknown renderer '" + setting +
+    log("settings: " + settingsFile + ": renderer: unknown renderer '" + excerpt(setting) +
         "' (software, accelerated, auto); using auto");
     return "auto";
 }
@@ -147,14 +149,14 @@ std::string defaultDataDir() {
 
 }  // namespace
 
-void addGameOption(const std::string& name,
-                   std::function<void(Engine&, const std::string&)> apply) {
-    gameOptions()[name] = {std::move(apply)};
+void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply,
+                   OptionCheck check) {
+    gameOptions()[name] = {std::move(apply), true, std::move(check)};
 }
 
 void addGameFlag(const std::string& name, std::function<void(Engine&)> apply) {
-    gameOptions()[name] = {[apply = std::move(apply)](Engine& e, const std::string&) { apply(e); },
-                           false};
+    gameOptions()[name] = {
+        [apply = std::move(apply)](Engine& e, const std::string&) { apply(e); }, false, {}};
 }
 
 void setHeadlessStop(std::function<bool()> done) {
@@ -208,6 +210,14 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(i, a, v)) return false;
             if (!isRendererChoice(v)) return refuse(a, v, "software, accelerated or auto");
             o.renderer = v;
+        } else if (a == "--interpolation") {
+            if (!value(i, a, v)) return false;
+            if (v != "on" && v != "off") return refuse(a, v, "on or off");
+            o.interpolate = v == "on";
+        } else if (a == "--max-fps") {
+            if (!value(i, a, v)) return false;
+            if (v != "0" && v != "30" && v != "60") return refuse(a, v, "30, 60 or 0");
+            o.maxFps = std::stoi(v);
         } else if (a == "--size") {
             if (!value(i, a, v)) return false;
             if (!parseSize(v, o.width, o.height))
@@ -220,8 +230,16 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!InputScript::parse(v, a == "--pad", steps, why))
                 return refuse(a, v, "FRAME:ACTION steps (" + why + ")");
             o.script.insert(o.script.end(), steps.begin(), steps.end());
+        } else if (a == "--drag") {
+            if (!value(i, a, v)) return false;
+            DragScript::Drag drag;
+            std::string why;
+            if (!DragScript::parse(v, drag, why)) return refuse(a, v, why);
+            o.drags.push_back(drag);
         } else if (gameOptions().count(a)) {
-            if (gameOptions()[a].takesValue && !value(i, a, v)) return false;
+            const GameOption& option = gameOptions()[a];
+            if (option.takesValue && !value(i, a, v)) return false;
+            if (option.check && !option.check(v, error)) return false;
             o.extra.emplace(a, v);
         } else {
             error = "unknown option '" + a + "'";
@@ -299,6 +317,7 @@ int loop(Engine& engine, const AppOptions& o) {
     if (paced) {
         pacer.setRefreshRate(display->display().refreshRate());
         pacer.setVsync(display->display().vsyncClaimed());
+        pacer.setFrameCap(o.maxFps >= 0 ? o.maxFps : o.storedMaxFps);
     }
     Uint64 last = SDL_GetPerformanceCounter(), started = last;
     double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
@@ -347,6 +366,7 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
         o.height = *stored.height;
     }
     if (stored.fullscreen) o.fullscreen = *stored.fullscreen;
+    if (stored.maxFps) o.storedMaxFps = *stored.maxFps;
 }
 #endif
 
@@ -375,11 +395,19 @@ bool start(Run& run) {
         platform::setDryRun(true);
         ads::AdService::instance().setAutoClose(AppSettings::get().ads.headlessAutoCloseSeconds);
     }
+    DrawnPoses::enabled = o.interpolate;
     run.engine = std::make_unique<Engine>(*run.content);
     Engine& engine = *run.engine;
     engine.addSystem(std::make_unique<PlatformSystem>(run.store.get()));
     // Before the display, which reads the events it sends in the same frame.
     if (!o.script.empty()) engine.addSystem(std::make_unique<InputScript>(o.script));
+    if (!o.drags.empty()) {
+        auto drags = std::make_unique<DragScript>(o.drags);
+        DragScript* script = drags.get();
+        engine.addSystem(std::move(drags));
+        holdHeadlessRun([script] { return !script->done(); });
+        addHeadlessStop([script] { return script->done(); });
+    }
     engine.setStandStill([] { return ads::AdService::instance().appPaused(); });
     installModules(engine, o);
     engine.onSceneLoaded([store = run.store.get()](Scene&) { store->checkpoint(); });

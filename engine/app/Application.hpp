@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DragScript.hpp"
 #include "app/InputScript.hpp"
 
 namespace engine {
@@ -24,8 +25,12 @@ struct AppOptions {
     bool fullscreen = false;
     std::string windowSettingsFile;  // where a window remembers itself; empty: headless
     std::string screenshot;
-    std::string renderer;  // "software", "accelerated" or "auto"; empty: the setting's choice
+    std::string renderer;     // "software", "accelerated" or "auto"; empty: the setting's choice
+    bool interpolate = true;  // draw what moves in physics steps between them (DrawnPoses)
+    int maxFps = -1;          // --max-fps: 30, 60 or 0 (the refresh rate); -1: the setting's
+    int storedMaxFps = 0;     // the player's setting (settings.json in the data folder)
     std::vector<InputScript::Step> script;  // --keys and --pad, in frame order
+    std::vector<DragScript::Drag> drags;    // --drag, in command-line order
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
 };
@@ -33,8 +38,13 @@ struct AppOptions {
 // Parses the developer options; returns false with a message for a bad command line.
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 
+// Whether an option's value is one it can take; false with the reason in `error`.
+using OptionCheck = std::function<bool(const std::string& value, std::string& error)>;
 // The game declares its own options (e.g. "--hold") and acts on them once the engine exists.
-void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply);
+// `check` is asked with the rest of the command line, so a value the option cannot take is
+// refused like any other option's, before anything runs.
+void addGameOption(const std::string& name, std::function<void(Engine&, const std::string&)> apply,
+                   OptionCheck check = {});
 // An option of the game that takes no value (e.g. "--autopilot").
 void addGameFlag(const std::string& name, std::function<void(Engine&)> apply);
 // Headless runs with no --frames stop when this says the run is over (the game knows when).

@@ -1,6 +1,7 @@
 #include "app/FramePacer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace engine {
@@ -101,6 +102,18 @@ FramePacer::FramePacer(Clock clock) : clock_(std::move(clock)) {}
 
 void FramePacer::setRefreshRate(double hz) {
     refreshPeriod_ = 1.0 / (hz > 0 ? hz : 60);
+    fitCap();
+}
+
+void FramePacer::setFrameCap(double hz) {
+    cap_ = hz > 0 ? hz : 0;
+    fitCap();
+}
+
+void FramePacer::fitCap() {
+    // The tolerance keeps a 60 Hz display capped at 60 (59.94 Hz reported as 60) at every refresh.
+    const double refreshes = cap_ > 0 ? 1.0 / (refreshPeriod_ * cap_) : 1;
+    refreshesPerFrame_ = std::max(1, int(std::ceil(refreshes - 0.01)));
 }
 
 void FramePacer::setVsync(bool claimed) {
@@ -109,7 +122,8 @@ void FramePacer::setVsync(bool claimed) {
 }
 
 double FramePacer::period(bool idle) const {
-    return idle ? std::max(refreshPeriod_, 1.0 / idleRate_) : refreshPeriod_;
+    const double play = refreshPeriod_ * refreshesPerFrame_;
+    return idle ? std::max(play, 1.0 / idleRate_) : play;
 }
 
 double FramePacer::longestFrameTime(bool idle) const {
@@ -133,7 +147,12 @@ void FramePacer::endFrame(bool idle, bool drawn) {
     }
     lastEnd_ = now;
     idleRate_ = now < livelyUntil_ ? IdleRate : budget_.rate(IdleRate);
-    if (limiter_ || idle) {
+    if (!limiter_ && !idle && refreshesPerFrame_ > 1) {
+        // Presenting waits for the refresh: waking a refresh before the one this frame is due
+        // at leaves the frame time to be drawn and shown on it.
+        deadline_ = now;
+        clock_.sleep((refreshesPerFrame_ - 1) * refreshPeriod_ - WaitMargin);
+    } else if (limiter_ || idle) {
         double p = period(idle);
         // Deadlines follow one another, so a wait that oversleeps a little is made up by the
         // next; after a stall the pacer starts afresh instead of rushing frames to catch up.

@@ -34,6 +34,12 @@ class FramePacer {
     // Whether the renderer presents in step with the refresh. A claim the frames disprove
     // (presenting takes no time at all) turns the pacer's own limiter on.
     void setVsync(bool claimed);
+    // At most this many frames a second in play (30 or 60 saves a battery); 0: the refresh rate.
+    // A frame then lasts a whole number of refreshes, the fewest that keep within the cap, so
+    // every frame shows for as long as the last (a 144 Hz display capped at 60 runs at 48).
+    void setFrameCap(double hz);
+    // Refreshes each frame in play is shown for.
+    int refreshesPerFrame() const { return refreshesPerFrame_; }
 
     // Called once the frame is presented, or found unchanged and not drawn; waits until the next
     // may start. `idle`: a menu or a paused screen.
@@ -62,11 +68,14 @@ class FramePacer {
 
   private:
     void noteFrameLength(double seconds);
+    void fitCap();
     void waitIdle(double seconds);
 
     Clock clock_;
     DrawBudget budget_;
     double refreshPeriod_ = 1.0 / 60;
+    double cap_ = 0;
+    int refreshesPerFrame_ = 1;
     double idleRate_ = IdleRate;
     bool limiter_ = true;
     int quickFrames_ = 0;

@@ -31,7 +31,9 @@ bool padControl(const std::string& name, Step& step) {
 }
 
 bool wholeNumber(const std::string& text, long& out) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -40,6 +42,10 @@ bool parseStep(std::string item, bool pads, Step& step, std::string& error) {
     auto colon = item.find(':');
     if (colon == std::string::npos || !wholeNumber(item.substr(0, colon), step.frame)) {
         error = "'" + item + "' is not FRAME:ACTION";
+        return false;
+    }
+    if (step.frame > InputScript::MaxFrame) {
+        error = "'" + item + "': frames go up to " + std::to_string(InputScript::MaxFrame);
         return false;
     }
     std::string action = item.substr(colon + 1);

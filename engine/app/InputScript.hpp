@@ -19,6 +19,9 @@ namespace engine {
 class InputScript : public System {
   public:
     static constexpr long TapFrames = 2;
+    // The latest frame a step may name: some nineteen days at 60 frames a second. Frame numbers
+    // past it would only overflow the steps a tap adds.
+    static constexpr long MaxFrame = 100'000'000;
 
     struct Step {
         long frame = 0;

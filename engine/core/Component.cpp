@@ -1,5 +1,6 @@
 #include "core/Component.hpp"
 
+#include "core/Excerpt.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "platform/Log.hpp"
@@ -62,7 +63,7 @@ bool Component::callOperation(const std::string& name) {
     operations(finder);
     if (!finder.found)
         log(std::string(typeName()) + " on '" + (object_ ? object_->path() : "?") +
-            "' has no operation '" + name + "'");
+            "' has no operation '" + excerpt(name) + "'");
     return finder.found;
 }
 

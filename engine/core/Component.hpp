@@ -45,6 +45,9 @@ class Component : public Tracked {
     virtual void fixedUpdate() {}
     virtual void update() {}
     virtual void lateUpdate() {}
+    // Just before drawing, with what moves in fixed steps at its drawn pose; only for components
+    // that asked for it (DrawnPoses::callWhileDrawn).
+    virtual void drawnUpdate() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}

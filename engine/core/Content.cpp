@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "core/ContentError.hpp"
-#include "core/Nesting.hpp"
+#include "core/Excerpt.hpp"
+#include "core/JsonFile.hpp"
 
 namespace engine {
 
@@ -23,14 +24,13 @@ void Content::setDefaultRoot(std::string root) {
 
 Content::Content(std::string root) : root_(std::move(root)) {
     std::string file = root_ + "/scenes/catalogue.json";
-    std::ifstream in(file);
-    if (!in) return;  // an empty catalogue: every scene load is refused
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("scenes") || !doc["scenes"].is_object())
+    if (!fileExists(file)) return;  // an empty catalogue: every scene load is refused
+    nlohmann::json doc = jsonfile::read(file);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_object())
         throw ContentError(file + ": expected {\"scenes\": {\"Name\": \"file.json\"}}");
     for (auto& [name, f] : doc["scenes"].items()) {
         if (!f.is_string() || !isSafeName(f.get<std::string>()))
-            throw ContentError(file + ": scene '" + name + "': bad file name");
+            throw ContentError(file + ": scene '" + excerpt(name) + "': bad file name");
         addScene(name, root_ + "/scenes/" + f.get<std::string>());
     }
 }
@@ -103,38 +103,22 @@ const nlohmann::json& Content::load(const std::string& file) {
 }
 
 nlohmann::json Content::parse(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file + ": cannot open file");
-    // The largest level is under 100 KB. A file of megabytes is broken (a list repeated tens of
-    // thousands of times), and every copy a placement makes of it would stall the frame.
-    constexpr std::uintmax_t MaxBytes = 2 * 1024 * 1024;
-    std::error_code ec;
-    if (std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MaxBytes)
-        throw ContentError(file + ": " + std::to_string(size) +
-                           " bytes; content files are at most " + std::to_string(MaxBytes) +
-                           " bytes");
-    try {
-        nlohmann::json doc = nlohmann::json::parse(in);
-        nesting::checkFile(doc, file);
-        return doc;
-    } catch (const nlohmann::json::exception& e) {
-        // Not only syntax: a number too large for a double (1e999) is an out_of_range error.
-        throw ContentError(file + ": not valid JSON: " + e.what());
-    }
+    return jsonfile::read(file);
 }
 
 const nlohmann::json& Content::sceneJson(const std::string& name) {
-    if (!isKnownScene(name)) throw ContentError("unknown scene '" + name + "'");
+    if (!isKnownScene(name)) throw ContentError("unknown scene '" + excerpt(name) + "'");
     return load(sceneFile(name));
 }
 
 const nlohmann::json& Content::templateJson(const std::string& name) {
-    if (!isSafeName(name)) throw ContentError("bad template name '" + name + "'");
+    if (!isSafeName(name)) throw ContentError("bad template name '" + excerpt(name) + "'");
     return load(templateFile(name));
 }
 
 const nlohmann::json& Content::json(const std::string& relativePath) {
-    if (!isSafeName(relativePath)) throw ContentError("bad content path '" + relativePath + "'");
+    if (!isSafeName(relativePath))
+        throw ContentError("bad content path '" + excerpt(relativePath) + "'");
     return load(path(relativePath));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/Time.hpp"
 #include "platform/Log.hpp"
@@ -46,7 +47,7 @@ const std::string& Engine::activeSceneName() const {
 
 bool Engine::loadScene(const std::string& name) {
     if (!content_.isKnownScene(name)) {
-        log("refused to load scene '" + name + "': not in the scene catalogue");
+        log("refused to load scene '" + excerpt(name) + "': not in the scene catalogue");
         return false;
     }
     pendingScene_ = name;
@@ -55,7 +56,7 @@ bool Engine::loadScene(const std::string& name) {
 
 bool Engine::loadSceneNow(const std::string& name) {
     if (!content_.isKnownScene(name)) {
-        log("refused to load scene '" + name + "': not in the scene catalogue");
+        log("refused to load scene '" + excerpt(name) + "': not in the scene catalogue");
         return false;
     }
     return swapScene(name);
@@ -70,7 +71,7 @@ bool Engine::swapScene(const std::string& name) {
     try {
         SceneLoader::buildScene(*next, content_.sceneJson(name), content_.sceneFile(name));
     } catch (const ContentError& e) {
-        log(std::string("cannot load scene '") + name + "': " + e.what());
+        log(std::string("cannot load scene '") + excerpt(name) + "': " + e.what());
         Time::timeSinceLevelLoad = oldLevelTime;
         return false;
     }
@@ -80,6 +81,7 @@ bool Engine::swapScene(const std::string& name) {
     }
     scene_ = std::move(next);
     accumulator_ = 0;
+    Time::stepFraction = 0;
     for (auto& s : systems_) s->sceneLoaded(*scene_);
     for (auto& hook : loadedHooks_) hook(*scene_);
     return true;
@@ -96,12 +98,27 @@ void Engine::runFixedSteps() {
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         scene_->runStarts();
+        scene_->drawnPoses().stepBegins();
         scene_->fixedUpdate();
         for (auto& s : systems_) s->physicsStep(*scene_, Time::fixedDeltaTime);
+        scene_->drawnPoses().stepEnded();
         Time::inFixedStep = false;
     }
     if (steps == MaxStepsPerFrame) accumulator_ = std::min(accumulator_, step);
     if (accumulator_ < 0) accumulator_ = 0;
+    Time::stepFraction = static_cast<float>(std::min(1.0, accumulator_ / step));
+}
+
+void Engine::draw() {
+    DrawnPoses& drawn = scene_->drawnPoses();
+    drawn.apply(Time::stepFraction);
+    // The step poses come back even when a drawing throws.
+    struct Restore {
+        DrawnPoses& drawn;
+        ~Restore() { drawn.restore(); }
+    } restore{drawn};
+    drawn.runWhileDrawn();
+    for (auto& s : systems_) s->render(*scene_);
 }
 
 void Engine::frame(float realDelta) {
@@ -113,7 +130,7 @@ void Engine::frame(float realDelta) {
     if (standStill_ && standStill_()) {
         for (auto& s : systems_) s->beginFrame(*scene_);
         for (auto& s : systems_) s->endFrame(*scene_);
-        for (auto& s : systems_) s->render(*scene_);
+        draw();
         return;
     }
     Time::deltaTime = realDelta * Time::timeScale;
@@ -133,7 +150,7 @@ void Engine::frame(float realDelta) {
     scene_->tickTimers();
     for (auto& s : systems_) s->endFrame(*scene_);
     scene_->flushDestroyed();
-    for (auto& s : systems_) s->render(*scene_);
+    draw();
     ++Time::frameCount;
     if (!pendingScene_.empty()) swapScene(std::exchange(pendingScene_, {}));
 }

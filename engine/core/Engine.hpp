@@ -48,6 +48,8 @@ class Engine {
   private:
     bool swapScene(const std::string& name);
     void runFixedSteps();
+    // Drawing, with what moves in fixed steps at its drawn pose (see DrawnPoses).
+    void draw();
 
     Content& content_;
     std::unique_ptr<Scene> scene_;

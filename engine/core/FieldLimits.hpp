@@ -4,6 +4,7 @@
 // the file and the object.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/ContentError.hpp"
 #include "core/Math.hpp"
@@ -19,6 +20,12 @@ inline void requireWithin(const std::string& field, float value, float lowest, f
 inline void requireWithin(const std::string& field, Vec2 value, float limit) {
     requireWithin(field, value.x, -limit, limit);
     requireWithin(field, value.y, -limit, limit);
+}
+
+// Every point of a list, the message naming the first one out of bounds (counted from 1).
+inline void requireWithin(const std::string& field, const std::vector<Vec2>& points, float limit) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+        requireWithin(field + " point " + std::to_string(i + 1), points[i], limit);
 }
 
 }  // namespace engine

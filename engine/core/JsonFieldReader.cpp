@@ -7,6 +7,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/Nesting.hpp"
 #include "core/Scene.hpp"
 
@@ -47,7 +48,7 @@ const json* JsonFieldReader::take(const char* name) {
 void JsonFieldReader::checkUnused(const Level& level) const {
     for (auto& [key, v] : level.obj->items())
         if (!level.used.count(key))
-            throw ContentError(where_ + ": field '" + type_ + "." + level.prefix + key +
+            throw ContentError(where_ + ": field '" + type_ + "." + level.prefix + excerpt(key) +
                                "': no such field");
 }
 
@@ -59,7 +60,7 @@ template <class T, class Read>
 void JsonFieldReader::readScalar(const char* name, T& out, Read read, const char* expected) {
     const json* v = take(name);
     if (!v) return;
-    if (!read(*v, out)) fail(name, std::string("expected ") + expected + ", got " + v->dump());
+    if (!read(*v, out)) fail(name, std::string("expected ") + expected + ", got " + excerpt(*v));
 }
 
 namespace {
@@ -221,10 +222,10 @@ TemplateRef JsonFieldReader::readTemplate(const char* name, const json& v) const
     else if (v.is_null())
         return {};
     else
-        fail(name, "expected {\"template\": \"name\"}, got " + v.dump());
+        fail(name, "expected {\"template\": \"name\"}, got " + excerpt(v));
     Content* content = scene_.content();
-    if (!Content::isSafeName(t)) fail(name, "bad template name '" + t + "'");
-    if (content && !content->hasTemplate(t)) fail(name, "unknown template '" + t + "'");
+    if (!Content::isSafeName(t)) fail(name, "bad template name '" + excerpt(t) + "'");
+    if (content && !content->hasTemplate(t)) fail(name, "unknown template '" + excerpt(t) + "'");
     return {t};
 }
 
@@ -247,7 +248,7 @@ void JsonFieldReader::deferRef(const char* name, const json& ref,
         return;
     }
     if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-        fail(name, "expected {\"ref\": \"path\"}, got " + ref.dump());
+        fail(name, "expected {\"ref\": \"path\"}, got " + excerpt(ref));
     std::string path = ref["ref"].get<std::string>();
     std::string field = fieldName(name);
     std::string where = where_;
@@ -263,7 +264,8 @@ void JsonFieldReader::deferRef(const char* name, const json& ref,
         else
             target = scene->find(path);
         if (!target)
-            throw ContentError(where + ": field '" + field + "': unknown reference '" + path + "'");
+            throw ContentError(where + ": field '" + field + "': unknown reference '" +
+                               excerpt(path) + "'");
         set(target, copy);
     }});
 }
@@ -286,6 +288,18 @@ void JsonFieldReader::visit(const char* name, std::vector<ObjectRef>& v) {
 }
 
 namespace {
+// "index" picks among several components of one type (a chassis with two wheel joints): a whole
+// number from 0. The stored value is only ever compared, never counted down (INT64_MIN would wrap).
+bool readIndex(const json& ref, std::uint64_t& out) {
+    out = 0;
+    if (!ref.contains("index")) return true;
+    const json& v = ref["index"];
+    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<std::int64_t>() >= 0))
+        return false;
+    out = v.get<std::uint64_t>();
+    return true;
+}
+
 // Puts the component named in the reference (or the first one of the right type) into the slot.
 std::string assignComponent(SceneObject* target, const json& ref, const ComponentSlot& slot) {
     if (!target) {
@@ -294,25 +308,25 @@ std::string assignComponent(SceneObject* target, const json& ref, const Componen
     }
     if (ref.contains("component")) {
         std::string type = ref["component"].is_string() ? ref["component"].get<std::string>() : "";
-        // "index" picks among several components of one type (a chassis with two wheel joints).
-        std::int64_t index = ref.contains("index") && ref["index"].is_number_integer()
-                                 ? ref["index"].get<std::int64_t>()
-                                 : 0;
+        std::uint64_t index = 0;
+        if (!readIndex(ref, index))
+            return "index " + excerpt(ref["index"]) + " is not a whole number from 0";
         Component* c = nullptr;
+        std::uint64_t seen = 0;
         for (auto& each : target->components())
-            if (type == each->typeName() && index-- == 0) {
+            if (type == each->typeName() && seen++ == index) {
                 c = each.get();
                 break;
             }
         if (!c)
-            return "object '" + target->path() + "' has no component '" + type + "'" +
-                   (ref.contains("index") ? " at index " + ref["index"].dump() : "");
-        if (!slot.assign(c)) return "component '" + type + "' is not of the field's type";
+            return "object '" + excerpt(target->path()) + "' has no component '" + excerpt(type) +
+                   "'" + (ref.contains("index") ? " at index " + excerpt(ref["index"]) : "");
+        if (!slot.assign(c)) return "component '" + excerpt(type) + "' is not of the field's type";
         return {};
     }
     for (auto& c : target->components())
         if (slot.assign(c.get())) return {};
-    return "object '" + target->path() + "' has no component of the field's type";
+    return "object '" + excerpt(target->path()) + "' has no component of the field's type";
 }
 }  // namespace
 

@@ -27,8 +27,18 @@ class Registry {
     std::unique_ptr<Component> create(const std::string& typeName) const;
     std::vector<std::string> typeNames() const;
 
+    // How many components of a type one file (with the templates it places) may build; a type
+    // whose every copy costs the whole world something (a rigid body in Box2D's contact search)
+    // sets one. 0: only the loader's general limits.
+    void limitPerBuild(const std::string& typeName, std::size_t most) { limits_[typeName] = most; }
+    std::size_t mostPerBuild(const std::string& typeName) const {
+        auto it = limits_.find(typeName);
+        return it == limits_.end() ? 0 : it->second;
+    }
+
   private:
     std::map<std::string, Factory> factories_;
+    std::map<std::string, std::size_t> limits_;
 };
 
 // Declares the registered name of a component class: `TT_COMPONENT(MotoPhysics)`.

@@ -313,6 +313,7 @@ void Scene::flushDestroyed() {
     std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     std::erase_if(moved_, [](const SceneObject* o) { return o->destroyed_; });
+    drawn_.forgetDestroyed();
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }
 
@@ -329,6 +330,7 @@ void Scene::discard(const std::vector<SceneObject*>& created) {
     // them by index (the hooks, a teardown) keeps its place.
     dropComponents([&](const Component* c) { return gone.count(c) > 0; });
     std::erase_if(moved_, [&](const SceneObject* o) { return gone.count(o) > 0; });
+    drawn_.forgetDestroyed();
     std::erase_if(objects_, [&](auto& o) { return gone.count(o.get()) > 0; });
 }
 
@@ -345,6 +347,7 @@ void Scene::destroyAll() {
     componentsToDestroy_.clear();
     roots_.clear();
     moved_.clear();
+    drawn_.clear();
     objects_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/DrawnPoses.hpp"
 #include "core/Math.hpp"
 #include "core/SceneObject.hpp"
 
@@ -71,6 +72,11 @@ class Scene {
     void trackMoves() { trackMoves_ = true; }
     void takeMoved(std::vector<SceneObject*>& out);
 
+    // --- Drawn poses --------------------------------------------------------------------------
+    // Where what moves in fixed steps is drawn between them (see DrawnPoses).
+    DrawnPoses& drawnPoses() { return drawn_; }
+    const DrawnPoses& drawnPoses() const { return drawn_; }
+
     // --- Services -----------------------------------------------------------------------------
     template <class T>
     T& service() {
@@ -110,6 +116,7 @@ class Scene {
     friend class ObjectTag;
     friend class Component;
     friend class SceneLoader;
+    friend class DrawnPoses;
     struct Timer {
         Component* owner;
         std::string op;
@@ -161,6 +168,8 @@ class Scene {
     mutable std::unordered_map<std::string, TagAnswer> tagAnswers_;
     std::vector<SceneObject*> moved_;
     std::uint64_t moveRound_ = 1;
+    std::uint64_t objectSerial_ = 0;  // objects made so far
+    DrawnPoses drawn_{*this};
     bool trackMoves_ = false;
 };
 

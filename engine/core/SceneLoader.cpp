@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/JsonFieldReader.hpp"
 #include "core/Layers.hpp"
 #include "core/Nesting.hpp"
@@ -34,6 +36,7 @@ struct Build {
     std::vector<SceneObject*> created;
     std::vector<PendingRef> pending;
     std::size_t components = 0;
+    std::map<std::string, std::size_t> ofType;  // for the types the registry limits
 };
 
 // Where a reference written in some file is resolved from: the root of the template it was
@@ -68,7 +71,7 @@ void rewriteRefs(json& value, const std::string& prefix) {
 }
 
 std::string describe(const std::string& file, const std::string& path) {
-    return file + ": object '" + path + "'";
+    return file + ": object '" + excerpt(path, 200) + "'";
 }
 
 json* findEntryComponent(json& entry, const std::string& type) {
@@ -127,12 +130,12 @@ void applyPatch(json& entry, const json& patch, const std::string& file, const s
             root[key] = value;
         } else {
             if (!value.is_object())
-                throw ContentError(describe(file, where) + ": override of component '" + key +
-                                   "' must be an object of fields");
+                throw ContentError(describe(file, where) + ": override of component '" +
+                                   excerpt(key) + "' must be an object of fields");
             json* comp = findEntryComponent(entry, key);
             if (!comp)
-                throw ContentError(describe(file, where) + ": override names component '" + key +
-                                   "' that the object does not have");
+                throw ContentError(describe(file, where) + ": override names component '" +
+                                   excerpt(key) + "' that the object does not have");
             for (auto& [f, v] : value.items()) (*comp)[f] = v;
         }
     }
@@ -162,7 +165,8 @@ void applyOverride(json& root, const std::string& path, const json& patch,
         json* next = findEntryChild(*entry, parts[i]);
         walked += (walked.empty() ? "" : "/") + parts[i];
         if (!next)
-            throw ContentError(file + ": override path '" + path + "': no child '" + walked + "'");
+            throw ContentError(file + ": override path '" + excerpt(path) + "': no child '" +
+                               excerpt(walked) + "'");
         entry = next;
     }
     applyPatch(*entry, patch, file, path.empty() ? "<root>" : path);
@@ -174,7 +178,7 @@ constexpr double LargestCoordinate = 1e6;
 
 float readCoordinate(const json& v, const std::string& what) {
     if (!v.is_number() || !(std::abs(v.get<double>()) <= LargestCoordinate))
-        throw ContentError(what + ": expected numbers within +-1e6, got " + v.dump());
+        throw ContentError(what + ": expected numbers within +-1e6, got " + excerpt(v));
     return v.get<float>();
 }
 
@@ -208,7 +212,7 @@ class Builder {
                            int depthInScope, int templateDepth) {
         std::string name =
             entry["template"].is_string() ? entry["template"].get<std::string>() : "";
-        std::string where = scope.file + ": template placement '" + name + "'";
+        std::string where = scope.file + ": template placement '" + excerpt(name) + "'";
         if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end())
             throw ContentError(where + ": the template places itself (" + cycle(name) + ")");
         if (templateDepth >= MaxTemplateDepth)
@@ -254,7 +258,7 @@ class Builder {
                        bool isTemplateRoot = false) {
         if (entry.contains("name") && !entry["name"].is_string())
             throw ContentError(describe(scope.file, parent ? parent->path() + "/?" : "?") +
-                               ": field 'name': expected a string, got " + entry["name"].dump());
+                               ": field 'name': expected a string, got " + excerpt(entry["name"]));
         std::string name = entry.value("name", std::string("Object"));
         if (b_.created.size() >= MaxObjectsPerBuild)
             throw ContentError(describe(scope.file, parent ? parent->path() + "/" + name : name) +
@@ -316,23 +320,25 @@ class Builder {
             "name",  "tag",        "layer",    "active",    "position", "rotation",
             "scale", "components", "children", "overrides", "template", "comment"};
         for (auto& [key, v] : entry.items())
-            if (!known.count(key)) throw ContentError(where + ": unknown field '" + key + "'");
+            if (!known.count(key))
+                throw ContentError(where + ": unknown field '" + excerpt(key) + "'");
         try {
             if (entry.contains("tag")) {
                 if (!entry["tag"].is_string())
                     throw ContentError(where + ": field 'tag': expected a string, got " +
-                                       entry["tag"].dump());
+                                       excerpt(entry["tag"]));
                 o.tag = entry["tag"].get<std::string>();
             }
             if (entry.contains("layer")) {
                 const json& l = entry["layer"];
                 if (!l.is_string() && !l.is_number_integer())
-                    throw ContentError(
-                        where + ": field 'layer': expected a layer name or index, got " + l.dump());
+                    throw ContentError(where +
+                                       ": field 'layer': expected a layer name or index, got " +
+                                       excerpt(l));
                 std::int64_t layer =
                     l.is_string() ? Layers::index(l.get<std::string>()) : l.get<std::int64_t>();
                 if (layer < 0 || layer > 31)
-                    throw ContentError(where + ": field 'layer': unknown layer " + l.dump());
+                    throw ContentError(where + ": field 'layer': unknown layer " + excerpt(l));
                 o.layer = int(layer);
             }
             if (entry.contains("position"))
@@ -353,10 +359,11 @@ class Builder {
             throw ContentError(where + ": component entry needs a \"type\"");
         std::string type = c["type"].get<std::string>();
         if (++b_.components > MaxComponentsPerBuild)
-            throw ContentError(where + ": component '" + type + "': more than " +
+            throw ContentError(where + ": component '" + excerpt(type) + "': more than " +
                                std::to_string(MaxComponentsPerBuild) + " components in one file");
         auto comp = Registry::instance().create(type);
-        if (!comp) throw ContentError(where + ": unknown component type '" + type + "'");
+        if (!comp) throw ContentError(where + ": unknown component type '" + excerpt(type) + "'");
+        countType(type, where);
         JsonFieldReader reader(c, where, type, scope.root, b_.scene, b_.pending);
         try {
             comp->fields(reader);
@@ -372,6 +379,13 @@ class Builder {
         o.addComponent(std::move(comp));
     }
 
+    void countType(const std::string& type, const std::string& where) {
+        std::size_t most = Registry::instance().mostPerBuild(type);
+        if (most > 0 && ++b_.ofType[type] > most)
+            throw ContentError(where + ": component '" + type + "': more than " +
+                               std::to_string(most) + " in one file with its templates");
+    }
+
     Build& b_;
     std::vector<std::string> expanding_;  // templates being built, outermost first
 };
@@ -385,7 +399,7 @@ void resolveAll(Build& b) {
 void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& file) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         throw ContentError(file + ": expected {\"objects\": [...]}");
-    Build b{scene, {}, {}};
+    Build b{scene, {}, {}, 0, {}};
     Builder builder(b, {});
     scene.beginBuild();
     try {
@@ -405,7 +419,7 @@ void SceneLoader::buildScene(Scene& scene, const json& doc, const std::string& f
 
 SceneObject* SceneLoader::buildTemplate(Scene& scene, const std::string& templateName,
                                         Vec3 position, Quat rotation, SceneObject* parent) {
-    Build b{scene, {}, {}};
+    Build b{scene, {}, {}, 0, {}};
     std::vector<std::string>& chain = scene.templateChain_;
     Builder builder(b, chain);
     json placement = {{"template", templateName}};

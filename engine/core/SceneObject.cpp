@@ -7,7 +7,16 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string n)
-    : name(std::move(n)), tag(scene), scene_(&scene) {}
+    : name(std::move(n)), tag(scene), scene_(&scene), serial_(scene.objectSerial_++) {}
+
+void composeFrame(Vec3 parentPos, Quat parentRot, Vec3 parentScale, Vec3 localPos, Quat localRot,
+                  Vec3 localScale, Vec3& pos, Quat& rot, Vec3& scale) {
+    Vec3 scaled{localPos.x * parentScale.x, localPos.y * parentScale.y, localPos.z * parentScale.z};
+    pos = parentPos + parentRot.rotate(scaled);
+    rot = parentRot * localRot;
+    scale = {parentScale.x * localScale.x, parentScale.y * localScale.y,
+             parentScale.z * localScale.z};
+}
 
 ObjectTag& ObjectTag::operator=(std::string tag) {
     if (tag != tag_) {
@@ -91,6 +100,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
         setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     moved(false);
+    // Its blend so far was in the old parent's frame.
+    scene_->drawn_.teleported(*this);
     propagateActive(was);
 }
 
@@ -134,11 +145,7 @@ void SceneObject::worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const {
     Vec3 ppos, pscale;
     Quat prot;
     parent_->worldFrame(ppos, prot, pscale);
-    Vec3 scaled{localPosition_.x * pscale.x, localPosition_.y * pscale.y,
-                localPosition_.z * pscale.z};
-    pos = ppos + prot.rotate(scaled);
-    rot = prot * localRotation_;
-    scale = {pscale.x * localScale_.x, pscale.y * localScale_.y, pscale.z * localScale_.z};
+    composeFrame(ppos, prot, pscale, localPosition_, localRotation_, localScale_, pos, rot, scale);
 }
 
 Vec3 SceneObject::position() const {
@@ -172,6 +179,7 @@ void SceneObject::setRotation(Quat q) {
 
 void SceneObject::moved(bool depth) {
     if (depth) ++scene_->depthVersion_;
+    scene_->drawn_.moved(*this);
     scene_->noteMoved(*this);
 }
 

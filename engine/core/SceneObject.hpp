@@ -13,6 +13,11 @@
 namespace engine {
 
 class Scene;
+class DrawnPoses;
+
+// The world frame of a child: its local placement within its parent's world frame.
+void composeFrame(Vec3 parentPos, Quat parentRot, Vec3 parentScale, Vec3 localPos, Quat localRot,
+                  Vec3 localScale, Vec3& pos, Quat& rot, Vec3& scale);
 
 // An object's tag. Setting it is counted by its scene, which keeps the answers of tag look-ups
 // until a tag, the hierarchy or what is active changes.
@@ -132,6 +137,7 @@ class SceneObject : public Tracked {
 
   private:
     friend class Scene;
+    friend class DrawnPoses;
     void detachFromParent();
     void propagateActive(bool wasActive);
     void worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const;
@@ -148,6 +154,8 @@ class SceneObject : public Tracked {
     bool activeSelf_ = true;
     bool destroyed_ = false;
     std::uint64_t movedMark_ = 0;  // the scene's move round in which it was last listed
+    std::uint64_t serial_;         // the scene's count of objects made before this one
+    int drawnSlot_ = -1;           // its place among the scene's DrawnPoses, if followed
 };
 
 }  // namespace engine

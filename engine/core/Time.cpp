@@ -9,6 +9,7 @@ void Time::reset() {
     time = timeSinceLevelLoad = 0;
     frameCount = 0;
     inFixedStep = false;
+    stepFraction = 0;
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ struct Time {
     static inline double timeSinceLevelLoad = 0;
     static inline long frameCount = 0;
     static inline bool inFixedStep = false;
+    // How far the frame's time has gone past the last fixed step, in steps (0..1): what moves in
+    // steps is drawn that far between its last two step poses.
+    static inline float stepFraction = 0;
 
     // Back to the values of a fresh program run (tests).
     static void reset();

@@ -5,6 +5,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "platform/Log.hpp"
 #include "render/ColorUtil.hpp"
 
@@ -13,27 +14,42 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+// Animated values end up in transforms, rectangles on the screen and fills: each property is held
+// to a range far past anything the clips use (positions within 140 units, scales within 1.2),
+// so an animated UI scale can never carry the screen-rectangle maths past an int.
 struct PropertyInfo {
     const char* name;
     AnimationClip::Property property;
     int width;
+    float lowest, highest;
 };
-const PropertyInfo Properties[] = {{"position", AnimationClip::Property::Position, 2},
-                                   {"rotation", AnimationClip::Property::Rotation, 1},
-                                   {"turnY", AnimationClip::Property::TurnY, 1},
-                                   {"scale", AnimationClip::Property::Scale, 2},
-                                   {"color", AnimationClip::Property::Color, 4},
-                                   {"fillAmount", AnimationClip::Property::FillAmount, 1}};
+const PropertyInfo Properties[] = {{"position", AnimationClip::Property::Position, 2, -1e4f, 1e4f},
+                                   {"rotation", AnimationClip::Property::Rotation, 1, -1e5f, 1e5f},
+                                   {"turnY", AnimationClip::Property::TurnY, 1, -1e5f, 1e5f},
+                                   {"scale", AnimationClip::Property::Scale, 2, -100, 100},
+                                   {"color", AnimationClip::Property::Color, 4, 0, 1},
+                                   {"fillAmount", AnimationClip::Property::FillAmount, 1, 0, 1}};
+// Ten minutes: the longest clip runs four seconds.
+constexpr float LongestClip = 600;
 
-AnimationClip::Key readKey(const json& k, int width, const std::string& where) {
+void requireRange(const std::string& where, const char* what, float value, float lowest,
+                  float highest) {
+    if (!(value >= lowest && value <= highest))
+        throw ContentError(where + ": " + what + " " + json(value).dump() + " is not within " +
+                           json(lowest).dump() + ".." + json(highest).dump());
+}
+
+AnimationClip::Key readKey(const json& k, const PropertyInfo& info, const std::string& where) {
     AnimationClip::Key key{};
     if (!k.is_array() || k.empty() || !k[0].is_number())
         throw ContentError(where + ": a key is [time, values...]");
     key.time = k[0].get<float>();
+    requireRange(where, "key time", key.time, 0, LongestClip);
+    const int width = info.width;
     if (width == 4 && k.size() == 2 && k[1].is_string()) {
         Color c;
         if (!parseHexColor(k[1].get<std::string>(), c))
-            throw ContentError(where + ": colour " + k[1].dump() + " is not \"#rrggbb[aa]\"");
+            throw ContentError(where + ": colour " + excerpt(k[1]) + " is not \"#rrggbb[aa]\"");
         key.value[0] = c.r, key.value[1] = c.g, key.value[2] = c.b, key.value[3] = c.a;
         return key;
     }
@@ -43,6 +59,7 @@ AnimationClip::Key readKey(const json& k, int width, const std::string& where) {
     for (int i = 0; i < width; ++i) {
         if (!k[i + 1].is_number()) throw ContentError(where + ": key values are numbers");
         key.value[i] = k[i + 1].get<float>();
+        requireRange(where, info.name, key.value[i], info.lowest, info.highest);
     }
     return key;
 }
@@ -57,7 +74,7 @@ std::string textField(const json& t, const char* field, const std::string& where
 AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) {
     AnimationClip clip;
     clip.name_ = name;
-    std::string where = "animation '" + name + "'";
+    std::string where = "animation '" + excerpt(name) + "'";
     if (!doc.is_object() || !doc.contains("tracks") || !doc["tracks"].is_array())
         throw ContentError(where + ": expected {\"length\": s, \"tracks\": [...]}");
     float latest = 0;
@@ -69,12 +86,12 @@ AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) 
         auto info = std::find_if(std::begin(Properties), std::end(Properties),
                                  [&](const PropertyInfo& p) { return prop == p.name; });
         if (info == std::end(Properties))
-            throw ContentError(tw + ": unknown property '" + prop +
+            throw ContentError(tw + ": unknown property '" + excerpt(prop) +
                                "' (position, rotation, scale, color, fillAmount)");
         Track track{textField(t, "path", tw), info->property, {}, info->width};
         if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
             throw ContentError(tw + ": \"keys\" must list at least one key");
-        for (auto& k : t["keys"]) track.keys.push_back(readKey(k, info->width, tw));
+        for (auto& k : t["keys"]) track.keys.push_back(readKey(k, *info, tw));
         std::stable_sort(track.keys.begin(), track.keys.end(),
                          [](const Key& a, const Key& b) { return a.time < b.time; });
         latest = std::max(latest, track.keys.back().time);
@@ -83,7 +100,7 @@ AnimationClip AnimationClip::fromJson(const json& doc, const std::string& name) 
     if (doc.contains("length") && !doc["length"].is_number())
         throw ContentError(where + ": \"length\" must be a number");
     clip.length_ = doc.value("length", latest);
-    if (clip.length_ < 0) throw ContentError(where + ": \"length\" must not be negative");
+    requireRange(where, "length", clip.length_, 0, LongestClip);
     return clip;
 }
 
@@ -93,7 +110,7 @@ const AnimationClip* AnimationClip::load(const std::string& name) {
     if (it != clips.end()) return &it->second;
     Content* c = Content::current();
     if (!c || !Content::isSafeName(name)) {
-        engine::log("fx: no animation '" + name + "'");
+        engine::log("fx: no animation '" + excerpt(name) + "'");
         return nullptr;
     }
     try {

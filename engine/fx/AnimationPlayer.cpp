@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
@@ -59,6 +60,8 @@ void AnimationPlayer::fields(FieldVisitor& v) {
     v("loop", loop);
     v("speed", speed);
     v("unscaledTime", unscaledTime);
+    // Played time grows by speed every frame; the clips run at 1.
+    requireWithin("AnimationPlayer.speed", speed, -MaxSpeed, MaxSpeed);
 }
 
 void AnimationPlayer::operations(Operations& ops) {

@@ -43,6 +43,7 @@ class AnimationPlayer : public Component {
     bool loop = true;
     float speed = 1;
     bool unscaledTime = false;
+    static constexpr float MaxSpeed = 100;
 
   private:
     bool farAway();

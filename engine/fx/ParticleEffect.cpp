@@ -5,11 +5,14 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
+#include "core/Scene.hpp"
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "fx/ParticleCanvas.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -73,13 +76,17 @@ void ParticleEffect::fields(FieldVisitor& v) {
     v("startColor", startColor);
     v("colorOverLife", colorOverLife);
     v("sizeOverLife", sizeOverLife);
+    requireDrawnSize("ParticleEffect.startSize", startSize.x);
+    requireDrawnSize("ParticleEffect.startSize", startSize.y);
+    for (float k : sizeOverLife) requireDrawnSize("ParticleEffect.sizeOverLife", k);
     v("gravity", gravity);
     v("drag", drag);
     v("shape", shape);
     std::string space = worldSpace ? "world" : "local";
     v("simulationSpace", space);
     if (space != "world" && space != "local")
-        throw ContentError("ParticleEffect.simulationSpace: '" + space + "' is not world or local");
+        throw ContentError("ParticleEffect.simulationSpace: '" + excerpt(space) +
+                           "' is not world or local");
     worldSpace = space == "world";
     v("maxParticles", maxParticles);
     if (maxParticles < 0 || maxParticles > MostParticles)
@@ -157,13 +164,18 @@ void ParticleEffect::emitOne() {
             break;
         }
     }
-    float turn = shape.rotation + (worldSpace ? object().eulerZ() : 0);
+    // Born where the emitter is drawn, so a stream from a moving exhaust stays even between
+    // physics steps.
+    Vec3 at, s;
+    Quat q;
+    if (worldSpace) scene().drawnPoses().worldFrame(object(), at, q, s);
+    const float angle = worldSpace ? q.zDegrees() : 0;
+    float turn = shape.rotation + angle;
     offset = rotated(offset, shape.rotation);
     dir = rotated(dir, turn);
     if (worldSpace) {
-        Vec3 s = object().lossyScale();
-        offset = rotated({offset.x * s.x, offset.y * s.y}, object().eulerZ());
-        p.position = object().position().xy() + offset;
+        offset = rotated({offset.x * s.x, offset.y * s.y}, angle);
+        p.position = at.xy() + offset;
     } else {
         p.position = offset;
     }

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
 #include "physics/ShapeGeometry.hpp"
 
 namespace engine {
+
+void BoxCollider::fields(FieldVisitor& v) {
+    Collider::fields(v);
+    v("size", size_);
+    v("edgeRadius", edgeRadius_);
+    requireWithin("BoxCollider.size", size_, MaxReach);
+    requireWithin("BoxCollider.edgeRadius", edgeRadius_, 0, MaxReach);
+}
 
 void BoxCollider::setSize(Vec2 size) {
     if (!geometry::isFinite(size)) return complain("ignored non-finite size");

@@ -9,11 +9,7 @@ namespace engine {
 class BoxCollider : public Collider {
     TT_COMPONENT(BoxCollider)
   public:
-    void fields(FieldVisitor& v) override {
-        Collider::fields(v);
-        v("size", size_);
-        v("edgeRadius", edgeRadius_);
-    }
+    void fields(FieldVisitor& v) override;
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
     float edgeRadius() const { return edgeRadius_; }

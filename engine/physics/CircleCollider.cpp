@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
+
 namespace engine {
+
+void CircleCollider::fields(FieldVisitor& v) {
+    Collider::fields(v);
+    v("radius", radius_);
+    requireWithin("CircleCollider.radius", radius_, 0, MaxReach);
+}
 
 void CircleCollider::setRadius(float radius) {
     if (!std::isfinite(radius) || radius <= 0) return complain("ignored bad radius");

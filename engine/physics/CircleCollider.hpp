@@ -8,10 +8,7 @@ namespace engine {
 class CircleCollider : public Collider {
     TT_COMPONENT(CircleCollider)
   public:
-    void fields(FieldVisitor& v) override {
-        Collider::fields(v);
-        v("radius", radius_);
-    }
+    void fields(FieldVisitor& v) override;
     float radius() const { return radius_; }
     void setRadius(float radius);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Excerpt.hpp"
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "physics/MassCheck.hpp"
 #include "physics/PhysicsMaterial.hpp"
@@ -53,8 +55,8 @@ namespace {
 // How far a shape may reach from its body: parts of a vehicle lie within a few units, and a
 // ground chain runs a few thousand units. Box2D's time-of-impact search runs for minutes on a
 // circle of radius 2^31.
-constexpr float FarthestPart = 1e4f;
-constexpr float FarthestChainPoint = 1e6f;
+constexpr float FarthestPart = Collider::MaxReach;
+constexpr float FarthestChainPoint = Collider::MaxChainReach;
 
 bool withinReach(const b2Shape& shape) {
     const float reach = shape.GetType() == b2Shape::e_chain ? FarthestChainPoint : FarthestPart;
@@ -116,13 +118,16 @@ void Collider::fields(FieldVisitor& v) {
     v("material", material_);
     v("offset", offset_);
     v("density", density_);
+    const std::string type = typeName();
+    requireWithin(type + ".offset", offset_, MaxReach);
+    requireWithin(type + ".density", density_, 0, MaxDensity);
 }
 
 void Collider::awake() {
     world_ = &scene().service<PhysicsWorld>();
     world_->addCollider(this);
     if (!material_.empty() && !PhysicsMaterial::exists(material_))
-        complain("unknown material '" + material_ + "', using the default");
+        complain("unknown material '" + excerpt(material_) + "', using the default");
 }
 
 void Collider::onEnable() {
@@ -230,7 +235,7 @@ const PhysicsMaterial& Collider::sharedMaterial() const {
 
 void Collider::setMaterial(const std::string& name) {
     if (!name.empty() && !PhysicsMaterial::exists(name))
-        complain("unknown material '" + name + "', using the default");
+        complain("unknown material '" + excerpt(name) + "', using the default");
     material_ = name;
     applyMaterial();
 }

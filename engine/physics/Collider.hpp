@@ -75,6 +75,13 @@ class Collider : public Component {
     void onDisable() override;
     void onDestroy() override;
 
+    // How far a part's shape may reach from its body (1e6 for a ground chain): parts of a vehicle
+    // lie within a few units, a ground chain runs a few thousand, and Box2D's time-of-impact
+    // search runs for minutes on a circle of radius 2^31. The densest part weighs 150 a unit.
+    static constexpr float MaxReach = 1e4f;
+    static constexpr float MaxChainReach = 1e6f;
+    static constexpr float MaxDensity = 1e5f;
+
   protected:
     // Adds the collider's Box2D shapes; called whenever the fixtures are (re)made.
     virtual void makeShapes(ShapeSink& sink) = 0;

@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldLimits.hpp"
 #include "physics/ShapeGeometry.hpp"
 
 namespace engine {
+
+void EdgeCollider::fields(FieldVisitor& v) {
+    Collider::fields(v);
+    v("points", points_);
+    v("loop", loop_);
+    v("solidSide", solidSide_);
+    v("twoSided", twoSided_);
+    v("edgeRadius", edgeRadius_);
+    requireWithin("EdgeCollider.points", points_, MaxChainReach);
+    requireWithin("EdgeCollider.edgeRadius", edgeRadius_, 0, MaxReach);
+}
 
 void EdgeCollider::setPoints(std::vector<Vec2> points) {
     points_ = std::move(points);

@@ -21,14 +21,7 @@ namespace engine {
 class EdgeCollider : public Collider {
     TT_COMPONENT(EdgeCollider)
   public:
-    void fields(FieldVisitor& v) override {
-        Collider::fields(v);
-        v("points", points_);
-        v("loop", loop_);
-        v("solidSide", solidSide_);
-        v("twoSided", twoSided_);
-        v("edgeRadius", edgeRadius_);
-    }
+    void fields(FieldVisitor& v) override;
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
     const std::string& solidSide() const { return solidSide_; }

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/Content.hpp"
+#include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
@@ -23,21 +25,53 @@ Library& library() {
 
 const std::string MaterialsFile = "physics/materials.json";
 
+// Box2D mixes two frictions as sqrt(a * b): a negative one makes it NaN, and a huge one infinite,
+// and either stalls the solver. A bounciness above 1 adds energy at every touch. Real materials
+// lie far inside these.
+constexpr float MaxFriction = 100;
+constexpr float MaxBounciness = 1;
+
+// One material's value; throws ContentError naming the material and the field.
+float readValue(const nlohmann::json& material, const std::string& name, const char* field,
+                float fallback, float highest) {
+    if (!material.contains(field)) return fallback;
+    const nlohmann::json& v = material[field];
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= highest))
+        throw ContentError("material '" + excerpt(name) + "': field '" + field +
+                           "': " + excerpt(v) + " is not a number from 0 to " +
+                           nlohmann::json(highest).dump());
+    return v.get<float>();
+}
+
+PhysicsMaterial readMaterial(const std::string& name, const nlohmann::json& v) {
+    if (!v.is_object())
+        throw ContentError("material '" + excerpt(name) + "': expected {\"friction\": f, " +
+                           "\"bounciness\": b}");
+    PhysicsMaterial m;
+    m.name = name;
+    m.friction = readValue(v, name, "friction", m.friction, MaxFriction);
+    m.bounciness = readValue(v, name, "bounciness", m.bounciness, MaxBounciness);
+    return m;
+}
+
+// A material with a bad value is left out (its colliders take the default) and said once; the
+// others still load.
 void loadFile(Library& lib, Content& content) {
     std::string file = content.path(MaterialsFile);
     if (!Content::fileExists(file)) return;
     try {
         const nlohmann::json& doc = content.json(MaterialsFile);
-        const nlohmann::json& list = doc.at("materials");
-        for (auto& [name, v] : list.items()) {
-            PhysicsMaterial m;
-            m.name = name;
-            m.friction = v.value("friction", m.friction);
-            m.bounciness = v.value("bounciness", m.bounciness);
-            lib.materials[name] = m;
+        if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object())
+            throw ContentError(file + ": expected {\"materials\": {\"Name\": {...}}}");
+        for (auto& [name, v] : doc["materials"].items()) {
+            try {
+                lib.materials[name] = readMaterial(name, v);
+            } catch (const ContentError& e) {
+                log(file + ": " + e.what() + "; it is left out");
+            }
         }
     } catch (const std::exception& e) {
-        log(file + ": " + e.what() + "; materials from it are missing");
+        log(std::string(e.what()) + "; materials from it are missing");
     }
 }
 
@@ -60,7 +94,8 @@ const PhysicsMaterial& PhysicsMaterial::find(const std::string& name) {
     auto it = lib.materials.find(name);
     if (it != lib.materials.end()) return it->second;
     if (lib.reported.insert(name).second)
-        log("physics material '" + name + "' is not in " + MaterialsFile + "; using the default");
+        log("physics material '" + excerpt(name) + "' is not in " + MaterialsFile +
+            "; using the default");
     return fallback;
 }
 

@@ -21,6 +21,9 @@ void registerPhysics(Registry& registry) {
     registry.add<WheelJoint>();
     registry.add<HingeJoint>();
     registry.add<FixedJoint>();
+    // Every dynamic body may touch every other: a vehicle whose parts were repeated a thousand
+    // times over one another stalls the contact search. The busiest scene builds under a hundred.
+    registry.limitPerBuild(RigidBody::TypeName, MaxBodiesPerBuild);
 }
 
 std::unique_ptr<System> makePhysicsSystem() {

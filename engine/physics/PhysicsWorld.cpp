@@ -7,6 +7,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/Layers.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Collision.hpp"
@@ -165,7 +166,7 @@ void PhysicsWorld::loadSettings(Vec2& gravity) {
                 int a = pair.is_array() && pair.size() == 2 ? layerIndex(pair[0]) : -1;
                 int b = pair.is_array() && pair.size() == 2 ? layerIndex(pair[1]) : -1;
                 if (a < 0 || b < 0)
-                    throw ContentError("ignoreLayerCollisions: bad pair " + pair.dump());
+                    throw ContentError("ignoreLayerCollisions: bad pair " + excerpt(pair));
                 ignored.emplace_back(a, b);
             }
         }

@@ -51,6 +51,8 @@ class PhysicsWorld : public SceneService {
     static constexpr unsigned AllLayers = 0xffffffffu;
     // Every layer but "Ignore Raycast" (2), the mask a ray cast takes when given none.
     static constexpr unsigned DefaultRaycastLayers = ~(1u << 2);
+    // No body moves further than this in one step, however fast it is pushed.
+    static constexpr float MaxStepTravel = b2_maxTranslation;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;

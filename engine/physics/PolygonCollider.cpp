@@ -1,5 +1,7 @@
 #include "physics/PolygonCollider.hpp"
 
+#include "core/FieldLimits.hpp"
+
 namespace engine {
 
 namespace {
@@ -8,6 +10,12 @@ PolygonCollider::ShapeProvider& defaultShape() {
     return provider;
 }
 }  // namespace
+
+void PolygonCollider::fields(FieldVisitor& v) {
+    Collider::fields(v);
+    v("points", points_);
+    requireWithin("PolygonCollider.points", points_, MaxReach);
+}
 
 void PolygonCollider::setDefaultShape(ShapeProvider provider) {
     defaultShape() = std::move(provider);

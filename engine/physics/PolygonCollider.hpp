@@ -16,10 +16,7 @@ class PolygonCollider : public Collider {
   public:
     using ShapeProvider = std::function<std::vector<Vec2>(const SceneObject&)>;
 
-    void fields(FieldVisitor& v) override {
-        Collider::fields(v);
-        v("points", points_);
-    }
+    void fields(FieldVisitor& v) override;
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
     // The outline of a polygon collider given no points; an empty answer means a unit square.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/FieldLimits.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/Collider.hpp"
@@ -73,6 +74,10 @@ void RigidBody::fields(FieldVisitor& v) {
     v("fixedRotation", fixedRotation_);
     v("continuous", continuous_);
     parseType(typeText_, type_);
+    requireWithin("RigidBody.mass", mass_, 0, MaxMass);
+    requireWithin("RigidBody.linearDrag", linearDrag_, 0, MaxDrag);
+    requireWithin("RigidBody.angularDrag", angularDrag_, 0, MaxDrag);
+    requireWithin("RigidBody.gravityScale", gravityScale_, -MaxGravityScale, MaxGravityScale);
 }
 
 bool RigidBody::parseType(const std::string& text, BodyType& out) {
@@ -210,6 +215,7 @@ void RigidBody::setPosition(Vec2 p) {
     if (!finite(p)) return refuse(*this, "position");
     Vec3 old = object().position();
     object().setPosition({p.x, p.y, old.z});
+    object().scene().drawnPoses().teleported(object());
     if (!body_) return;
     body_->SetTransform(toB2(p), body_->GetAngle());
     placed();
@@ -228,6 +234,7 @@ float RigidBody::rotation() const {
 void RigidBody::setRotation(float deg) {
     if (!finite(deg)) return refuse(*this, "rotation");
     object().setRotation(Quat::fromZ(deg));
+    object().scene().drawnPoses().teleported(object());
     if (!body_) return;
     body_->SetTransform(body_->GetPosition(), deg * Deg2Rad);
     placed();

@@ -88,6 +88,12 @@ class RigidBody : public Component {
     void onDisable() override;
     void onDestroy() override;
 
+    // Far past any real body (the heaviest chassis weighs 36, the most damped part 7.75): a wheel
+    // of 3e38 passes "finite and positive" and its weight overflows in the first step.
+    static constexpr float MaxMass = 1e5f;
+    static constexpr float MaxDrag = 1e3f;
+    static constexpr float MaxGravityScale = 1e3f;
+
   private:
     friend class Collider;
     friend class Joint;

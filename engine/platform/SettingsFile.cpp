@@ -3,20 +3,26 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/ContentError.hpp"
+#include "core/JsonFile.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
 
+// With the limits of content files: a value nested deeper than any content may would stop every
+// windowed start before the player could reach anything.
 nlohmann::json SettingsFile::read(const std::string& file, bool& present, const std::string& part) {
-    std::ifstream in(file);
-    present = bool(in);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    present = std::ifstream(file).good();
+    if (!present) return nlohmann::json::object();
+    try {
+        nlohmann::json doc = jsonfile::read(file);
+        if (doc.is_object()) return doc;
         log("settings: " + file + ": not a JSON object; " + part + " is not restored");
-        return nlohmann::json::object();
+    } catch (const ContentError& e) {
+        log(std::string("settings: ") + e.what() + "; not a JSON object; " + part +
+            " is not restored");
     }
-    return doc;
+    return nlohmann::json::object();
 }
 
 bool SettingsFile::write(const std::string& file, const nlohmann::json& doc) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <type_traits>
 
@@ -101,6 +102,16 @@ StoredValue stored(const T& value) {
         return StoredValue(value);
 }
 
+void bindText(sqlite3_stmt* s, int index, const std::string& text) {
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+std::string blobAt(sqlite3_stmt* s, int index) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, index));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(s, index)))
+                 : std::string();
+}
+
 std::string savepointName(int depth) {
     std::string name = "s";
     name += std::to_string(depth);
@@ -124,17 +135,34 @@ Store::Store(std::string filePath) : filePath_(std::move(filePath)), clock_(stea
 
 Store::~Store() {
     commitSoonValue();
+    writeBack();
     disconnect();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
 void Store::start() {
     Connect result = connect(filePath_);
+    // Whatever of a table not ours can be read is the player's progress all the same.
+    Contents foreign;
+    if (result == Connect::Foreign) {
+        const unsigned before = generation_;
+        foreign = {rows("SELECT key, kind, value FROM progress"), records()};
+        // A damaged page found on the way has set the file aside already.
+        result = generation_ == before ? Connect::Damaged : Connect::Ok;
+    }
     if (result == Connect::Damaged) {
         disconnect();
         result = setAside() ? connect(filePath_) : Connect::Damaged;
     }
     if (result != Connect::Ok) fallBackToMemory(result == Connect::Failed);
+    if (foreign.rows.empty() && foreign.records.empty()) return;
+    // A table without our key may hold a key more than once; the last row listed was added last.
+    std::map<std::string, const Row*> latest;
+    for (const Row& row : foreign.rows) latest[row.key] = &row;
+    for (const auto& [key, row] : latest) change(Change{false, key, row->kind, row->value, {}});
+    for (const auto& [key, record] : foreign.records) change(Change{true, key, 0, {}, record});
+    log("progress store: copied values: " + std::to_string(latest.size()) + ", records: " +
+        std::to_string(foreign.records.size()) + ", of the file set aside into " + path_);
 }
 
 Store::Connect Store::connect(const std::string& target) {
@@ -206,18 +234,30 @@ Store::Connect Store::prepareSchema() {
 
 // `progress` must hold one row per key: without `key` as its whole primary key (some other
 // program's table, or ours after an edit dropped the key) every set would add a row and every get
-// read the oldest. Older layouts with a rowid are fine.
+// read the oldest. Older layouts with a rowid are fine, and so are columns of someone else's beside
+// ours, as long as a row can be written without them.
 Store::Connect Store::checkSchema() {
     sqlite3_stmt* columns = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(progress)", -1, &columns, nullptr);
-    std::vector<std::pair<std::string, int>> found;  // name, place in the primary key
-    bool textKey = false;
+    int count = 0, keyColumns = 0;
+    bool textKey = false, kind = false, value = false, needsOthers = false;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(columns)) == SQLITE_ROW) {
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
-            found.emplace_back(name ? name : "", sqlite3_column_int(columns, 5));
+            ++count;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+            const std::string name = text ? text : "";
             const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(columns, 2));
-            if (found.back().first == "key") textKey = type && sqlite3_stricmp(type, "TEXT") == 0;
+            const bool inKey = sqlite3_column_int(columns, 5) > 0;
+            keyColumns += inKey;
+            if (name == "key")
+                textKey = inKey && type && sqlite3_stricmp(type, "TEXT") == 0;
+            else if (name == "kind")
+                kind = !inKey;
+            else if (name == "value")
+                value = !inKey;
+            else if (sqlite3_column_int(columns, 3) != 0 &&
+                     sqlite3_column_type(columns, 4) == SQLITE_NULL)
+                needsOthers = true;  // NOT NULL without a default: our writes would fail
         }
     }
     sqlite3_finalize(columns);
@@ -225,17 +265,16 @@ Store::Connect Store::checkSchema() {
         report(rc, "schema check");
         return isDamage(rc) ? Connect::Damaged : Connect::Failed;
     }
-    if (found.empty()) {
+    if (count == 0) {
         return run("CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
                    "value) WITHOUT ROWID")
                    ? Connect::Ok
                    : Connect::Failed;
     }
-    const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"kind", 0}, {"value", 0}};
-    if (found == ours && textKey) return Connect::Ok;
+    if (textKey && keyColumns == 1 && kind && value && !needsOthers) return Connect::Ok;
     log("progress store: " + path_ +
         " has a progress table of another layout (not key TEXT, kind, value keyed by key)");
-    return Connect::Damaged;
+    return Connect::Foreign;
 }
 
 void Store::disconnect() {
@@ -282,7 +321,7 @@ bool Store::setAside() {
 // `readFile`: the file is sound but cannot be used here; what it holds carries on in memory.
 void Store::fallBackToMemory(bool readFile) {
     disconnect();
-    const std::vector<Row> held = readFile ? snapshot() : std::vector<Row>();
+    const Contents held = readFile ? snapshot() : Contents();
     if (connect(kMemory) != Connect::Ok) {
         disconnect();  // every read then yields its zero value
         log("progress store: no usable file at " + filePath_ + " and no memory store either");
@@ -290,29 +329,103 @@ void Store::fallBackToMemory(bool readFile) {
     }
     restore(held);
     log("progress store: cannot use " + filePath_ + (readFile ? "; read its " : "; started with ") +
-        std::to_string(held.size()) + " values, progress is kept in memory for this run");
+        std::to_string(held.rows.size()) + " values, progress is kept in memory for this run");
 }
 
 // The file refuses writes but still reads: its values and the ones set since go on in memory, and
-// the file keeps what it had.
+// the file keeps what it had until it takes writes again (writeBack).
 void Store::keepInMemory(int rc) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    // Read inside any open transaction, so its uncommitted sets come along.
     const unsigned before = generation_;
-    const std::vector<Row> kept = rows();
+    const Contents kept = contents();
     if (generation_ != before) return;  // rows() found the file damaged and replaced it
     disconnect();
     ++generation_;
     log("progress store: cannot write to " + filePath_ + " (" + why +
-        "); it keeps what it had and progress is kept in memory for the rest of this run");
+        "); it keeps what it had and progress is kept in memory until it takes writes again");
     if (connect(kMemory) != Connect::Ok) return disconnect();
     restore(kept);
+    fileBehind_ = true;
+}
+
+// The file failed a change or a COMMIT. SQLite may have rolled the open transaction back by itself
+// (it does on a full disk), so whatever happened to it there, the transaction's changes are made
+// again from the journal wherever progress goes on: a fresh file for a damaged one, or memory.
+void Store::moveOn(int rc) {
+    const std::vector<Change> open = std::move(journal_);
+    journal_.clear();
+    if (db_ && !sqlite3_get_autocommit(db_)) run("ROLLBACK");
+    if (isDamage(rc))
+        recover();
+    else
+        keepInMemory(rc);
+    for (const Change& c : open) change(c);
+}
+
+// Progress went on in memory after the file stopped taking writes. Once it takes them again, the
+// changes made since land in it and the store goes on with the file; until then nothing changes
+// here. The typed values land together (a payout's gold with the level it opened), each record on
+// its own after them: a drive too big for the room left must not keep the gold out. Only those
+// changes are written: the file may have been moved on by another copy of the game while this one
+// did not hold it.
+void Store::writeBack() {
+    if (!fileBehind_ || transactionDepth_ > 0 || !db_) return;
+    sqlite3* memory = db_;
+    sqlite3_stmt* memoryGet = get_;
+    sqlite3_stmt* memorySet = set_;
+    db_ = nullptr;
+    get_ = set_ = nullptr;
+    std::vector<Change> values, left;
+    for (const Change& c : unsaved_)
+        if (!c.isRecord) values.push_back(c);
+    const bool open = connect(filePath_) == Connect::Ok;
+    if (!open || !writeAll(values)) {
+        left = unsaved_;
+    } else {
+        for (const Change& c : unsaved_)
+            if (c.isRecord && !writeAll({c})) left.push_back(c);
+    }
+    const std::size_t wrote = unsaved_.size() - left.size();
+    if (wrote > 0) {
+        log("progress store: " + filePath_ + " takes writes again; wrote to it " +
+            std::to_string(wrote) + " changes kept in memory" +
+            (left.empty() ? "" : ", " + std::to_string(left.size()) + " records wait for room"));
+        committed();
+    }
+    unsaved_ = std::move(left);
+    if (!unsaved_.empty()) {
+        disconnect();
+        db_ = memory;
+        get_ = memoryGet;
+        set_ = memorySet;
+        path_ = kMemory;
+        return;
+    }
+    sqlite3_finalize(memoryGet);
+    sqlite3_finalize(memorySet);
+    sqlite3_close(memory);
+    fileBehind_ = false;
+}
+
+bool Store::writeAll(const std::vector<Change>& changes) {
+    if (changes.empty()) return true;
+    if (!run("BEGIN IMMEDIATE")) return false;
+    for (const Change& c : changes) {
+        const int rc = apply(c);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            report(rc, "write back");
+            break;
+        }
+        if (&c == &changes.back() && run("COMMIT")) return true;
+    }
+    if (!sqlite3_get_autocommit(db_)) run("ROLLBACK");
+    return false;
 }
 
 // What the file holds, read from a copy: the file itself may be held by another copy of the game or
 // refuse even the writes SQLite makes to read it (its log cannot be opened or created). The log is
 // copied first: a checkpoint by its owner in between then only repeats pages the copy has.
-std::vector<Store::Row> Store::snapshot() {
+Store::Contents Store::snapshot() {
     std::error_code ec;
     if (!fs::is_regular_file(filePath_, ec)) return {};
     std::string folder = (fs::temp_directory_path(ec) / "torque-trails-save-XXXXXX").string();
@@ -328,22 +441,31 @@ std::vector<Store::Row> Store::snapshot() {
         fs::copy_file(filePath_ + "-wal", copy + "-wal", ec))
         fs::permissions(copy + "-wal", ours, ec);
     if (!ec && fs::copy_file(filePath_, copy, ec)) fs::permissions(copy, ours, ec);
-    std::vector<Row> held;
+    Contents held;
     if (ec)
         log("progress store: cannot copy " + filePath_ + " to read it: " + ec.message());
     else if (connect(copy) == Connect::Ok)
-        held = rows();
+        held = contents();
     disconnect();
     fs::remove_all(folder, ec);
     return held;
 }
 
-// Every row as stored, in key order. A row without a key is skipped: no get can reach it.
-std::vector<Store::Row> Store::rows() {
+Store::Contents Store::contents() {
+    Contents held;
+    held.rows = rows();
+    held.records = records();
+    return held;
+}
+
+// Every row as stored, in key order, or as `sql` (key, kind, value) lists them. A row without a
+// key is skipped: no get can reach it.
+std::vector<Store::Row> Store::rows(const char* sql) {
     std::vector<Row> result;
     sqlite3_stmt* all = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress ORDER BY key", -1,
-                                   &all, nullptr) != SQLITE_OK) {
+    if (!db_ ||
+        sqlite3_prepare_v2(db_, sql ? sql : "SELECT key, kind, value FROM progress ORDER BY key",
+                           -1, &all, nullptr) != SQLITE_OK) {
         return result;
     }
     int rc;
@@ -365,15 +487,34 @@ std::vector<Store::Row> Store::rows() {
     return result;
 }
 
-// Puts rows back exactly as they were, odd kinds included: reads settle them as before.
-void Store::restore(const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-        sqlite3_bind_text(set_, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(set_, 2, row.kind);
-        row.value.bind(set_, 3);
-        const int rc = sqlite3_step(set_);
-        sqlite3_reset(set_);
+// Every record; none when the table cannot be read.
+std::vector<std::pair<std::string, Store::Record>> Store::records() {
+    std::vector<std::pair<std::string, Record>> result;
+    sqlite3_stmt* all = nullptr;
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key, number, bytes FROM records", -1, &all,
+                                   nullptr) != SQLITE_OK) {
+        return result;
+    }
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) continue;
+        result.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(all, 0))),
+                            Record{sqlite3_column_double(all, 1), blobAt(all, 2)});
+    }
+    sqlite3_finalize(all);
+    return result;
+}
+
+// Puts rows back exactly as they were, odd kinds included (reads settle them as before), and the
+// records with them.
+void Store::restore(const Contents& held) {
+    for (const Row& row : held.rows) {
+        const int rc = apply(Change{false, row.key, row.kind, row.value, {}});
         if (rc != SQLITE_DONE) report(rc, "restore");
+    }
+    for (const auto& [key, record] : held.records) {
+        const int rc = apply(Change{true, key, 0, {}, record});
+        if (rc != SQLITE_OK) report(rc, "restore");
     }
 }
 
@@ -395,35 +536,70 @@ void Store::report(int rc, const char* what) {
 
 // `step` makes one change and returns SQLite's result. A second try goes to the fresh store that
 // replaced a damaged file, or to memory when the file stopped taking writes, so the change is not
-// lost.
+// lost. `what` (if any) is the change as the game asked for it, remembered while it may have to be
+// made again.
 template <class Step>
-void Store::change(Step step) {
+void Store::change(Step step, const Change* what) {
     commitSoonValue();  // first, so the two land in the order they were set
     for (int attempt = 0; attempt < 2 && set_; ++attempt) {
         const int rc = step();
         if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+            if (what) remember(*what);
             if (transactionDepth_ == 0) committed();
             return;
         }
-        if (isDamage(rc))
-            recover();
-        else if (path_ == kMemory || (rc & 0xff) == SQLITE_ERROR)
+        if (!isDamage(rc) && (path_ == kMemory || (rc & 0xff) == SQLITE_ERROR))
             return report(rc, "write");
-        else
-            keepInMemory(rc);
+        moveOn(rc);
     }
 }
 
-template <class Bind>
-void Store::write(const std::string& key, Kind kind, Bind bindValue) {
-    change([&] {
-        sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(set_, 2, static_cast<int>(kind));
-        bindValue(set_);
+void Store::change(const Change& what) {
+    change([&] { return apply(what); }, &what);
+}
+
+// Makes one change on the connection open now; SQLite's result.
+int Store::apply(const Change& what) {
+    if (!what.isRecord) {
+        if (!set_) return SQLITE_MISUSE;
+        bindText(set_, 1, what.key);
+        sqlite3_bind_int(set_, 2, what.kind);
+        what.value.bind(set_, 3);
         const int rc = sqlite3_step(set_);
         sqlite3_reset(set_);
         return rc;
-    });
+    }
+    if (!db_) return SQLITE_MISUSE;
+    if (!what.record) {
+        return execute("DELETE FROM records WHERE key = ?1",
+                       [&](sqlite3_stmt* s) { bindText(s, 1, what.key); });
+    }
+    return execute("INSERT OR REPLACE INTO records (key, number, bytes) VALUES (?1, ?2, ?3)",
+                   [&](sqlite3_stmt* s) {
+                       bindText(s, 1, what.key);
+                       sqlite3_bind_double(s, 2, what.record->number);
+                       sqlite3_bind_blob(s, 3, what.record->bytes.data(),
+                                         static_cast<int>(what.record->bytes.size()),
+                                         SQLITE_STATIC);
+                   });
+}
+
+// A change made inside a transaction joins its journal; one made in memory while the file is behind
+// waits for writeBack (only the latest of a key: the file needs nothing older).
+void Store::remember(const Change& what) {
+    if (transactionDepth_ > 0) return journal_.push_back(what);
+    if (!fileBehind_) return;
+    for (Change& waiting : unsaved_) {
+        if (waiting.isRecord == what.isRecord && waiting.key == what.key) {
+            waiting = what;
+            return;
+        }
+    }
+    unsaved_.push_back(what);
+}
+
+void Store::write(const std::string& key, Kind kind, StoredValue value) {
+    change(Change{false, key, static_cast<int>(kind), std::move(value), {}});
 }
 
 template <class T>
@@ -462,7 +638,7 @@ std::optional<T> Store::settle(const Row& row, Kind kind) {
     std::optional<T> value = exactly<T>(row.value);
     if (value) {
         log(found + "stored it as " + kindName(static_cast<int>(kind)) + ", nothing lost");
-        write(row.key, kind, [&](sqlite3_stmt* s) { stored(*value).bind(s, 3); });
+        write(row.key, kind, stored(*value));
         return value;
     }
     std::optional<StoredValue> replacement;
@@ -501,36 +677,39 @@ int Store::keepAside(const Row& row, const std::optional<StoredValue>& replaceme
         sqlite3_bind_text(s, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
     };
     int rc = SQLITE_OK;
-    change([&] {
-        if (!run("SAVEPOINT aside")) return rc = sqlite3_errcode(db_);
-        rc = execute(
-            "CREATE TABLE IF NOT EXISTS progress_aside "
-            "(key TEXT, kind INTEGER, value, why TEXT, at INTEGER)",
-            [](sqlite3_stmt*) {});
-        if (rc == SQLITE_OK) {
+    change(
+        [&] {
+            if (!run("SAVEPOINT aside")) return rc = sqlite3_errcode(db_);
             rc = execute(
-                "INSERT INTO progress_aside (key, kind, value, why, at) "
-                "VALUES (?1, ?2, ?3, 'not readable as its kind', ?4)",
-                [&](sqlite3_stmt* s) {
-                    bindKey(s);
-                    sqlite3_bind_int(s, 2, row.kind);
-                    row.value.bind(s, 3);
-                    sqlite3_bind_int64(s, 4, std::time(nullptr));
-                });
-        }
-        if (rc == SQLITE_OK && replacement) {
-            rc = execute("INSERT OR REPLACE INTO progress (key, kind, value) VALUES (?1, 1, ?2)",
-                         [&](sqlite3_stmt* s) {
-                             bindKey(s);
-                             replacement->bind(s, 2);
-                         });
-        } else if (rc == SQLITE_OK) {
-            rc = execute("DELETE FROM progress WHERE key = ?1", bindKey);
-        }
-        if (rc != SQLITE_OK) run("ROLLBACK TO aside");
-        run("RELEASE aside");
-        return rc;
-    });
+                "CREATE TABLE IF NOT EXISTS progress_aside "
+                "(key TEXT, kind INTEGER, value, why TEXT, at INTEGER)",
+                [](sqlite3_stmt*) {});
+            if (rc == SQLITE_OK) {
+                rc = execute(
+                    "INSERT INTO progress_aside (key, kind, value, why, at) "
+                    "VALUES (?1, ?2, ?3, 'not readable as its kind', ?4)",
+                    [&](sqlite3_stmt* s) {
+                        bindKey(s);
+                        sqlite3_bind_int(s, 2, row.kind);
+                        row.value.bind(s, 3);
+                        sqlite3_bind_int64(s, 4, std::time(nullptr));
+                    });
+            }
+            if (rc == SQLITE_OK && replacement) {
+                rc =
+                    execute("INSERT OR REPLACE INTO progress (key, kind, value) VALUES (?1, 1, ?2)",
+                            [&](sqlite3_stmt* s) {
+                                bindKey(s);
+                                replacement->bind(s, 2);
+                            });
+            } else if (rc == SQLITE_OK) {
+                rc = execute("DELETE FROM progress WHERE key = ?1", bindKey);
+            }
+            if (rc != SQLITE_OK) run("ROLLBACK TO aside");
+            run("RELEASE aside");
+            return rc;
+        },
+        nullptr);  // a repair made again by the next read wherever it was lost
     return rc;
 }
 
@@ -539,7 +718,7 @@ int Store::getInt(const std::string& key) {
 }
 
 void Store::setInt(const std::string& key, int value) {
-    write(key, Kind::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    write(key, Kind::Int, stored(value));
 }
 
 float Store::getFloat(const std::string& key) {
@@ -547,7 +726,7 @@ float Store::getFloat(const std::string& key) {
 }
 
 void Store::setFloat(const std::string& key, float value) {
-    write(key, Kind::Float, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    write(key, Kind::Float, stored(value));
 }
 
 std::string Store::getString(const std::string& key) {
@@ -555,9 +734,7 @@ std::string Store::getString(const std::string& key) {
 }
 
 void Store::setString(const std::string& key, const std::string& value) {
-    write(key, Kind::String, [&value](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    });
+    write(key, Kind::String, stored(value));
 }
 
 std::optional<int> Store::findInt(const std::string& key) {
@@ -621,18 +798,6 @@ void Store::select(const char* sql, Bind bind, Read read) {
     }
 }
 
-namespace {
-void bindText(sqlite3_stmt* s, int index, const std::string& text) {
-    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-}
-
-std::string blobAt(sqlite3_stmt* s, int index) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, index));
-    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(s, index)))
-                 : std::string();
-}
-}  // namespace
-
 std::optional<Store::Record> Store::findRecord(const std::string& key) {
     std::optional<Record> found;
     select(
@@ -653,24 +818,11 @@ std::optional<double> Store::findRecordNumber(const std::string& key) {
 }
 
 void Store::setRecord(const std::string& key, const Record& record) {
-    change([&] {
-        if (!db_) return SQLITE_MISUSE;
-        return execute("INSERT OR REPLACE INTO records (key, number, bytes) VALUES (?1, ?2, ?3)",
-                       [&](sqlite3_stmt* s) {
-                           bindText(s, 1, key);
-                           sqlite3_bind_double(s, 2, record.number);
-                           sqlite3_bind_blob(s, 3, record.bytes.data(),
-                                             static_cast<int>(record.bytes.size()), SQLITE_STATIC);
-                       });
-    });
+    change(Change{true, key, 0, {}, record});
 }
 
 void Store::eraseRecord(const std::string& key) {
-    change([&] {
-        if (!db_) return SQLITE_MISUSE;
-        return execute("DELETE FROM records WHERE key = ?1",
-                       [&](sqlite3_stmt* s) { bindText(s, 1, key); });
-    });
+    change(Change{true, key, 0, {}, std::nullopt});
 }
 
 // --- Upkeep
@@ -678,6 +830,7 @@ void Store::eraseRecord(const std::string& key) {
 void Store::checkpoint() {
     if (transactionDepth_ == 0) commitSoonValue();
     if (!db_ || transactionDepth_ > 0) return;
+    if (fileBehind_) return writeBack();
     const int rc =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (isDamage(rc))
@@ -701,7 +854,11 @@ void Store::setCurrent(Store* store) {
 // --- Transaction
 
 Store::Transaction::Transaction(Store& store)
-    : store_(store), generation_(store.generation_), depth_(store.transactionDepth_), open_(false) {
+    : store_(store),
+      generation_(store.generation_),
+      depth_(store.transactionDepth_),
+      journaled_(store.journal_.size()),
+      open_(false) {
     store_.commitSoonValue();  // not to be rolled back with the transaction's own sets
     const std::string savepoint = "SAVEPOINT " + savepointName(depth_);
     open_ = store_.run(depth_ == 0 ? "BEGIN IMMEDIATE" : savepoint.c_str());
@@ -729,19 +886,27 @@ void Store::Transaction::finish(bool keep) {
     --store_.transactionDepth_;
     const std::string name = savepointName(depth_);
     if (depth_ > 0) {
-        if (!keep) store_.run(("ROLLBACK TO " + name).c_str());
+        if (!keep) {
+            store_.run(("ROLLBACK TO " + name).c_str());
+            store_.journal_.resize(journaled_);
+        }
         store_.run(("RELEASE " + name).c_str());
-    } else if (!keep) {
+        return;
+    }
+    std::vector<Change> journal = std::move(store_.journal_);
+    store_.journal_.clear();
+    if (!keep) {
         if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) store_.run("ROLLBACK");
     } else if (store_.run("COMMIT")) {
+        for (const Change& c : journal) store_.remember(c);  // in memory, the file still wants them
         store_.committed();
+    } else if (store_.db_ && store_.path_ != kMemory) {
+        // Whether or not SQLite rolled it back, the transaction's changes go on where the store
+        // does.
+        store_.journal_ = std::move(journal);
+        store_.moveOn(sqlite3_errcode(store_.db_));
     } else if (store_.db_ && !sqlite3_get_autocommit(store_.db_)) {
-        // A failed COMMIT leaves the transaction open: its sets go on in memory with the rest.
-        const int rc = sqlite3_errcode(store_.db_);
-        if (isDamage(rc) || store_.path_ == kMemory)
-            store_.run("ROLLBACK");
-        else
-            store_.keepInMemory(rc);
+        store_.run("ROLLBACK");
     }
 }
 

@@ -31,15 +31,22 @@ namespace engine {
 // integer beyond 32 bits reads as the nearest int, its original kept aside the same way. Each
 // conversion and each row kept aside is one log line.
 //
-// A file that is not a readable database (at open or on any later statement), or whose `progress`
-// table is not keyed by `key` alone (checked at open), is renamed aside to
+// A file that is not a readable database (at open or on any later statement) is renamed aside to
 // `progress.db.damaged-<unix time>` together with its -wal and -shm files, never deleted; a log
-// line says so and a fresh store starts. A file that can be read but not used (read-only, held by
-// another copy of the game, its log blocked) is read from a copy into memory, where progress goes
-// on for this run and the file keeps what it had. If no file can be read at all the store starts
-// empty in memory. A file that stops taking writes later (disk full, an input/output error) is left
-// as it was and everything it held moves to memory with the write, so no value set during the run
-// is lost to it. Nothing here throws or crashes on bad files; rows without a key are skipped.
+// line says so and a fresh store starts. A `progress` table with the columns the store reads
+// (`key` TEXT as its whole primary key, `kind`, `value`) is ours whatever other columns it has, as
+// long as a row can be written without them; any other `progress` table is set aside the same way,
+// after every row of it that can be read (a text key, a kind, a value) and the records have been
+// copied into the fresh store. A file that can be read but not used (read-only, held by another
+// copy of the game, its log blocked) is read from a copy into memory, where progress goes on for
+// this run and the file keeps what it had. If no file can be read at all the store starts empty in
+// memory. A file that stops taking writes later (disk full, an input/output error), on a set or on
+// a transaction's COMMIT, is left as it was and everything it held moves to memory with the
+// change; SQLite may have rolled the transaction back by itself, so the store keeps every change of
+// an open transaction to make it again there. No value set during the run is lost to the file: the
+// changes made in memory since are written back to it at the next checkpoint() that finds it
+// taking writes again (and at closing), and the store then goes on with the file. Nothing here
+// throws or crashes on bad files; rows without a key are skipped.
 //
 // The file is held exclusively while the store is open: a second copy of the game started meanwhile
 // finds it busy and goes on in memory from what the first had saved, rather than interleave with
@@ -83,8 +90,7 @@ class Store {
     // --- Records: a number and a run of bytes under a key, in a table of their own (`records`)
     // beside the typed values, for what the game keeps apart from its key catalogue (a best time
     // with the run that set it). Written through like every set; a file whose `records` table
-    // cannot be read reads as holding none. Progress moved to memory (a file that stopped taking
-    // writes) starts with no records.
+    // cannot be read reads as holding none. Progress moved to memory takes the records along.
     struct Record {
         double number = 0;
         std::string bytes;
@@ -97,7 +103,9 @@ class Store {
 
     // --- Upkeep
     // Moves the write-ahead log into the database file; may take milliseconds. Skipped inside a
-    // transaction.
+    // transaction. While progress is kept in memory because the file stopped taking writes, tries
+    // instead to write the changes made since back to the file (milliseconds too: the file is
+    // checked first).
     void checkpoint();
     // Commits a setFloatSoon value whose second has passed; cheap when there is none. Called once
     // a frame.
@@ -117,11 +125,26 @@ class Store {
 
   private:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
-    enum class Connect { Ok, Damaged, Failed };
+    // Foreign: a sound database whose `progress` table is not ours; its readable rows are copied.
+    enum class Connect { Ok, Damaged, Foreign, Failed };
     struct Row {
         std::string key;
         int kind = 0;
         StoredValue value;
+    };
+    // Everything a store holds, as carried from one connection to another.
+    struct Contents {
+        std::vector<Row> rows;
+        std::vector<std::pair<std::string, Record>> records;
+    };
+    // One change the game asked for, kept where it may have to be made again: a typed value set,
+    // or a record set (or erased, when `record` is empty).
+    struct Change {
+        bool isRecord = false;
+        std::string key;
+        int kind = 0;
+        StoredValue value;
+        std::optional<Record> record;
     };
 
     explicit Store(std::string filePath);
@@ -134,18 +157,25 @@ class Store {
     bool setAside();
     void fallBackToMemory(bool readFile);
     void keepInMemory(int rc);
-    std::vector<Row> snapshot();
-    std::vector<Row> rows();
-    void restore(const std::vector<Row>& rows);
+    void moveOn(int rc);
+    void writeBack();
+    bool writeAll(const std::vector<Change>& changes);
+    Contents snapshot();
+    Contents contents();
+    std::vector<Row> rows(const char* sql = nullptr);
+    std::vector<std::pair<std::string, Record>> records();
+    void restore(const Contents& held);
     bool run(const char* sql);
     void report(int rc, const char* what);
     void committed();
     void commitSoonValue();
 
     template <class Step>
-    void change(Step step);
-    template <class Bind>
-    void write(const std::string& key, Kind kind, Bind bindValue);
+    void change(Step step, const Change* what);
+    void change(const Change& what);
+    int apply(const Change& what);
+    void remember(const Change& what);
+    void write(const std::string& key, Kind kind, StoredValue value);
     template <class T>
     std::optional<T> find(const std::string& key, Kind kind);
     template <class T>
@@ -170,6 +200,11 @@ class Store {
         float value = 0;
     };
     std::optional<SoonValue> soon_;  // a setFloatSoon value not committed yet
+    // The changes of the open transaction (made again elsewhere if the file fails it), and, while
+    // the file is behind because it stopped taking writes, the changes it has yet to get.
+    std::vector<Change> journal_;
+    std::vector<Change> unsaved_;
+    bool fileBehind_ = false;
     double soonCommitted_ = -1e300;  // clock time of the last setFloatSoon commit
     std::function<double()> clock_;
 
@@ -194,6 +229,7 @@ class Store::Transaction {
     Store& store_;
     unsigned generation_;
     int depth_;
+    std::size_t journaled_;  // the store's journal when this scope began
     bool open_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Excerpt.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsFile.hpp"
 
@@ -16,9 +17,17 @@ std::optional<int> readSize(const nlohmann::json& window, const std::string& fil
         long long n = v.get<long long>();
         if (n >= WindowSettings::MinSize && n <= WindowSettings::MaxSize) return int(n);
     }
-    log("settings: " + file + ": window." + field + ": " + v.dump() + " is not a size from " +
+    log("settings: " + file + ": window." + field + ": " + excerpt(v) + " is not a size from " +
         std::to_string(WindowSettings::MinSize) + " to " + std::to_string(WindowSettings::MaxSize) +
         "; ignored");
+    return std::nullopt;
+}
+
+std::optional<int> readMaxFps(const nlohmann::json& doc, const std::string& file) {
+    if (!doc.contains("maxFps")) return std::nullopt;
+    const nlohmann::json& v = doc["maxFps"];
+    if (v.is_number_integer() && (v == 0 || v == 30 || v == 60)) return v.get<int>();
+    log("settings: " + file + ": maxFps: " + v.dump() + " is not 30, 60 or 0; ignored");
     return std::nullopt;
 }
 }  // namespace
@@ -27,6 +36,7 @@ WindowSettings WindowSettings::load(const std::string& file) {
     WindowSettings s;
     bool present = false;
     nlohmann::json doc = SettingsFile::read(file, present, "the window's size");
+    if (present) s.maxFps = readMaxFps(doc, file);
     if (!present || !doc.contains("window")) return s;
     const nlohmann::json& window = doc["window"];
     if (!window.is_object()) {
@@ -42,7 +52,7 @@ WindowSettings WindowSettings::load(const std::string& file) {
         if (window["fullscreen"].is_boolean())
             s.fullscreen = window["fullscreen"].get<bool>();
         else
-            log("settings: " + file + ": window.fullscreen: " + window["fullscreen"].dump() +
+            log("settings: " + file + ": window.fullscreen: " + excerpt(window["fullscreen"]) +
                 " is not true or false; ignored");
     }
     return s;

@@ -1,14 +1,22 @@
 #include "render/Camera.hpp"
 
 #include "core/Scene.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/Screen.hpp"
 
 namespace engine {
 
 void Camera::fields(FieldVisitor& v) {
     v("orthographicSize", orthographicSize);
+    requireWithin("Camera.orthographicSize", orthographicSize, SmallestOrthographicSize,
+                  LargestOrthographicSize);
     v("backgroundColor", backgroundColor);
     v("backgroundGradient", backgroundGradient);
+}
+
+// A zoom eased in physics steps is drawn between them, as the camera's own moves are.
+void Camera::awake() {
+    scene().drawnPoses().blend(*this, orthographicSize);
 }
 
 Camera* Camera::main(const Scene& scene) {

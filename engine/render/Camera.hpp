@@ -16,6 +16,7 @@ class Camera : public Component {
     TT_COMPONENT(Camera)
   public:
     void fields(FieldVisitor& v) override;
+    void awake() override;
 
     // The camera that draws `scene`; nullptr when it has none.
     static Camera* main(const Scene& scene);

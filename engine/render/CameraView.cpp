@@ -1,5 +1,9 @@
 #include "render/CameraView.hpp"
 
+#include <algorithm>
+
+#include "render/DrawnSizes.hpp"
+
 namespace engine {
 
 CameraView CameraView::make(Vec2 center, float orthographicSize, int width, int height) {
@@ -7,7 +11,10 @@ CameraView CameraView::make(Vec2 center, float orthographicSize, int width, int 
     v.center = center;
     v.width = width;
     v.height = height;
-    float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
+    // A size a game script set while playing is held to what a scene file may say.
+    float size =
+        orthographicSize >= SmallestOrthographicSize ? orthographicSize : SmallestOrthographicSize;
+    size = std::min(size, LargestOrthographicSize);
     v.pixelsPerUnit = float(height) / (2.0f * size);
     return v;
 }

@@ -1,7 +1,5 @@
 #include "render/Display.hpp"
 
-#include <SDL_image.h>
-
 #include <cctype>
 #include <cstring>
 
@@ -27,6 +25,7 @@ EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
 #include "platform/Log.hpp"
 #include "render/CanvasSurface.hpp"
 #include "render/GpuProbe.hpp"
+#include "render/PngFile.hpp"
 #include "render/Screen.hpp"
 #include "render/SoftwareCopy.hpp"
 
@@ -256,8 +255,9 @@ bool Display::saveScreenshot(const std::string& path) {
         engine::log("render: no frame was drawn; no screenshot written to " + path);
         return false;
     }
-    if (IMG_SavePNG(target_, path.c_str()) != 0) {
-        engine::log("render: could not write " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!writePngFile(target_, path, error)) {
+        engine::log("render: could not write " + path + ": " + error);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
 
 namespace engine {
@@ -32,7 +33,8 @@ void Gradient::fields(FieldVisitor& v) {
     for (auto& n : names) {
         Color c;
         if (!parseHexColor(n, c))
-            throw ContentError("gradient colour '" + n + "' is not \"#rrggbb\" or \"#rrggbbaa\"");
+            throw ContentError("gradient colour '" + excerpt(n) +
+                               "' is not \"#rrggbb\" or \"#rrggbbaa\"");
         colors_.push_back(c);
     }
     // Missing times spread the keys evenly, so a two-colour gradient needs no "times".

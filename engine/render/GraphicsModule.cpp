@@ -12,6 +12,7 @@
 #include "ui/Canvas.hpp"
 #include "ui/Image.hpp"
 #include "ui/ScrollBar.hpp"
+#include "ui/ScrollDrag.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIInputSystem.hpp"
 #include "ui/UIPanel.hpp"
@@ -31,6 +32,7 @@ void registerGraphics(Registry& registry) {
     registry.add<Text>();
     registry.add<Button>();
     registry.add<ScrollBar>();
+    registry.add<ScrollDrag>();
     registry.add<ParticleEffect>();
     registry.add<AnimationPlayer>();
     registry.add<UIPanel>();

@@ -2,6 +2,7 @@
 
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/PolylineMath.hpp"
 #include "render/RenderContext.hpp"
 
@@ -11,6 +12,7 @@ void LineRenderer::fields(FieldVisitor& v) {
     Renderer::fields(v);
     v("points", points);
     v("width", width);
+    requireDrawnSize("LineRenderer.width", width);
     v("color", color);
     v("loop", loop);
     v("useWorldSpace", useWorldSpace);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
 
 #if defined(__SSE2__)
@@ -151,7 +152,7 @@ class ShapeReader {
     Color color(const json& v) const {
         Color c;
         if (!v.is_string() || !parseHexColor(v.get<std::string>(), c))
-            fail("colour " + v.dump() + " is not \"#rrggbb\" or \"#rrggbbaa\"");
+            fail("colour " + excerpt(v) + " is not \"#rrggbb\" or \"#rrggbbaa\"");
         return c;
     }
     Paint paint(const json& v) const {
@@ -374,7 +375,8 @@ Geometry readGeometry(const json& s, const ShapeReader& r) {
         g.center = pos + g.half;
         g.radius = std::min({r.number(s, "radius", false) * k, g.half.x, g.half.y});
     } else {
-        r.fail("unknown shape type '" + type + "' (rect, circle, ellipse, polygon, polyline)");
+        r.fail("unknown shape type '" + excerpt(type) +
+               "' (rect, circle, ellipse, polygon, polyline)");
     }
     return g;
 }

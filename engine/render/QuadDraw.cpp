@@ -19,17 +19,35 @@ bool upright(const ScreenQuad& q) {
            std::abs(q.corner[1].x - q.corner[2].x) < eps;
 }
 
+// The edges of the part of `dst` in the view (empty when x1 <= x0 or y1 <= y0).
+struct Edges {
+    float x0, y0, x1, y1;
+};
+Edges inView(const SDL_Rect& view, const SDL_FRect& dst) {
+    return {std::max(dst.x, 0.0f), std::max(dst.y, 0.0f), std::min(dst.x + dst.w, float(view.w)),
+            std::min(dst.y + dst.h, float(view.h))};
+}
+
+// The part of a plain rectangle on the screen: SDL fills whatever it is given, far off the
+// screen too.
+bool cutToView(const SDL_Rect& view, SDL_FRect& dst) {
+    const Edges e = inView(view, dst);
+    dst = {e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0};
+    return dst.w > 0 && dst.h > 0;
+}
+
 bool uprightUv(const ScreenQuad& q) {
     return q.uv[0].x == q.uv[3].x && q.uv[1].x == q.uv[2].x && q.uv[0].y == q.uv[1].y &&
            q.uv[2].y == q.uv[3].y;
 }
+// Texture pixels copied one by one when one of them reaches past the screen: after the cut to
+// whole pixels, no more than a few rows and columns of them are left.
+constexpr int MostMagnifiedPixels = 64;
+
 // A scaled copy reaching far past the view is cut to the part in it: the software renderer
 // scales the whole copy into a scratch picture first, for a landscape tens of MB on every draw.
-void cropToView(SDL_Renderer* renderer, SDL_Rect& src, SDL_FRect& dst, int flip) {
-    SDL_Rect view;
-    SDL_RenderGetViewport(renderer, &view);
-    float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
-    float x1 = std::min(dst.x + dst.w, float(view.w)), y1 = std::min(dst.y + dst.h, float(view.h));
+void cropToView(const SDL_Rect& view, SDL_Rect& src, SDL_FRect& dst, int flip) {
+    const auto [x0, y0, x1, y1] = inView(view, dst);
     if (x1 <= x0 || y1 <= y0) {
         dst.w = 0;
         return;
@@ -55,6 +73,33 @@ void cropToView(SDL_Renderer* renderer, SDL_Rect& src, SDL_FRect& dst, int flip)
     cut(src.x, src.w, dst.x, dst.w, x0, x1, sx, mirrorX);
     cut(src.y, src.h, dst.y, dst.h, y0, y1, sy, mirrorY);
 }
+
+void copyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
+                 const SDL_FRect& dst, int flip, SDL_Color c) {
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    renderCopyMirroredF(renderer, texture, &src, &dst, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+// Each texture pixel of `src` on its own, as the part of its place in `dst` on the screen.
+void copyEachPixel(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
+                   const SDL_FRect& dst, int flip, SDL_Color c, const SDL_Rect& view) {
+    const float across = dst.w / float(src.w), down = dst.h / float(src.h);
+    for (int j = 0; j < src.h; ++j)
+        for (int i = 0; i < src.w; ++i) {
+            // Whole-pixel edges shared with the neighbours, so that none leaves a seam.
+            const float x0 = std::round(dst.x + float(i) * across),
+                        y0 = std::round(dst.y + float(j) * down);
+            SDL_FRect part{x0, y0, std::round(dst.x + float(i + 1) * across) - x0,
+                           std::round(dst.y + float(j + 1) * down) - y0};
+            if (!cutToView(view, part)) continue;
+            const int x = flip & SDL_FLIP_HORIZONTAL ? src.x + src.w - 1 - i : src.x + i;
+            const int y = flip & SDL_FLIP_VERTICAL ? src.y + src.h - 1 - j : src.y + j;
+            copyUpright(renderer, texture, {x, y, 1, 1}, part, SDL_FLIP_NONE, c);
+        }
+}
 }  // namespace
 
 void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture,
@@ -70,8 +115,12 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
         // an overlap, which would show as a seam on translucent panels.
         x0 = std::round(x0), x1 = std::round(x1), yt = std::round(yt), yb = std::round(yb);
         SDL_FRect dst{x0, yt, x1 - x0, yb - yt};
-        if (dst.w <= 0 || dst.h <= 0) return;
+        // A corner at infinity (or not a number) leaves nothing that can be drawn.
+        if (!(dst.w > 0 && dst.h > 0) || !std::isfinite(dst.w) || !std::isfinite(dst.h)) return;
+        SDL_Rect view;
+        SDL_RenderGetViewport(renderer, &view);
         if (!texture) {
+            if (!cutToView(view, dst)) return;
             SDL_SetRenderDrawBlendMode(renderer,
                                        c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -86,13 +135,16 @@ void drawQuad(SDL_Renderer* renderer, GeometryBatch& batch, SDL_Texture* texture
         SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)),
                      std::max(1, int(std::lround((u1 - u0) * tw))),
                      std::max(1, int(std::lround((v1 - v0) * th)))};
-        cropToView(renderer, src, dst, flip);
+        cropToView(view, src, dst, flip);
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        renderCopyMirroredF(renderer, texture, &src, &dst, SDL_RendererFlip(flip));
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        // Cut to whole texture pixels, it is still far larger than the screen only when one of
+        // them reaches well past it. The software renderer would scale into a scratch picture
+        // of the whole copy (tens of GB for a sprite a million pixels wide): each pixel on the
+        // screen is copied on its own instead, cut to the screen.
+        if (double(dst.w) * dst.h <= 2.0 * double(view.w) * view.h)
+            copyUpright(renderer, texture, src, dst, flip, c);
+        else if (src.w * src.h <= MostMagnifiedPixels)
+            copyEachPixel(renderer, texture, src, dst, flip, c, view);
         return;
     }
     batch.quad(q.corner, q.uv, c);

@@ -35,11 +35,6 @@ SDL_Surface* frameOf(SDL_Renderer* renderer) {
     return nullptr;
 }
 
-bool isSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
-
 Uint32 blendOne(Uint32 s, Uint32 d) {
     const Uint32 a = s >> 24;
     if (a == 0) return d;
@@ -258,9 +253,14 @@ bool wideBlend() {
 
 }  // namespace
 
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 void setSoftwareFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame) {
     clearSoftwareFrame(renderer);
-    if (renderer && isSoftware(renderer)) frames().push_back({renderer, std::move(frame)});
+    if (renderer && isSoftwareRenderer(renderer)) frames().push_back({renderer, std::move(frame)});
 }
 
 void clearSoftwareFrame(SDL_Renderer* renderer) {
@@ -329,8 +329,9 @@ bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out) {
 SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, const void* pixels,
                          int pitch) {
     // Elsewhere a readable texture would keep a second copy of its pixels for nothing.
-    const int access = frameOf(renderer) || isSoftware(renderer) ? SDL_TEXTUREACCESS_STREAMING
-                                                                 : SDL_TEXTUREACCESS_STATIC;
+    const int access = frameOf(renderer) || isSoftwareRenderer(renderer)
+                           ? SDL_TEXTUREACCESS_STREAMING
+                           : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(renderer, format, access, w, h);
     if (t && pixels && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
         SDL_DestroyTexture(t);

@@ -18,6 +18,9 @@
 
 namespace engine {
 
+// Whether `renderer` is SDL's own software renderer.
+bool isSoftwareRenderer(SDL_Renderer* renderer);
+
 // The frame a software renderer draws into (the window's surface, an off-screen frame, a
 // browser canvas's frame), asked for at each copy since a resized window gets a new one.
 void setSoftwareFrame(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame);

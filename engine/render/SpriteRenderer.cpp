@@ -6,6 +6,7 @@
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawKey.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
@@ -22,6 +23,8 @@ void SpriteRenderer::fields(FieldVisitor& v) {
     v("flipY", flipY);
     v("size", size);
     v("pivot", pivot);
+    requireWithin("SpriteRenderer.size", size, LargestWorldSize);
+    requireWithin("SpriteRenderer.pivot", pivot, LargestFraction);
 }
 
 bool SpriteRenderer::screenQuad(RenderContext& ctx, ScreenQuad& q, const Picture*& info) {

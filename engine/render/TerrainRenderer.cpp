@@ -8,6 +8,7 @@
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawKey.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/FieldFingerprint.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
@@ -56,6 +57,9 @@ void TerrainRenderer::fields(FieldVisitor& v) {
     v("edgeShade", edgeShade);
     v("lineWidth", lineWidth);
     v("lineColor", lineColor);
+    requireDrawnSize("TerrainRenderer.textureWidth", textureWidth);
+    requireDrawnSize("TerrainRenderer.edgeWidth", edgeWidth);
+    requireDrawnSize("TerrainRenderer.lineWidth", lineWidth);
 }
 
 namespace {

@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "render/DrawnSizes.hpp"
+
 namespace engine {
 
 void Canvas::fields(FieldVisitor& v) {
     v("referenceResolution", referenceResolution);
+    // The screen's size over this is the UI's scale.
+    requireWithin("Canvas.referenceResolution", referenceResolution.x, 1, LargestCanvasSize);
+    requireWithin("Canvas.referenceResolution", referenceResolution.y, 1, LargestCanvasSize);
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("sortOrder", sortOrder);
 }

@@ -88,7 +88,7 @@ void ClickDriver::beginFrame(Scene& scene) {
     if (next_ >= names_.size() || heldFor_ >= 0 || sinceLast_ < MinGap) return;
     if (Button* b = find(scene, names_[next_])) {
         fingerDown(scene, *b);
-    } else if (++waited_ > WaitFrames) {
+    } else if (++waited_ > waitFrames) {
         missed_.push_back(names_[next_]);
         ++next_;
         waited_ = 0;

@@ -3,7 +3,8 @@
 // picks a shown, interactable button: by its object's name or, where no shown button has that
 // name, by an operation its click is bound to ("OpenForestPanel" matches "MainMenuCanvas.
 // OpenForestPanel"). Clicks run in order, at least MinGap frames apart; each waits for its button
-// at most WaitFrames frames, then counts as missed. A click is a finger pressed and lifted at the
+// at most `waitFrames` frames (a level played to its end first needs longer), then counts as
+// missed. A click is a finger pressed and lifted at the
 // button's centre, sent as window events, so it meets whatever a finger would meet on the way
 // (an overlay over the game, another element on top of the button).
 #include <string>
@@ -20,7 +21,9 @@ class SceneObject;
 
 class ClickDriver : public System {
   public:
-    static constexpr int WaitFrames = 300;
+    static constexpr long WaitFrames = 300;
+    // How long each click waits for its button ("--click-wait").
+    static inline long waitFrames = WaitFrames;
     static constexpr int MinGap = 20;
     static constexpr int HoldFrames = 2;     // a finger stays down this long
     static constexpr int SettleFrames = 30;  // after the last click, before "done"

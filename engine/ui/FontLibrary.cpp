@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Content.hpp"
+#include "core/Excerpt.hpp"
 #include "platform/Log.hpp"
 
 namespace engine {
@@ -41,7 +42,7 @@ TTF_Font* FontLibrary::get(const std::string& name, int pixelSize, int outline) 
     std::string path = file(name);
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
-        engine::log("ui: font '" + name + "' (" +
+        engine::log("ui: font '" + excerpt(name) + "' (" +
                     (path.empty() ? "not in settings/fonts.json" : path) +
                     ") cannot be opened; its labels are not drawn");
         failed_.insert(name);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/FillCache.hpp"
 #include "render/Fingerprint.hpp"
@@ -66,7 +67,7 @@ void Image::fields(FieldVisitor& v) {
     v("fillMethod", method);
     auto it = std::find(std::begin(FillNames), std::end(FillNames), method);
     if (it == std::end(FillNames))
-        throw ContentError("Image.fillMethod: unknown fill method '" + method +
+        throw ContentError("Image.fillMethod: unknown fill method '" + excerpt(method) +
                            "' (none, horizontal, vertical, radial360)");
     fillMethod = FillMethod(it - std::begin(FillNames));
     v("fillOrigin", fillOrigin);

@@ -1,6 +1,7 @@
 #include "ui/KeyMap.hpp"
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "ui/ContentMap.hpp"
 
 namespace engine {
@@ -11,8 +12,9 @@ KeyMap KeyMap::fromJson(const nlohmann::json& doc, const std::string& file) {
         throw ContentError(file + ": expected {\"keys\": {\"<key name>\": \"<object path>\"}}");
     for (auto& [name, value] : doc["keys"].items()) {
         SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-        if (key == SDLK_UNKNOWN) throw ContentError(file + ": unknown key name '" + name + "'");
-        map.bind(key, pathList(value, file + ": key '" + name + "'"));
+        if (key == SDLK_UNKNOWN)
+            throw ContentError(file + ": unknown key name '" + excerpt(name) + "'");
+        map.bind(key, pathList(value, file + ": key '" + excerpt(name) + "'"));
     }
     return map;
 }

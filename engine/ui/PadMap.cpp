@@ -1,6 +1,7 @@
 #include "ui/PadMap.hpp"
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "ui/ContentMap.hpp"
 #include "ui/KeyMap.hpp"
 
@@ -21,8 +22,8 @@ void readSection(const nlohmann::json* entries, const std::string& where, Lookup
     if (!entries) return;
     for (auto& [name, value] : entries->items()) {
         Control control = lookup(name.c_str());
-        if (control == none) throw ContentError(where + ": unknown name '" + name + "'");
-        out[control] = KeyMap::pathList(value, where + ": '" + name + "'");
+        if (control == none) throw ContentError(where + ": unknown name '" + excerpt(name) + "'");
+        out[control] = KeyMap::pathList(value, where + ": '" + excerpt(name) + "'");
     }
 }
 

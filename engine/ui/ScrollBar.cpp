@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "core/Scene.hpp"
 #include "ui/PointerEvent.hpp"
 #include "ui/UIInputSystem.hpp"
@@ -24,7 +25,8 @@ void ScrollBar::fields(FieldVisitor& v) {
     std::string dir = direction == Direction::Horizontal ? "horizontal" : "vertical";
     v("direction", dir);
     if (dir != "horizontal" && dir != "vertical")
-        throw ContentError("ScrollBar.direction: '" + dir + "' is not horizontal or vertical");
+        throw ContentError("ScrollBar.direction: '" + excerpt(dir) +
+                           "' is not horizontal or vertical");
     direction = dir == "horizontal" ? Direction::Horizontal : Direction::Vertical;
     v("handle", handle);
     v("content", content);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/ContentError.hpp"
+#include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
+#include "render/DrawnSizes.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "ui/TextCache.hpp"
@@ -12,6 +14,8 @@
 namespace engine {
 
 namespace {
+// A label shrunk to fit stays readable at least this big.
+constexpr int MinFitPixels = 8;
 const char* AlignNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
                             "MiddleLeft", "MiddleCenter", "MiddleRight",
                             "LowerLeft",  "LowerCenter",  "LowerRight"};
@@ -22,15 +26,17 @@ void Text::fields(FieldVisitor& v) {
     v("text", text);
     v("font", font);
     v("fontSize", fontSize);
+    requireWithin("Text.fontSize", fontSize, 0, LargestFontSize);
     std::string align = AlignNames[int(alignment)];
     v("alignment", align);
     auto it = std::find(std::begin(AlignNames), std::end(AlignNames), align);
     if (it == std::end(AlignNames))
-        throw ContentError("Text.alignment: unknown alignment '" + align +
+        throw ContentError("Text.alignment: unknown alignment '" + excerpt(align) +
                            "' (UpperLeft .. LowerRight, e.g. MiddleCenter)");
     alignment = Align(it - std::begin(AlignNames));
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
+    requireWithin("Text.outlineWidth", outlineWidth, 0, LargestFontSize);
     v("wrap", wrap);
     v("bestFit", bestFit);
 }
@@ -40,6 +46,32 @@ int Text::fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) cons
     int widest = ctx.texts->widestLine(this, font, pixelSize, text);
     if (widest <= widthPx) return pixelSize;
     return std::max(1, int(std::floor(pixelSize * widthPx / float(widest))));
+}
+
+// A wrapped label's height falls about with the square of its size; a few tries land within its
+// rectangle, and the size found is kept until the text, its style or the rectangle change.
+SDL_Texture* Text::fitHeight(RenderContext& ctx, int heightPx, int& w, int& h) {
+    TextStyle& style = style_;
+    const int asked = style.pixelSize;
+    if (fitSize_ > 0 && heightPx == fitHeightPx_ && style == fitFor_) {
+        style.pixelSize = fitSize_;
+        SDL_Texture* tex = ctx.texts->get(this, style, w, h);
+        style.pixelSize = asked;
+        return tex;
+    }
+    fitFor_ = style;
+    fitHeightPx_ = heightPx;
+    SDL_Texture* tex = ctx.texts->get(this, style, w, h);
+    for (int tries = 0; tex && h > heightPx && style.pixelSize > MinFitPixels && tries < 6;
+         ++tries) {
+        const float shrink = std::sqrt(float(heightPx) / float(h)) * 0.97f;
+        style.pixelSize =
+            std::max(MinFitPixels, std::min(style.pixelSize - 1, int(style.pixelSize * shrink)));
+        tex = ctx.texts->get(this, style, w, h);
+    }
+    fitSize_ = style.pixelSize;
+    style.pixelSize = asked;
+    return tex;
 }
 
 void Text::draw(RenderContext& ctx, const UINode& node) {
@@ -62,7 +94,9 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     style.wrapWidth = wrap ? std::max(1, int(widthPx) - 2 * outlinePx) : 0;
     style.align = column;
     int w = 0, h = 0;
-    SDL_Texture* tex = ctx.texts->get(this, style, w, h);
+    const int heightPx = int(node.rectSize.y * scale);
+    SDL_Texture* tex = wrap && bestFit && heightPx > 0 ? fitHeight(ctx, heightPx, w, h)
+                                                       : ctx.texts->get(this, style, w, h);
     if (!tex) return;
     // Place the pixel box inside the rectangle in the element's own units, then map to the screen.
     float lw = w / node.toScreen.scaleX(), lh = h / scale;

@@ -4,7 +4,8 @@
 // (reference pixels, = 40), "color", "alignment" (UpperLeft, UpperCenter, UpperRight, MiddleLeft,
 // MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight; = MiddleCenter),
 // "outlineColor", "outlineWidth" (reference pixels, = 0), "wrap" (break lines at the rectangle's
-// width), "bestFit" (shrink to fit the rectangle's width, = true), "raycastTarget" (= false, so a
+// width), "bestFit" (shrink to fit the rectangle's width, or a wrapped label to fit its height,
+// = true), "raycastTarget" (= false, so a
 // label never swallows a press meant for the control under it).
 #include <string>
 
@@ -43,8 +44,14 @@ class Text : public Graphic {
 
   private:
     int fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const;
+    // The wrapped label at a size whose lines fit `heightPx`; its texture and size in `w`, `h`.
+    SDL_Texture* fitHeight(RenderContext& ctx, int heightPx, int& w, int& h);
 
     TextStyle style_;
+    // The last height fit: what it was for, and the size it found.
+    TextStyle fitFor_;
+    int fitHeightPx_ = 0;
+    int fitSize_ = 0;
 };
 
 }  // namespace engine

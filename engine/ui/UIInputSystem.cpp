@@ -194,6 +194,7 @@ void UIInputSystem::up(int pointerId, Vec2 screen, bool forceOver) {
     if (it == presses_.end()) return;
     Press p = it->second;
     presses_.erase(it);
+    if (p.captured) return;
     // The control goes up with the last pointer that holds it.
     if (!holds_.release(p.control, pointerId)) return;
     // A press outlives frames: its element may have been destroyed, or freed, since.
@@ -253,9 +254,32 @@ Vec2 UIInputSystem::pointerPosition(int pointerId) const {
     return it == presses_.end() ? Vec2() : it->second.position;
 }
 
+Vec2 UIInputSystem::pressPosition(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? Vec2() : it->second.pressPosition;
+}
+
 SceneObject* UIInputSystem::pressedObject(int pointerId) const {
     auto it = presses_.find(pointerId);
-    return it == presses_.end() ? nullptr : it->second.target.get();
+    return it == presses_.end() || it->second.captured ? nullptr : it->second.target.get();
+}
+
+std::vector<int> UIInputSystem::heldPointers() const {
+    std::vector<int> ids;
+    for (const auto& [id, p] : presses_) ids.push_back(id);
+    return ids;
+}
+
+void UIInputSystem::capture(int pointerId) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end() || it->second.captured) return;
+    Press& p = it->second;
+    p.captured = true;
+    if (!holds_.release(p.control, pointerId)) return;
+    SceneObject* target = p.target.get();
+    if (!target || target->isDestroyed()) return;
+    PointerEvent e{pointerId, p.position, p.pressPosition, target, false, p.fromKey};
+    deliver(*target, e, false);
 }
 
 bool UIInputSystem::keyDown(Scene& scene, SDL_Keycode key, SDL_Scancode scancode) {

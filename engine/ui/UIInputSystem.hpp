@@ -85,7 +85,15 @@ class UIInputSystem : public System {
 
     bool isHeld(int pointerId) const { return presses_.count(pointerId) > 0; }
     Vec2 pointerPosition(int pointerId) const;
+    Vec2 pressPosition(int pointerId) const;
+    // The element the pointer pressed; nullptr once it is captured.
     SceneObject* pressedObject(int pointerId) const;
+    // The pointers down now, in id order.
+    std::vector<int> heldPointers() const;
+    // A scroller takes the pointer over (a finger that drags a row of cards): the control it
+    // pressed goes up at once without a click, and its release presses nothing. The pointer stays
+    // held and keeps its position until it lifts.
+    void capture(int pointerId);
     // The handler under a screen point, without pressing it.
     SceneObject* hitTest(Scene& scene, Vec2 screen);
     static SceneObject* handlerFor(SceneObject* hit);
@@ -103,6 +111,7 @@ class UIInputSystem : public System {
         ObjectRef target;
         Vec2 position, pressPosition;
         bool fromKey;
+        bool captured = false;
     };
     void down(Scene& scene, SceneObject& target, int pointerId, Vec2 screen, bool fromKey);
     void up(int pointerId, Vec2 screen, bool forceOver);

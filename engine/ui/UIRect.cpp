@@ -1,5 +1,7 @@
 #include "ui/UIRect.hpp"
 
+#include "render/DrawnSizes.hpp"
+
 namespace engine {
 
 void UIRect::fields(FieldVisitor& v) {
@@ -8,6 +10,11 @@ void UIRect::fields(FieldVisitor& v) {
     v("pivot", pivot);
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
+    requireWithin("UIRect.anchorMin", anchorMin, LargestFraction);
+    requireWithin("UIRect.anchorMax", anchorMax, LargestFraction);
+    requireWithin("UIRect.pivot", pivot, LargestFraction);
+    requireWithin("UIRect.anchoredPosition", anchoredPosition, LargestCanvasSize);
+    requireWithin("UIRect.sizeDelta", sizeDelta, LargestCanvasSize);
     v("clipChildren", clipChildren);
 }
 

@@ -27,6 +27,18 @@ void write(engine::Store& store, const StoreAssignment& a) {
     else
         store.setString(a.key, std::get<std::string>(a.value));
 }
+
+bool clickWait(const std::string& value, std::string& error) {
+    if (std::regex_match(value, std::regex("[0-9]{1,7}")) && std::stol(value) >= 1) return true;
+    error = "--click-wait takes a whole number of frames from 1 to 9999999, not '" + value + "'";
+    return false;
+}
+
+bool clickNames(const std::string& value, std::vector<std::string>& names, std::string& error) {
+    if (engine::parseClickNames(value, names)) return true;
+    error = "--click takes comma-separated button names, not '" + value + "'";
+    return false;
+}
 }  // namespace
 
 bool parseStoreAssignment(const std::string& text, StoreAssignment& out, std::string& error) {
@@ -59,27 +71,46 @@ bool parseStoreAssignment(const std::string& text, StoreAssignment& out, std::st
 }
 
 void addStoreOption() {
-    engine::addGameOption("--store", [](engine::Engine&, const std::string& value) {
-        StoreAssignment a;
-        std::string error;
-        if (!parseStoreAssignment(value, a, error)) throw engine::ContentError(error);
-        engine::Store* store = engine::Store::current();
-        if (!store) throw engine::ContentError("--store: there is no progress store");
-        write(*store, a);
-    });
+    engine::addGameOption(
+        "--store",
+        [](engine::Engine&, const std::string& value) {
+            StoreAssignment a;
+            std::string error;
+            if (!parseStoreAssignment(value, a, error)) throw engine::ContentError(error);
+            engine::Store* store = engine::Store::current();
+            if (!store) throw engine::ContentError("--store: there is no progress store");
+            write(*store, a);
+        },
+        [](const std::string& value, std::string& error) {
+            StoreAssignment a;
+            return parseStoreAssignment(value, a, error);
+        });
 }
 
 void addClickOption() {
-    engine::addGameOption("--click", [](engine::Engine& engine, const std::string& value) {
-        std::vector<std::string> names;
-        if (!engine::parseClickNames(value, names))
-            throw engine::ContentError("--click takes comma-separated button names, not '" + value +
-                                       "'");
-        auto driver = std::make_unique<engine::ClickDriver>(std::move(names));
-        engine::ClickDriver* clicks = driver.get();
-        engine.addSystem(std::move(driver));
-        engine::addHeadlessStop([clicks] { return clicks->done(); });
-    });
+    engine::addGameOption(
+        "--click",
+        [](engine::Engine& engine, const std::string& value) {
+            std::vector<std::string> names;
+            std::string error;
+            if (!clickNames(value, names, error)) throw engine::ContentError(error);
+            auto driver = std::make_unique<engine::ClickDriver>(std::move(names));
+            engine::ClickDriver* clicks = driver.get();
+            engine.addSystem(std::move(driver));
+            engine::addHeadlessStop([clicks] { return clicks->done(); });
+        },
+        [](const std::string& value, std::string& error) {
+            std::vector<std::string> names;
+            return clickNames(value, names, error);
+        });
+    engine::addGameOption(
+        "--click-wait",
+        [](engine::Engine&, const std::string& value) {
+            std::string error;
+            if (!clickWait(value, error)) throw engine::ContentError(error);
+            engine::ClickDriver::waitFrames = std::stol(value);
+        },
+        clickWait);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "level/GameCanvas.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace game {
@@ -45,7 +46,7 @@ int LevelsButtons::reachedIn(char world) const {
     const char* key = keys::levelReachedKey(world);
     engine::Store* store = engine::Store::current();
     if (!key || name.empty() || name[0] != world || !store) return -1;
-    return store->getInt(key);
+    return levelReached(*store, world);
 }
 
 int LevelsButtons::index() const {

@@ -16,6 +16,8 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "state/Gold.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -81,6 +83,7 @@ void MainMenuCanvas::operations(engine::Operations& ops) {
     ops("PercantageBar", [this] { PercantageBar(); });
     ops("CheckReward", [this] { CheckReward(); });
     ops("ChangeText", [this] { ChangeText(); });
+    ops("ShowCountdown", [this] { ShowCountdown(); });
 }
 
 // The garage's own start must come after the menu's first-launch set-up, so it stays hidden
@@ -99,6 +102,7 @@ void MainMenuCanvas::start() {
     for (const engine::ObjectRef* world : {&ForestPanel, &CavePanel, &DesertPanel, &IcePanel})
         show(*world, false);
     invokeRepeating("CheckReward", 0, CheckRewardInterval);
+    invokeRepeating("ShowCountdown", 0, CountdownInterval);
     engine::Store* store = engine::Store::current();
     if (store && RateUsButtonAnim && store->getInt(keys::LearnedToPlay) != 0 &&
         store->getInt(keys::RateUs) == 0)
@@ -266,7 +270,7 @@ void MainMenuCanvas::Gold() {
             store->setString(keys::Date, engine::platform::shortDate());
         store->setInt(keys::FirstLaunch, 1);
     }
-    if (CurrentGold) CurrentGold->text = std::to_string(store->getInt(keys::GoldCount));
+    if (CurrentGold) CurrentGold->text = std::to_string(storedGold(*store));
 }
 
 void MainMenuCanvas::PercantageBar() {
@@ -278,7 +282,7 @@ void MainMenuCanvas::PercantageBar() {
     };
     for (World w : {World{'F', ForestCompletePercantage}, World{'C', CaveCompletePercantage},
                     World{'I', IceCompletePercantage}, World{'D', DesertCompletePercantage}}) {
-        int reached = store->getInt(keys::levelReachedKey(w.letter));
+        int reached = levelReached(*store, w.letter);
         if (!w.label) continue;
         w.label->text = completionText(w.letter, reached);
         engine::SceneObject* holder = w.label->object().parent();
@@ -291,6 +295,14 @@ void MainMenuCanvas::PercantageBar() {
 
 bool MainMenuCanvas::rewardedAdLoaded() const {
     return advertScript && advertScript->rewardedAd && advertScript->rewardedAd->isLoaded();
+}
+
+bool MainMenuCanvas::rewardedAdLoading() const {
+    return advertScript && advertScript->rewardedAd && advertScript->rewardedAd->isLoading();
+}
+
+bool MainMenuCanvas::rewardOffered() const {
+    return WatchRewardButton && WatchRewardButton->interactable;
 }
 
 void MainMenuCanvas::destroyBanner() {
@@ -336,17 +348,32 @@ void MainMenuCanvas::WatchReward() {
                 WatchRewardButton ? WatchRewardButton->object().get<engine::Image>() : nullptr)
             image->fillAmount = 0;
         // Granted as the advert shows, not on a completed view.
-        store->setInt(keys::GoldCount, store->getInt(keys::GoldCount) + RewardGold);
+        addGold(*store, RewardGold);
         Gold();
     } else {
-        setRewardText(NoAdvertText);
+        // An advert on its way is not a missing connection.
+        setRewardText(rewardedAdLoading() ? LoadingText : NoAdvertText);
+        message_ = true;
         invoke("ChangeText", 5);
     }
     if (advertScript) advertScript->CreateAndLoadRewardedAd();
 }
 
 void MainMenuCanvas::ChangeText() {
+    message_ = false;
     setRewardText(OfferText);
+    ShowCountdown();
+}
+
+void MainMenuCanvas::ShowCountdown() {
+    engine::Store* store = engine::Store::current();
+    if (!store || message_) return;
+    const RewardState s =
+        rewardState(store->getString(keys::Date), store->getFloat(keys::Hours),
+                    engine::platform::shortDate(), engine::platform::hoursOfDay());
+    // The label follows the button, which the five-second check opens: until then the
+    // countdown holds at its last second.
+    setRewardText(rewardOffered() ? OfferText : countdownText(s.available ? 1 : s.fill));
 }
 
 }  // namespace game

@@ -35,7 +35,10 @@ class MainMenuCanvas : public engine::Behaviour {
     static constexpr float CheckRewardInterval = 5;
     static constexpr const char* NoAdvertText =
         "No internet access, please check your connections and try again";
+    static constexpr const char* LoadingText = "The advert is loading, try again in a moment";
     static constexpr const char* OfferText = "Watch advertisement  & Earn 250 Gold";
+    // While the offer is locked its label counts down to the next one, once a second.
+    static constexpr float CountdownInterval = 1;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
@@ -72,8 +75,12 @@ class MainMenuCanvas : public engine::Behaviour {
     void PercantageBar();
     // Whether the hourly offer is open; sets the reward button to match.
     void CheckReward();
-    // The offer's text back after the no-advert message.
+    // The offer's text back after the no-advert message: the offer, or the countdown to it.
     void ChangeText();
+    // The countdown on the locked offer's label.
+    void ShowCountdown();
+    // The hourly offer is open now (its button can be pressed).
+    bool rewardOffered() const;
 
     engine::ObjectRef MainMenu;
     engine::ObjectRef LvlsPanel;
@@ -110,6 +117,9 @@ class MainMenuCanvas : public engine::Behaviour {
     void setRewardText(const std::string& text);
     void destroyBanner();
     bool rewardedAdLoaded() const;
+    bool rewardedAdLoading() const;
+
+    bool message_ = false;  // a message about the advert holds the offer's label
 };
 
 }  // namespace game

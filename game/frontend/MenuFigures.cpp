@@ -9,9 +9,11 @@ long wholeNumber(float value) {
     return std::lrint(value);
 }
 
+// In floats throughout: the stored value is clamped where it is read, and no int product here
+// can overflow whatever arrives.
 float completionPercent(char world, int reached) {
-    if (world == 'F') return static_cast<float>(reached * 100) / 9.0f;
-    return static_cast<float>(reached * 100) * 0.125f;
+    if (world == 'F') return static_cast<float>(reached) * 100.0f / 9.0f;
+    return static_cast<float>(reached) * 100.0f * 0.125f;
 }
 
 float completionFill(char world, int reached) {

@@ -17,4 +17,8 @@ struct RewardState {
 RewardState rewardState(const std::string& storedDate, float storedHours, const std::string& today,
                         float now);
 
+// "Next reward in 41:05" for the part of the hour that has passed (0..1): minutes and seconds
+// left, rounded up so that it never reads 00:00 while the offer is still locked.
+std::string countdownText(float passed);
+
 }  // namespace game

@@ -9,11 +9,13 @@
 #include "fx/ParticleEffect.hpp"
 #include "garage/GarageRules.hpp"
 #include "garage/Purchase.hpp"
+#include "garage/Shop.hpp"
 #include "garage/Upgrades.hpp"
 #include "level/GameCanvas.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -43,10 +45,6 @@ int storedVehicle() {
 int storedCode(const char* key) {
     engine::Store* store = engine::Store::current();
     return store ? store->getInt(key) : 0;
-}
-
-void setFill(const engine::Ref<engine::Image>& bar, float fill) {
-    if (bar) bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
 }
 
 void setActive(engine::SceneObject* object, bool on) {
@@ -79,6 +77,7 @@ void MotoSelect::fields(engine::FieldVisitor& v) {
 void MotoSelect::operations(engine::Operations& ops) {
     ops("SetGarage", [this] { SetGarage(); });
     ops("CheckBars", [this] { CheckBars(); });
+    ops("EaseBars", [this] { EaseBars(); });
     for (int k = 0; k < garage::VehicleCount; ++k)
         ops(garage::Selectors[std::size_t(k)].action, [this, k] { select(k); });
 }
@@ -114,9 +113,8 @@ void MotoSelect::checkLists() const {
 void MotoSelect::rewardTrucktor() {
     engine::Store* store = engine::Store::current();
     if (!store) return;
-    const int reached =
-        store->getInt(keys::ForestLevelReached) + store->getInt(keys::CaveLevelReached) +
-        store->getInt(keys::IceLevelReached) + store->getInt(keys::DesertLevelReached);
+    const int reached = levelReached(*store, 'F') + levelReached(*store, 'C') +
+                        levelReached(*store, 'I') + levelReached(*store, 'D');
     if (reached <= 2) return;
     garage::giveVehicle(*store, keys::VehicleKeys[TrucktorIndex]);
     if (engine::SceneObject* c = card(TrucktorIndex)) setActive(c->child(1), false);
@@ -128,22 +126,54 @@ void MotoSelect::SetGarage() {
     const int v = storedVehicle();
     if (SelectMotoBar && v >= 0 && v < static_cast<int>(MainMenuCanvas::ScrollBarValue.size()))
         SelectMotoBar->setValue(MainMenuCanvas::ScrollBarValue[std::size_t(v)]);
+    refreshCards();
     if (v == 0) showPlayStatus(PlayButton_Status, UpgradeButton, true);
     showExhaust(v, v != 6);
     play(EngineStart);
     if (engine::AudioSource* engine = entry(A_sources, v)) engine->playDelayed(EngineDelay);
 }
 
+// What was stored elsewhere since the garage last showed (a share from the main menu, a reward)
+// shows on the cards: no card keeps a lock, a price and a BUY for a vehicle that is owned.
+void MotoSelect::refreshCards() {
+    for (int k = 0; k < garage::VehicleCount; ++k) {
+        engine::SceneObject* c = card(k);
+        if (Shop* shop = c ? c->get<Shop>() : nullptr) shop->Refresh();
+    }
+}
+
 void MotoSelect::CheckBars() {
+    setBars(false);
+}
+
+void MotoSelect::EaseBars() {
+    setBars(true);
+}
+
+void MotoSelect::setBars(bool ease) {
     const int v = storedVehicle();
     if (v < 0 || v >= garage::VehicleCount) return;
     const char* key = keys::VehicleKeys[std::size_t(v)];
     const garage::StatFills fills =
         garage::statFills(v, levelAt(storedCode(key), UpgradePosition::Motor),
                           levelAt(storedCode(key), UpgradePosition::Suspension));
-    setFill(TopSpeedBar, fills.topSpeed);
-    setFill(StabilityBar, fills.stability);
-    setFill(SuspensionBar, fills.suspension);
+    const engine::Image* images[] = {TopSpeedBar.get(), StabilityBar.get(), SuspensionBar.get()};
+    const float targets[] = {fills.topSpeed, fills.stability, fills.suspension};
+    for (std::size_t b = 0; b < bars_.size(); ++b) {
+        // An image shows 0..1; the Train's speed bar computes past 1 from motor level 6 up.
+        const float target = std::clamp(targets[b], 0.0f, 1.0f);
+        if (ease && images[b])
+            bars_[b].start(images[b]->fillAmount, target);
+        else
+            bars_[b].jump(target);
+    }
+    stepBars();
+}
+
+void MotoSelect::stepBars() {
+    engine::Image* images[] = {TopSpeedBar.get(), StabilityBar.get(), SuspensionBar.get()};
+    for (std::size_t b = 0; b < bars_.size(); ++b)
+        if (images[b]) images[b]->fillAmount = bars_[b].value();
 }
 
 // --- Per frame --------------------------------------------------------------------------------
@@ -156,6 +186,12 @@ void MotoSelect::update() {
         if (s) s->setMute(mute);
     // A cooldown that went below zero reads exactly 0 one frame later; only then can it hop.
     for (float& cd : Cd) cd = cd > 0 ? cd - engine::Time::deltaTime : 0;
+    bool easing = false;
+    for (garage::BarEase& bar : bars_) {
+        easing = easing || bar.running();
+        bar.step(engine::Time::deltaTime);
+    }
+    if (easing) stepBars();
 }
 
 // The list outlives the scene; nothing may reach the exhausts once they are gone.

@@ -6,10 +6,12 @@
 // card), "UpgradeButton", "PlayButton_Status" ([test drive, play]), "A_sources" (ten engine
 // sounds), "i" (= 0), "Cd" (ten hop cooldowns, = zeros), "Upg_panel", "Ps" (ten exhausts). Every
 // list holds ten entries in vehicle index order.
+#include <array>
 #include <vector>
 
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "garage/BarEase.hpp"
 #include "garage/SelectorFamily.hpp"
 
 namespace engine {
@@ -37,11 +39,13 @@ class MotoSelect : public engine::Behaviour {
     void update() override;
     void onDestroy() override;
 
-    // Puts the garage into the state of the stored selection; the main menu calls it each time it
-    // shows the garage.
+    // Puts the garage into the state of the stored selection and every card into the state of
+    // its stored code; the main menu calls it each time it shows the garage.
     void SetGarage();
-    // The three stat bars of the stored selection.
+    // The three stat bars of the stored selection, at once.
     void CheckBars();
+    // The same, eased from where the bars are: an upgrade was bought.
+    void EaseBars();
     // Taps on the ten cards.
     void select(int index);
 
@@ -66,6 +70,11 @@ class MotoSelect : public engine::Behaviour {
     std::vector<engine::Ref<engine::ParticleEffect>> Ps;
 
   private:
+    std::array<garage::BarEase, 3> bars_;  // top speed, stability, suspension
+
+    void setBars(bool ease);
+    void stepBars();
+    void refreshCards();
     void rewardTrucktor();
     void hop(int index);
     void switchVehicle(int index, const garage::Selector& selector);

@@ -2,6 +2,8 @@
 
 #include "core/Registry.hpp"
 #include "garage/CardHighlight.hpp"
+#include "garage/GarageNotice.hpp"
+#include "garage/GarageReport.hpp"
 #include "garage/GarageStage.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Shop.hpp"
@@ -18,6 +20,8 @@ void registerGarage() {
     r.add<UpgradeDescription>();
     r.add<GarageStage>();
     r.add<CardHighlight>();
+    r.add<GarageNotice>();
+    GarageReport::addToReport();
 }
 
 }  // namespace game

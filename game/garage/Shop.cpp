@@ -3,6 +3,7 @@
 #include "audio/AudioSource.hpp"
 #include "core/SceneObject.hpp"
 #include "frontend/MainMenuCanvas.hpp"
+#include "garage/GarageNotice.hpp"
 #include "garage/GarageRules.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Purchase.hpp"
@@ -27,6 +28,7 @@ void Shop::fields(engine::FieldVisitor& v) {
     v("Moto_Select", Moto_Select);
     v("AS", AS);
     v("UpgradeButton", UpgradeButton);
+    v("Notice", Notice);
 }
 
 void Shop::operations(engine::Operations& ops) {
@@ -41,17 +43,15 @@ void Shop::start() {
     const bool bought = isUnlocked(code());
     if (!bought) store->setInt(object().name, LockedCode);
     if (engine::SceneObject* overlay = lockOverlay()) overlay->setActive(!bought);
-    if (!selected()) return;
-    static const std::vector<engine::ObjectRef> none;
-    MotoSelect::showPlayStatus(Moto_Select ? Moto_Select->PlayButton_Status : none, UpgradeButton,
-                               bought);
+    showPlayStatus();
 }
 
 void Shop::update() {
     if (AS) AS->setMute(GameCanvas::Mute_SE);
 }
 
-// The play control is left as it is: it follows the purchase once the vehicle is tapped again.
+// A vehicle bought while selected is ready to drive at once: its play control and upgrade button
+// follow the purchase.
 void Shop::Unlock() {
     if (AS) AS->play();
     engine::Store* store = engine::Store::current();
@@ -67,16 +67,35 @@ void Shop::Unlock() {
                     "; nothing bought");
         return;
     }
-    if (garage::buyVehicle(*store, object().name, *price) != garage::Purchase::Bought) return;
+    const garage::Purchase result = garage::buyVehicle(*store, object().name, *price);
+    if (result == garage::Purchase::NotEnoughGold && Notice)
+        Notice->NotEnoughGold(*price, overlay ? overlay->find(object().name + "Buy") : nullptr);
+    if (result != garage::Purchase::Bought) return;
     if (MainMenu_Canvas) MainMenu_Canvas->Gold();
     if (overlay) overlay->setActive(false);
+    showPlayStatus();
 }
 
 // The Trucktor is the player's before the share sheet opens, whether or not anything is shared.
 void Shop::ShareGameAndUnlockTrucktor() {
     if (engine::Store* store = engine::Store::current()) garage::giveVehicle(*store, TrucktorKey);
     if (engine::SceneObject* overlay = lockOverlay()) overlay->setActive(false);
+    showPlayStatus();
     engine::platform::share("Share Via", engine::platform::storePageAddress());
+}
+
+// The lock overlay, and for the selected vehicle the play control and upgrade button, as the
+// stored code has them now.
+void Shop::Refresh() {
+    if (engine::SceneObject* overlay = lockOverlay()) overlay->setActive(!isUnlocked(code()));
+    showPlayStatus();
+}
+
+void Shop::showPlayStatus() const {
+    if (!selected()) return;
+    static const std::vector<engine::ObjectRef> none;
+    MotoSelect::showPlayStatus(Moto_Select ? Moto_Select->PlayButton_Status : none, UpgradeButton,
+                               isUnlocked(code()));
 }
 
 engine::SceneObject* Shop::lockOverlay() const {

@@ -2,7 +2,8 @@
 // One on every garage card: keeps the card's lock overlay (child 1) in step with the stored code,
 // sells the vehicle for the price on the overlay's price label (the overlay's child 1), and on the
 // Trucktor's card gives the Trucktor for sharing the game.
-// Scene fields: "MainMenu_Canvas", "Moto_Select", "AS" (the buy button's sound), "UpgradeButton".
+// Scene fields: "MainMenu_Canvas", "Moto_Select", "AS" (the buy button's sound), "UpgradeButton",
+// "Notice" (says why a purchase was refused; the buy button is the overlay's "<Key>Buy").
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
 
@@ -14,6 +15,7 @@ class SceneObject;
 
 namespace game {
 
+class GarageNotice;
 class MainMenuCanvas;
 class MotoSelect;
 
@@ -29,14 +31,19 @@ class Shop : public engine::Behaviour {
     void Unlock();
     // The share button on the Trucktor's lock overlay.
     void ShareGameAndUnlockTrucktor();
+    // Shows the card as the store holds it now: the garage runs it each time it shows, so a
+    // vehicle given elsewhere (the main menu's share) never keeps its lock.
+    void Refresh();
 
     engine::Ref<MainMenuCanvas> MainMenu_Canvas;
     engine::Ref<MotoSelect> Moto_Select;
     engine::Ref<engine::AudioSource> AS;
     engine::Ref<engine::Button> UpgradeButton;
+    engine::Ref<GarageNotice> Notice;
 
   private:
     engine::SceneObject* lockOverlay() const;
+    void showPlayStatus() const;
     int code() const;
     bool selected() const;
 };

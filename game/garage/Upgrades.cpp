@@ -1,27 +1,44 @@
 #include "garage/Upgrades.hpp"
 
+#include <algorithm>
+
 #include "audio/AudioSource.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "fx/ParticleEffect.hpp"
+#include "garage/GarageNotice.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Purchase.hpp"
 #include "level/GameCanvas.hpp"
 #include "platform/Log.hpp"
 #include "platform/Store.hpp"
+#include "render/Screen.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
 #include "ui/ScrollBar.hpp"
 #include "ui/Text.hpp"
+#include "ui/UILayout.hpp"
 #include "ui/UIRect.hpp"
 
 namespace game {
 namespace {
 
-// How far below its card the panel opens, in canvas units.
-constexpr float PanelDrop = 400;
+// Canvas units between the panel and the card it opens beside.
+constexpr float PanelGap = 16;
+
+float screenLeft(const engine::UINode& n) {
+    float x = n.screenCorner(0).x;
+    for (int i = 1; i < 4; ++i) x = std::min(x, n.screenCorner(i).x);
+    return x;
+}
+
+float screenRight(const engine::UINode& n) {
+    float x = n.screenCorner(0).x;
+    for (int i = 1; i < 4; ++i) x = std::max(x, n.screenCorner(i).x);
+    return x;
+}
 
 void setLabel(engine::SceneObject* button, std::size_t child, const std::string& text) {
     engine::SceneObject* label = button ? button->child(child) : nullptr;
@@ -43,6 +60,8 @@ void Upgrades::fields(engine::FieldVisitor& v) {
     v("BoostUpg_Price", BoostUpg_Price);
     v("Button_AS", Button_AS);
     v("LevelUp_AS", LevelUp_AS);
+    v("Moto_Select", Moto_Select);
+    v("Notice", Notice);
 }
 
 void Upgrades::operations(engine::Operations& ops) {
@@ -81,15 +100,61 @@ void Upgrades::Upgrade() {
     }
     if (!Upg_panel) return;
     Upg_panel->setActive(true);
-    auto* panel = Upg_panel->get<engine::UIRect>();
-    auto* card = object().get<engine::UIRect>();
-    if (panel && card)
-        panel->anchoredPosition = {card->anchoredPosition.x, card->anchoredPosition.y - PanelDrop};
+    const float before = SB ? SB->value : 0;
     const int v = object().siblingIndex();
     if (SB && v < static_cast<int>(MainMenuCanvas::ScrollBarValue.size()))
         SB->setValue(MainMenuCanvas::ScrollBarValue[std::size_t(v)]);
+    placePanel(SB ? SB->value - before : 0);
     setExhaust(false);
     Update_Lvls();
+}
+
+// A level at 10/10 has nothing left to sell: its button says so and cannot be pressed.
+// Beside its card, never over it (its name, its vehicle, what it says): on the right, or on the
+// left for the right-most cards, whichever fits once the cards scroll to show the two together
+// (the opening scrolled them by `scrolled` already). The panel shares the cards' anchors, so their
+// positions compare directly.
+void Upgrades::placePanel(float scrolled) {
+    auto* panel = Upg_panel ? Upg_panel->get<engine::UIRect>() : nullptr;
+    auto* card = object().get<engine::UIRect>();
+    if (!panel || !card) return;
+    const float offset = card->sizeDelta.x / 2 + PanelGap + panel->sizeDelta.x / 2;
+    const engine::Vec2 right{card->anchoredPosition.x + offset, card->anchoredPosition.y};
+    const engine::Vec2 left{card->anchoredPosition.x - offset, card->anchoredPosition.y};
+    panel->anchoredPosition = right;
+    auto& layout = scene().service<engine::UILayout>();
+    layout.compute(engine::Screen::width, engine::Screen::height);
+    const engine::UINode* c = layout.node(&object());
+    engine::SceneObject* content = object().parent();
+    const engine::UINode* view =
+        content && content->parent() ? layout.node(content->parent()) : nullptr;
+    if (!c || !view || !SB) return;
+    const float scale = c->toScreen.scaleX();
+    const float perValue = SB->overflow() * scale;
+    const float shift = scrolled * perValue;
+    const float cardLeft = screenLeft(*c) - shift, cardRight = screenRight(*c) - shift;
+    const float viewLeft = std::max(0.0f, screenLeft(*view));
+    const float viewRight = std::min(float(engine::Screen::width), screenRight(*view));
+    const float need = (PanelGap + panel->sizeDelta.x) * scale;
+    // The bar value that centres the card and the panel together, and whether they fit there.
+    auto centring = [&](float from, float to, float& value) {
+        const float off = (from + to) / 2 - (viewLeft + viewRight) / 2;
+        value = perValue > 0 ? std::clamp(SB->value + off / perValue, 0.0f, 1.0f) : SB->value;
+        const float moved = (value - SB->value) * perValue;
+        return from - moved >= viewLeft - 0.5f && to - moved <= viewRight + 0.5f;
+    };
+    // Nor past the row's ends, where it would stretch the row the bar scrolls.
+    auto* row = content->get<engine::UIRect>();
+    auto inRow = [&](engine::Vec2 at) {
+        const float half = panel->sizeDelta.x / 2;
+        return !row || (at.x - half >= 0 && at.x + half <= row->sizeDelta.x);
+    };
+    float onRight = 0, onLeft = 0;
+    const bool rightFits = centring(cardLeft, cardRight + need, onRight) && inRow(right);
+    const bool leftFits = centring(cardLeft - need, cardRight, onLeft) && inRow(left);
+    const bool useLeft = !rightFits && leftFits;
+    panel->anchoredPosition = useLeft ? left : right;
+    SB->setValue(useLeft ? onLeft : onRight);
 }
 
 void Upgrades::Update_Lvls() {
@@ -97,9 +162,17 @@ void Upgrades::Update_Lvls() {
     for (const garage::UpgradeKind& kind : garage::UpgradeKinds) {
         const int level = levelAt(c, kind.position);
         priceField(kind) = garage::upgradePrice(kind, level);
-        setLabel(button(kind), 1, garage::levelLabel(level));
-        setLabel(button(kind), 0, std::to_string(priceField(kind)));
+        engine::SceneObject* b = button(kind);
+        setLabel(b, 1, garage::levelLabel(level));
+        setLabel(b, 0, priceLabel(kind, level));
+        if (auto* control = b ? b->get<engine::Button>() : nullptr)
+            control->interactable = level < MaxUpgradeLevel;
     }
+}
+
+std::string Upgrades::priceLabel(const garage::UpgradeKind& kind, int storedLevel) {
+    if (storedLevel >= MaxUpgradeLevel) return "MAX";
+    return std::to_string(garage::upgradePrice(kind, storedLevel));
 }
 
 // Only an open panel switches an exhaust off, so none stays off once it closes: a selector closes
@@ -121,13 +194,16 @@ void Upgrades::buy(const garage::UpgradeKind& kind) {
     // after the panel's opening or the last purchase, and never a price left from before.
     const int price = garage::upgradePrice(kind, levelAt(before, kind.position));
     priceField(kind) = price;
-    if (garage::buyLevel(*store, object().name, kind.position, price) != garage::Purchase::Bought)
-        return;
+    const garage::Purchase result = garage::buyLevel(*store, object().name, kind.position, price);
+    if (result == garage::Purchase::NotEnoughGold && Notice)
+        Notice->NotEnoughGold(price, button(kind));
+    if (result != garage::Purchase::Bought) return;
     if (kind.position == garage::Boost.position || kind.position == garage::Motor.position)
         engine::log(std::to_string(before));
     if (LevelUp_AS) LevelUp_AS->play();
     if (mainMenuCanvas) mainMenuCanvas->Gold();
     Update_Lvls();
+    if (Moto_Select) Moto_Select->EaseBars();
 }
 
 // --- Helpers ----------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // and the same upgrade button; only the card of the selected, bought vehicle gets past its checks.
 // Scene fields: "Upg_panel", "SB" (a scroller set to the vehicle's place when the panel opens),
 // "MotorUpg", "GripUpg" (jump), "SuspensionUpg", "BoostUpg" (buttons; child 0 shows the next
-// price, child 1 the level "n/10"), "Button_AS", "LevelUp_AS".
+// price, or "MAX" at the last level, when the button cannot be pressed; child 1 the level "n/10"),
+// "Button_AS", "LevelUp_AS", "Moto_Select" (the garage, whose bars follow a purchase), "Notice"
+// (says why a purchase was refused).
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
 #include "garage/GarageRules.hpp"
@@ -17,7 +19,9 @@ class SceneObject;
 
 namespace game {
 
+class GarageNotice;
 class MainMenuCanvas;
+class MotoSelect;
 
 class Upgrades : public engine::Behaviour {
     TT_COMPONENT(Upgrades)
@@ -50,6 +54,11 @@ class Upgrades : public engine::Behaviour {
     engine::Ref<MainMenuCanvas> mainMenuCanvas;  // found on "MainCamera" at start
     engine::Ref<engine::AudioSource> Button_AS;
     engine::Ref<engine::AudioSource> LevelUp_AS;
+    engine::Ref<MotoSelect> Moto_Select;
+    engine::Ref<GarageNotice> Notice;
+
+    // What a level's price label shows: the price, or "MAX" for the last level.
+    static std::string priceLabel(const garage::UpgradeKind& kind, int storedLevel);
 
   private:
     struct Slot;
@@ -61,6 +70,7 @@ class Upgrades : public engine::Behaviour {
     int& priceField(const garage::UpgradeKind& kind);
     engine::SceneObject* button(const garage::UpgradeKind& kind) const;
     void setExhaust(bool on) const;
+    void placePanel(float scrolled);
 };
 
 }  // namespace game

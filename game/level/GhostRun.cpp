@@ -1,5 +1,6 @@
 #include "level/GhostRun.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/Joint.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
 #include "platform/Store.hpp"
@@ -87,11 +89,23 @@ void GhostRun::begin() {
         wheels_.emplace_back(&wheel->object());
     }
     drive_ = GhostTrack(static_cast<int>(wheels.size()), engine::Time::fixedDeltaTime);
-    if (store()) best_ = bestruns::load(*store(), level_, vehicle_);
+    least_ = leastSecondsFrom(*vehicle);
+    if (store()) best_ = bestruns::load(*store(), level_, vehicle_, least_);
     // A best kept with another count of wheels belongs to an older build of the vehicle.
     if (best_ && best_->ghost.wheels() != drive_.wheels()) best_.reset();
     if (best_) car_.build(scene(), *vehicle, wheels, GhostTint, GhostOrder);
     car_.setShown(shown_);
+}
+
+// The way from the vehicle's start to the finish flag, less what a long vehicle and the flag's
+// trigger take off it, covered no faster than a body moves in a physics step.
+float GhostRun::leastSecondsFrom(const engine::SceneObject& vehicle) const {
+    constexpr float Allowance = 50;
+    const WinFlag* flag = WinFlag::current();
+    if (!flag) return 0;
+    const float way = flag->object().position().x - vehicle.position().x - Allowance;
+    const float topSpeed = engine::PhysicsWorld::MaxStepTravel / engine::Time::fixedDeltaTime;
+    return way > 0 && topSpeed > 0 ? way / topSpeed : 0;
 }
 
 // --- Each physics step ------------------------------------------------------------------------
@@ -119,12 +133,19 @@ float GhostRun::driveTime() const {
     return static_cast<float>(steps_) * engine::Time::fixedDeltaTime;
 }
 
+// The live vehicle is drawn between its last two step poses; the ghost keeps level with it.
+float GhostRun::drawnDriveTime() const {
+    if (!engine::DrawnPoses::enabled || steps_ == 0) return driveTime();
+    const float behind = 1 - std::clamp(engine::Time::stepFraction, 0.0f, 1.0f);
+    return std::max(0.0f, driveTime() - behind * engine::Time::fixedDeltaTime);
+}
+
 // --- Each frame -------------------------------------------------------------------------------
 
 void GhostRun::update() {
     if (!begun_) return;
     if (best_) {
-        car_.place(best_->ghost, driveTime());
+        car_.place(best_->ghost, drawnDriveTime());
         car_.setShown(shown_);
     }
     if (decided_) return;
@@ -160,7 +181,8 @@ void GhostRun::finishWon() {
     record();  // where the vehicle crossed the finish
     // Only a drive kept whole to the finish is a ghost worth racing.
     const bool whole = drive_.samples() == static_cast<std::size_t>(steps_) + 1;
-    if (store() && whole && bestruns::offer(*store(), level_, vehicle_, BestRun{seconds, drive_})) {
+    if (store() && whole &&
+        bestruns::offer(*store(), level_, vehicle_, BestRun{seconds, drive_}, least_)) {
         newBest_ = true;
         best = seconds;
     }
@@ -205,7 +227,7 @@ nlohmann::json GhostRun::describe() {
     GhostRun* run = current();
     if (!run || run->vehicle_.empty()) return nullptr;
     std::optional<BestRun> stored;
-    if (store()) stored = bestruns::load(*store(), run->level_, run->vehicle_);
+    if (store()) stored = bestruns::load(*store(), run->level_, run->vehicle_, run->least_);
     return {{"level", run->level_},
             {"vehicle", run->vehicle_},
             {"time", stored ? nlohmann::json(std::round(stored->seconds * 1000.0) / 1000.0)

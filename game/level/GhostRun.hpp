@@ -47,6 +47,11 @@ class GhostRun : public engine::Behaviour {
     static GhostRun* current() { return current_.get(); }
     // Game time of the drive: the physics steps since the level was loaded.
     float driveTime() const;
+    // The drive's time at the pose the live vehicle is drawn at this frame.
+    float drawnDriveTime() const;
+    // The least time in which this level can be won from where the vehicle started (0 until the
+    // first physics step): a stored best below it cannot be a real drive.
+    float leastSeconds() const { return least_; }
     const GhostCar& car() const { return car_; }
     bool ghostShown() const { return shown_; }
 
@@ -61,6 +66,7 @@ class GhostRun : public engine::Behaviour {
 
   private:
     void begin();
+    float leastSecondsFrom(const engine::SceneObject& vehicle) const;
     void record();
     void showDifference();
     void finishWon();
@@ -76,6 +82,7 @@ class GhostRun : public engine::Behaviour {
     std::optional<BestRun> best_;
     GhostCar car_;
     long steps_ = 0;
+    float least_ = 0;
     bool begun_ = false, decided_ = false, newBest_ = false, shown_ = true;
     static inline engine::Ref<GhostRun> current_;
 };

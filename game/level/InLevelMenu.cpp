@@ -81,13 +81,19 @@ void InLevelMenu::LoadMainMenu() {
 
 void InLevelMenu::leave(const std::string& sceneName) {
     playClick();
-    flushMinutes();
-    if (engine::Store* store = engine::Store::current()) countOne(*store, keys::Attempts);
+    countRun();
     if (raisesCounters() && !lose::Lose) {
         MainMenuCanvas::looseCounter += 1;
         MainMenuCanvas::RateUsCounter += 1;
     }
     engine::Engine::current()->loadScene(sceneName);
+}
+
+void InLevelMenu::countRun() {
+    if (runCounted_) return;
+    runCounted_ = true;
+    flushMinutes();
+    if (engine::Store* store = engine::Store::current()) countOne(*store, keys::Attempts);
 }
 
 void InLevelMenu::flushMinutes() {

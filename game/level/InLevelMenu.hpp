@@ -30,6 +30,10 @@ class InLevelMenu : public engine::Behaviour {
     void MuteOrUnmuteSE();
     void MuteOrUnmuteMusic();
 
+    // The run ends: its minutes and one attempt go into the statistics, once however it is left
+    // (restart, main menu, or the next level after a win).
+    void countRun();
+
     std::string currentScene;
     engine::ObjectRef PausePanel;
     engine::ObjectRef MuteMusic;  // shown while music is muted
@@ -56,6 +60,7 @@ class InLevelMenu : public engine::Behaviour {
     void leave(const std::string& sceneName);
 
     float flushedMinutes_ = 0;
+    bool runCounted_ = false;
 };
 
 }  // namespace game

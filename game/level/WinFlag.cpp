@@ -11,6 +11,7 @@
 #include "frontend/MainMenuCanvas.hpp"
 #include "fx/AnimationPlayer.hpp"
 #include "level/GameCanvas.hpp"
+#include "level/InLevelMenu.hpp"
 #include "level/LevelName.hpp"
 #include "level/MainCamera.hpp"
 #include "level/lose.hpp"
@@ -18,6 +19,7 @@
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
+#include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
@@ -101,7 +103,7 @@ void WinFlag::CheckLVLMode() {
     const char* key = keys::levelReachedKey(world);
     if (!key) return;
     LvlReached = key;
-    MaxLevel = world == 'F' ? 9 : 8;
+    MaxLevel = lastLevel(world);
     if (levelIndex() == MaxLevel && NextButton) NextButton->object().setActive(false);
 }
 
@@ -221,7 +223,7 @@ void WinFlag::GoldEffect() {
     InstanceGold = GoldCollected;
     const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
     setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold) +
-                        "\n+\nTime Bonus: " + std::to_string(bonus));
+                              "\n+\nTime Bonus: " + std::to_string(bonus));
     playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 
@@ -239,10 +241,13 @@ void WinFlag::GoldEffect() {
     panelFinished_ = true;
 }
 
+// A won run left this way counts in the statistics as one left by restart or the main menu does.
 void WinFlag::NextLevel() {
     char world = levelname::worldLetter(currentScene);
     int n = 0;
     if (!keys::levelReachedKey(world) || !levelname::levelNumber(currentScene, n)) return;
+    engine::SceneObject* canvas = scene().findWithTag("GameCanvas");
+    if (auto* menu = canvas ? canvas->get<InLevelMenu>() : nullptr) menu->countRun();
     engine::Engine::current()->loadScene(std::string(1, world) + std::to_string(n + 1));
 }
 
@@ -257,7 +262,7 @@ int WinFlag::levelIndex() const {
 }
 
 int WinFlag::reached() const {
-    return storedInt(LvlReached);
+    return std::clamp(storedInt(LvlReached), 0, std::max(MaxLevel, 0));
 }
 
 }  // namespace game

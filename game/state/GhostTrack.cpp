@@ -36,6 +36,40 @@ T take(const std::string& in, std::size_t at) {
     return value;
 }
 
+struct Header {
+    std::uint32_t wheels = 0;
+    float interval = 0;
+    std::uint32_t samples = 0;
+    std::size_t floats() const { return std::size_t{samples} * (wheels + 1) * 3; }
+};
+
+// The header of `bytes` when they are as long as the track it announces, saying why not in `why`.
+std::optional<Header> readHeader(const std::string& bytes, std::string& why) {
+    if (bytes.size() < HeaderSize || std::memcmp(bytes.data(), Mark, sizeof Mark) != 0) {
+        why = "not a recorded drive (" + std::to_string(bytes.size()) + " bytes)";
+        return std::nullopt;
+    }
+    const Header h{take<std::uint32_t>(bytes, 4), take<float>(bytes, 8),
+                   take<std::uint32_t>(bytes, 12)};
+    if (h.wheels > GhostTrack::MaxWheels || !(h.interval > 0.0f && h.interval <= 1.0f) ||
+        h.samples == 0 || h.samples > MaxSamples) {
+        why = "wheels " + std::to_string(h.wheels) + ", interval " + std::to_string(h.interval) +
+              ", samples " + std::to_string(h.samples) + " out of range";
+        return std::nullopt;
+    }
+    const std::size_t size = HeaderSize + h.floats() * sizeof(float);
+    if (bytes.size() != size) {
+        why = std::to_string(bytes.size()) + " bytes where " + std::to_string(h.samples) +
+              " samples take " + std::to_string(size);
+        return std::nullopt;
+    }
+    return h;
+}
+
+float lengthOf(std::size_t samples, float interval) {
+    return samples > 1 ? static_cast<float>(samples - 1) * interval : 0;
+}
+
 }  // namespace
 
 GhostTrack::GhostTrack(int wheels, float interval) : wheels_(wheels), interval_(interval) {
@@ -43,7 +77,7 @@ GhostTrack::GhostTrack(int wheels, float interval) : wheels_(wheels), interval_(
 }
 
 float GhostTrack::duration() const {
-    return samples() > 1 ? static_cast<float>(samples() - 1) * interval_ : 0;
+    return lengthOf(samples(), interval_);
 }
 
 float GhostTrack::value(std::size_t index, int part, int field) const {
@@ -104,27 +138,18 @@ std::string GhostTrack::encode() const {
     return out;
 }
 
+std::optional<GhostTrack::Length> GhostTrack::lengthOfStored(const std::string& bytes) {
+    std::string why;
+    const std::optional<Header> h = readHeader(bytes, why);
+    if (!h) return std::nullopt;
+    return Length{lengthOf(h->samples, h->interval), h->interval};
+}
+
 std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::string& why) {
-    if (bytes.size() < HeaderSize || std::memcmp(bytes.data(), Mark, sizeof Mark) != 0) {
-        why = "not a recorded drive (" + std::to_string(bytes.size()) + " bytes)";
-        return std::nullopt;
-    }
-    const auto wheels = take<std::uint32_t>(bytes, 4);
-    const auto interval = take<float>(bytes, 8);
-    const auto count = take<std::uint32_t>(bytes, 12);
-    if (wheels > MaxWheels || !(interval > 0.0f && interval <= 1.0f) || count == 0 ||
-        count > MaxSamples) {
-        why = "wheels " + std::to_string(wheels) + ", interval " + std::to_string(interval) +
-              ", samples " + std::to_string(count) + " out of range";
-        return std::nullopt;
-    }
-    const std::size_t floats = std::size_t{count} * (wheels + 1) * 3;
-    if (bytes.size() != HeaderSize + floats * sizeof(float)) {
-        why = std::to_string(bytes.size()) + " bytes where " + std::to_string(count) +
-              " samples take " + std::to_string(HeaderSize + floats * sizeof(float));
-        return std::nullopt;
-    }
-    GhostTrack track(static_cast<int>(wheels), interval);
+    const std::optional<Header> h = readHeader(bytes, why);
+    if (!h) return std::nullopt;
+    const std::size_t floats = h->floats();
+    GhostTrack track(static_cast<int>(h->wheels), h->interval);
     track.values_.resize(floats);
     std::memcpy(track.values_.data(), bytes.data() + HeaderSize, floats * sizeof(float));
     for (float v : track.values_) {
@@ -133,7 +158,7 @@ std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::stri
             return std::nullopt;
         }
     }
-    for (std::size_t i = 0; i < count; ++i) track.extendReach(i);
+    for (std::size_t i = 0; i < h->samples; ++i) track.extendReach(i);
     return track;
 }
 

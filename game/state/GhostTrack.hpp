@@ -46,6 +46,13 @@ class GhostTrack {
     // saying why in `why`.
     std::string encode() const;
     static std::optional<GhostTrack> decode(const std::string& bytes, std::string& why);
+    // The duration() and interval() of the track `bytes` hold, from their header alone (none where
+    // decode() would refuse the header or the length); the samples themselves are not checked.
+    struct Length {
+        float duration = 0;
+        float interval = 0;
+    };
+    static std::optional<Length> lengthOfStored(const std::string& bytes);
 
   private:
     float value(std::size_t index, int part, int field) const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
 
@@ -18,8 +20,16 @@ int truncatedGold(float amount) {
     return whole >= MaxGold ? MaxGold : static_cast<int>(whole);
 }
 
+int storedGold(engine::Store& store) {
+    const int gold = store.getInt(keys::GoldCount);
+    if (gold >= 0) return gold;
+    engine::log("gold: \"" + std::string(keys::GoldCount) + "\" holds " + std::to_string(gold) +
+                ", below 0; read as 0");
+    return 0;
+}
+
 void addGold(engine::Store& store, long long amount) {
-    store.setInt(keys::GoldCount, clampGold(store.getInt(keys::GoldCount) + amount));
+    store.setInt(keys::GoldCount, clampGold(storedGold(store) + amount));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
+#include "physics/Collider.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "ui/Image.hpp"
@@ -27,6 +28,11 @@ namespace {
 // The ground is looked for from this far above the vehicle.
 constexpr float LookFromAbove = 200;
 constexpr unsigned GroundLayers = 1u << 0;  // "Default"
+// Rock this far over the ground under it is a roof, not the ground.
+constexpr float RoofOverGround = 3;
+constexpr float NoRoof = 1e4f;
+// The most surfaces a ray looks through for the ground (loose things, a roof, stalactites).
+constexpr int MostSurfaces = 6;
 
 // The fill of the meter a pedal sits on (its parent's image), as a player reads it.
 float meterOf(engine::SceneObject* pedal) {
@@ -51,20 +57,69 @@ void Autopilot::sceneLoaded(engine::Scene& scene) {
     for (bool& h : held_) h = false;
     memory_ = {};
     ground_.clear();
+    roof_.clear();
+}
+
+namespace {
+
+// Loose things lying on the track move: the driver takes the ground under them.
+bool loose(const engine::RaycastHit& hit) {
+    return hit.object && hit.object->tag == "GroundStuff";
+}
+
+// A roof: fixed rock with open space under it (a plank of a bridge moves, and is driven on).
+bool overhead(const engine::RaycastHit& hit, const engine::RaycastHit& below) {
+    engine::RigidBody* body = hit.collider ? hit.collider->attachedRigidBody() : nullptr;
+    bool fixed = !body || body->bodyType() == engine::BodyType::Static;
+    return fixed && below && hit.point.y - below.point.y > RoofOverGround;
+}
+
+}  // namespace
+
+void Autopilot::look(engine::Scene& scene, int key) {
+    auto& world = scene.service<engine::PhysicsWorld>();
+    engine::Vec2 from{key * 0.5f, LookFromAbove};
+    if (engine::SceneObject* body = VehicleReport::findVehicle(scene)) from.y += body->position().y;
+    float roof = NoRoof;
+    engine::RaycastHit hit;
+    for (int k = 0; k < MostSurfaces; ++k) {
+        hit = world.raycast(from, {0, -1}, 4 * LookFromAbove, GroundLayers,
+                            engine::PhysicsWorld::Triggers::Ignored);
+        if (!hit) break;
+        engine::Vec2 under{from.x, hit.point.y - 0.05f};
+        if (loose(hit)) {
+            from = under;
+            continue;
+        }
+        engine::RaycastHit below = world.raycast(under, {0, -1}, 4 * LookFromAbove, GroundLayers,
+                                                 engine::PhysicsWorld::Triggers::Ignored);
+        if (!overhead(hit, below)) break;
+        roof = hit.point.y;
+        from = under;
+    }
+    if (!hit) {
+        // A ray through a seam of the ground's chain can slip past it; what is known next to it
+        // stands in (a hole is never narrower than a ray's step).
+        auto before = ground_.find(key - 1);
+        if (before == ground_.end()) return;
+        hit.point.y = before->second;
+    }
+    ground_[key] = hit.point.y;
+    roof_[key] = roof;
 }
 
 float Autopilot::groundAt(engine::Scene& scene, float x) {
     int key = static_cast<int>(std::lround(x * 2));
+    if (!ground_.count(key)) look(scene, key);
     auto it = ground_.find(key);
-    if (it != ground_.end()) return it->second;
-    auto& world = scene.service<engine::PhysicsWorld>();
-    engine::Vec2 from{key * 0.5f, LookFromAbove};
-    if (engine::SceneObject* body = VehicleReport::findVehicle(scene)) from.y += body->position().y;
-    engine::RaycastHit hit = world.raycast(from, {0, -1}, 4 * LookFromAbove, GroundLayers,
-                                           engine::PhysicsWorld::Triggers::Ignored);
-    float y = hit ? hit.point.y : -1e4f;
-    ground_[key] = y;
-    return y;
+    return it != ground_.end() ? it->second : -1e4f;
+}
+
+float Autopilot::roofAt(engine::Scene& scene, float x) {
+    int key = static_cast<int>(std::lround(x * 2));
+    if (!roof_.count(key)) look(scene, key);
+    auto it = roof_.find(key);
+    return it != roof_.end() ? it->second : NoRoof;
 }
 
 bool Autopilot::see(engine::Scene& scene, autopilot::View& view) {
@@ -79,8 +134,10 @@ bool Autopilot::see(engine::Scene& scene, autopilot::View& view) {
     view.gravity = -scene.service<engine::PhysicsWorld>().gravity().y;
     view.boostOn = BoostPedal::BoostValue != 0;
     view.boostMeter = meterOf(pedals_[Boost].get());
-    view.jumpReady = meterOf(pedals_[Jump].get()) > 0.3f;
+    view.jumpMeter = meterOf(pedals_[Jump].get());
+    view.jumpReady = view.jumpMeter > 0.3f;
     view.groundAt = [this, &scene](float x) { return groundAt(scene, x); };
+    view.roofAt = [this, &scene](float x) { return roofAt(scene, x); };
     return true;
 }
 

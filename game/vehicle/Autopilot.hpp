@@ -24,7 +24,10 @@ class Autopilot : public engine::System {
   private:
     enum PedalSlot { Gas, Reverse, Boost, Jump, Slots };
     bool see(engine::Scene& scene, autopilot::View& view);
+    // What a ray down at x meets: the ground, and a roof over it if there is one.
+    void look(engine::Scene& scene, int key);
     float groundAt(engine::Scene& scene, float x);
+    float roofAt(engine::Scene& scene, float x);
     void hold(PedalSlot slot, bool down);
     void tap(PedalSlot slot);
 
@@ -32,6 +35,7 @@ class Autopilot : public engine::System {
     bool held_[Slots] = {};
     autopilot::Memory memory_;
     std::map<int, float> ground_;  // the track's height by half unit of x, as far as seen
+    std::map<int, float> roof_;    // a roof's underside over it (very high: none)
 };
 
 // Declares the option to the application.

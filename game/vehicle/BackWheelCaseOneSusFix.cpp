@@ -11,10 +11,11 @@ void BackWheelCaseOneSusFix::fields(engine::FieldVisitor& v) {
 }
 
 void BackWheelCaseOneSusFix::start() {
+    scene().drawnPoses().callWhileDrawn(*this);
     if (!BackWheel) BackWheel = scene().findWithTag("BackWheel");
 }
 
-void BackWheelCaseOneSusFix::update() {
+void BackWheelCaseOneSusFix::drawnUpdate() {
     if (lose::Lose || !BackWheel) return;
     rod_follow::toWheel(object(), *BackWheel, true);
 }

@@ -11,7 +11,9 @@ class BackWheelCaseOneSusFix : public engine::Behaviour {
   public:
     void fields(engine::FieldVisitor& v) override;
     void start() override;
-    void update() override;
+    // With the wheels where they are drawn, so the part stays on its wheel between physics
+    // steps.
+    void drawnUpdate() override;
 
     engine::ObjectRef BackWheel;  // the wheel to follow; empty: the object tagged "BackWheel"
 };

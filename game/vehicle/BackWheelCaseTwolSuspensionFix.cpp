@@ -12,11 +12,12 @@ void BackWheelCaseTwolSuspensionFix::fields(engine::FieldVisitor& v) {
 }
 
 void BackWheelCaseTwolSuspensionFix::start() {
+    scene().drawnPoses().callWhileDrawn(*this);
     Backwheel = scene().findWithTag("BackWheel");
     if (!target) target = scene().findWithTag("TargetRodRotation");
 }
 
-void BackWheelCaseTwolSuspensionFix::update() {
+void BackWheelCaseTwolSuspensionFix::drawnUpdate() {
     if (lose::Lose || !Backwheel) return;
     rod_follow::toWheel(object(), *Backwheel, false);
     if (target)

@@ -12,7 +12,9 @@ class BackWheelCaseTwolSuspensionFix : public engine::Behaviour {
   public:
     void fields(engine::FieldVisitor& v) override;
     void start() override;
-    void update() override;
+    // With the wheels where they are drawn, so the part stays on its wheel between physics
+    // steps.
+    void drawnUpdate() override;
 
     engine::ObjectRef Backwheel;  // always the object tagged "BackWheel"
     engine::ObjectRef target;     // the rod's pivot on the body

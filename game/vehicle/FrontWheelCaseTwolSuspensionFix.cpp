@@ -11,7 +11,11 @@ void FrontWheelCaseTwolSuspensionFix::fields(engine::FieldVisitor& v) {
     v("target", target);
 }
 
-void FrontWheelCaseTwolSuspensionFix::update() {
+void FrontWheelCaseTwolSuspensionFix::start() {
+    scene().drawnPoses().callWhileDrawn(*this);
+}
+
+void FrontWheelCaseTwolSuspensionFix::drawnUpdate() {
     if (lose::Lose) return;
     Frontwheel = scene().findWithTag("FrontWheel");
     target = scene().findWithTag("FrontWheelTargetRodRotation");

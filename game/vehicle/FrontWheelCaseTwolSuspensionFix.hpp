@@ -11,7 +11,10 @@ class FrontWheelCaseTwolSuspensionFix : public engine::Behaviour {
     TT_COMPONENT(FrontWheelCaseTwolSuspensionFix)
   public:
     void fields(engine::FieldVisitor& v) override;
-    void update() override;
+    void start() override;
+    // With the wheels where they are drawn, so the part stays on its wheel between physics
+    // steps.
+    void drawnUpdate() override;
 
     engine::ObjectRef Frontwheel;  // the object tagged "FrontWheel"
     engine::ObjectRef target;      // the object tagged "FrontWheelTargetRodRotation"

@@ -11,10 +11,11 @@ void FrontWheelSuspensionFix::fields(engine::FieldVisitor& v) {
 }
 
 void FrontWheelSuspensionFix::start() {
+    scene().drawnPoses().callWhileDrawn(*this);
     if (!FrontWheel) FrontWheel = scene().findWithTag("FrontWheel");
 }
 
-void FrontWheelSuspensionFix::update() {
+void FrontWheelSuspensionFix::drawnUpdate() {
     if (lose::Lose || !FrontWheel) return;
     rod_follow::toWheel(object(), *FrontWheel, false);
 }

@@ -47,6 +47,13 @@ engine::SceneObject* firstWith(engine::Scene& scene) {
     });
     return found;
 }
+
+bool heldPedals(const std::string& value, HeldPedals& held, std::string& error) {
+    if (parseHeldPedals(value, held)) return true;
+    error =
+        "--hold takes a comma-separated list of gas, reverse, boost and jump, not '" + value + "'";
+    return false;
+}
 }  // namespace
 
 std::vector<engine::SceneObject*> HoldPedals::pedalsOf(engine::Scene& scene, HeldPedals held) {
@@ -88,15 +95,18 @@ void HoldPedals::writeFlags() const {
 }
 
 void addHoldPedalsOption() {
-    engine::addGameOption("--hold", [](engine::Engine& engine, const std::string& value) {
-        HeldPedals held;
-        if (!parseHeldPedals(value, held))
-            throw engine::ContentError(
-                "--hold takes a comma-separated list of gas, reverse, "
-                "boost and jump, not '" +
-                value + "'");
-        engine.addSystem(std::make_unique<HoldPedals>(held));
-    });
+    engine::addGameOption(
+        "--hold",
+        [](engine::Engine& engine, const std::string& value) {
+            HeldPedals held;
+            std::string error;
+            if (!heldPedals(value, held, error)) throw engine::ContentError(error);
+            engine.addSystem(std::make_unique<HoldPedals>(held));
+        },
+        [](const std::string& value, std::string& error) {
+            HeldPedals held;
+            return heldPedals(value, held, error);
+        });
 }
 
 }  // namespace game

@@ -50,6 +50,10 @@ nlohmann::json VehicleReport::describe(const engine::Scene* scene) {
     j["name"] = root->name;
     j["x"] = root->position().x;
     j["y"] = root->position().y;
+    // Where the last frame drew it, between its last two physics steps.
+    const engine::Vec3 drawn = scene->drawnPoses().position(*root);
+    j["drawnX"] = drawn.x;
+    j["drawnY"] = drawn.y;
     engine::Vec2 v;
     if (auto* rb = root->get<engine::RigidBody>()) v = rb->velocity();
     j["vx"] = v.x;

@@ -16,12 +16,13 @@ void parallexview::fields(engine::FieldVisitor& v) {
 
 void parallexview::start() {
     camera = scene().findWithTag("MainCamera");
-    if (camera) previousCameraTransform = camera->position();
+    if (camera) previousCameraTransform = scene().drawnPoses().position(*camera);
 }
 
 void parallexview::update() {
     if (!camera || ParallaxFactor == 0) return;
-    engine::Vec3 now = camera->position();
+    // Where the camera is drawn: it moves in physics steps, and the layer must keep to the view.
+    engine::Vec3 now = scene().drawnPoses().position(*camera);
     float dx = now.x - previousCameraTransform.x;
     engine::Vec3 p = object().position();
     object().setPosition({p.x + dx / ParallaxFactor, p.y, p.z});

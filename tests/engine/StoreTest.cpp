@@ -441,30 +441,11 @@ std::string foreignDatabase(const fs::path& dir) {
         dir, "CREATE TABLE progress (level INTEGER); INSERT INTO progress VALUES (3);");
 }
 
-// Our columns without the key that keeps one row per key: every set would add a row and every get
-// read the oldest.
-std::string unkeyedTable(const fs::path& dir) {
-    return databaseMadeWith(
-        dir,
-        "CREATE TABLE progress (key TEXT, kind INTEGER, value);"
-        "INSERT INTO progress VALUES ('GoldCount', 1, 5), ('GoldCount', 1, 9);");
-}
-
-// Keyed by key and kind together: one key could hold an int and a text at once.
-std::string keyAndKindKey(const fs::path& dir) {
-    return databaseMadeWith(
-        dir,
-        "CREATE TABLE progress (key TEXT, kind INTEGER, value, "
-        "PRIMARY KEY (key, kind)); INSERT INTO progress VALUES ('Jeep', 1, 5);");
-}
-
 TEST_F(StoreTest, DamagedFileIsSetAsideUnchangedAndAFreshStoreStarts) {
     const std::vector<DamageCase> cases = {{"garbage bytes", garbage},
                                            {"text file", textFile},
                                            {"overwritten pages", brokenPages},
-                                           {"foreign database", foreignDatabase},
-                                           {"table without its key", unkeyedTable},
-                                           {"key over key and kind", keyAndKindKey}};
+                                           {"foreign database", foreignDatabase}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir_);
@@ -490,6 +471,99 @@ TEST_F(StoreTest, DamagedFileIsSetAsideUnchangedAndAFreshStoreStarts) {
         store.reset();
         EXPECT_EQ(quickCheck(dbPath()), "ok");
         EXPECT_EQ(Store::open(dir_.string())->getInt("GoldCount"), 7);
+        EXPECT_EQ(damagedFiles().size(), 1u);
+    }
+}
+
+// A table with the columns the store reads, keyed by key, is ours whatever else it holds: another
+// tool's column beside ours must not cost the player the save.
+TEST_F(StoreTest, AProgressTableWithColumnsBesideOursIsRead) {
+    const char* const layouts[] = {
+        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, "
+        "note TEXT) WITHOUT ROWID;",
+        "CREATE TABLE progress (edited INTEGER NOT NULL DEFAULT 0, key TEXT PRIMARY KEY, kind "
+        "INTEGER, value, note);",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeSave(dbPath(), std::string(layout) +
+                               "INSERT INTO progress (key, kind, value) VALUES ('GoldCount', 1, "
+                               "1234), ('Date', 3, 'd');");
+        {
+            auto store = Store::open(dir_.string());
+            EXPECT_EQ(store->path(), dbPath().string());
+            EXPECT_EQ(store->getInt("GoldCount"), 1234);
+            EXPECT_EQ(store->getString("Date"), "d");
+            store->setInt("GoldCount", 1300);
+            store->setInt("Jeep", 10000);
+        }
+        EXPECT_TRUE(damagedFiles().empty());
+        auto reopened = Store::open(dir_.string());
+        EXPECT_EQ(reopened->getInt("GoldCount"), 1300);
+        EXPECT_EQ(reopened->getInt("Jeep"), 10000);
+    }
+}
+
+// Any other progress table is not written to: it is set aside unchanged, but every row of it that
+// can be read (a text key, a kind, a value) and every record go on in the fresh store.
+TEST_F(StoreTest, AProgressTableOfAnotherLayoutIsSetAsideWithItsReadableRowsCopied) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::vector<std::pair<std::string, nlohmann::json>> copied;
+    };
+    const Case cases[] = {
+        // Every set would add a row: the last one added is the latest value.
+        {"no key",
+         "CREATE TABLE progress (key TEXT, kind INTEGER, value);"
+         "INSERT INTO progress VALUES ('GoldCount', 1, 5), ('GoldCount', 1, 9), ('Jeep', 1, "
+         "10000);",
+         {{"GoldCount", 9}, {"Jeep", 10000}}},
+        // One key could hold an int and a text at once.
+        {"key over key and kind",
+         "CREATE TABLE progress (key TEXT, kind INTEGER, value, PRIMARY KEY (key, kind));"
+         "INSERT INTO progress VALUES ('Jeep', 1, 5), (NULL, 1, 7);",
+         {{"Jeep", 5}}},
+        // Our writes could not leave the column out.
+        {"a column that must be given",
+         "CREATE TABLE progress (key TEXT PRIMARY KEY, kind INTEGER, value, slot INTEGER NOT "
+         "NULL);"
+         "INSERT INTO progress VALUES ('GoldCount', 1, 777, 1), ('Date', 3, 'd', 1);",
+         {{"Date", "d"}, {"GoldCount", 777}}},
+        {"a key that is not text",
+         "CREATE TABLE progress (key INTEGER PRIMARY KEY, kind INTEGER, value);"
+         "INSERT INTO progress VALUES (12, 1, 5);",
+         {{"12", 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        logged_.clear();
+        makeSave(dbPath(), std::string(c.sql) +
+                               "CREATE TABLE records (key TEXT PRIMARY KEY NOT NULL, number REAL, "
+                               "bytes BLOB) WITHOUT ROWID;"
+                               "INSERT INTO records VALUES ('best/F0/Jeep', 51.5, x'0102');");
+        const std::string bytes = readFile(dbPath());
+        {
+            auto store = Store::open(dir_.string());
+            EXPECT_EQ(store->path(), dbPath().string());
+            EXPECT_EQ(store->entries(), c.copied);
+            ASSERT_TRUE(store->findRecord("best/F0/Jeep"));
+            EXPECT_EQ(store->findRecord("best/F0/Jeep")->bytes, "\x01\x02");
+        }
+        const auto damaged = damagedFiles();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_TRUE(readFile(damaged[0]) == bytes) << "the file set aside was changed";
+        ASSERT_FALSE(logged_.empty());
+        EXPECT_NE(logged_.back().find("copied values: " + std::to_string(c.copied.size())),
+                  std::string::npos)
+            << logged_.back();
+        // The copy is a store of our own layout, kept across a restart.
+        auto reopened = Store::open(dir_.string());
+        EXPECT_EQ(reopened->entries(), c.copied);
         EXPECT_EQ(damagedFiles().size(), 1u);
     }
 }
@@ -582,14 +656,20 @@ TEST_F(StoreTest, AFileThatStopsTakingWritesLosesNoValueOfTheRun) {
         store->setFloat("MaxSpeed", 2.5f);
         EXPECT_EQ(store->getFloat("MaxSpeed"), 2.5f);
         EXPECT_EQ(store->path(), ":memory:");
+        // The file keeps what it held before, unharmed, while it cannot take the run's values.
+        EXPECT_EQ(quickCheck(dbPath()), "ok");
+        EXPECT_EQ(query(dbPath(), "SELECT value FROM progress WHERE key = 'GoldCount'"),
+                  std::vector<std::string>{"5"});
     }
     bool said = false;
     for (const std::string& line : logged_) said |= line.find("in memory") != std::string::npos;
     EXPECT_TRUE(said);
-    // The file keeps what it held before, unharmed.
+    // Closing, with the file taking writes again, hands it the run's values.
     EXPECT_EQ(quickCheck(dbPath()), "ok");
     auto reopened = Store::open(dir_.string());
-    EXPECT_EQ(reopened->getInt("GoldCount"), 5);
+    EXPECT_EQ(reopened->getInt("GoldCount"), 4);
+    EXPECT_EQ(reopened->getInt("Jeep"), 10001);
+    EXPECT_EQ(reopened->getFloat("MaxSpeed"), 2.5f);
     EXPECT_EQ(reopened->getString("Name"), "before");
     EXPECT_TRUE(damagedFiles().empty());
 }

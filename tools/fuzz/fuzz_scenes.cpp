@@ -1,5 +1,8 @@
-// Scene-file fuzzer: damages the shipped scene and template files (see SceneMutator) and runs the
-// game on each damaged copy in a child process, headless, for a few frames. A child that dies of a
+// Content fuzzer: damages the shipped scene and template files, the other JSON content the game
+// reads (settings, physics materials and settings, key and pad maps, animations) and the data
+// folder's window settings (see SceneMutator), and runs the game on each damaged copy in a child
+// process for a few frames: headless, or in a window on SDL's dummy driver for the window settings,
+// which only a windowed start reads. A child that dies of a
 // signal, throws past the game, trips a sanitizer or outlives its time is a failure, reported with
 // the seed and mutation index that make it again.
 //
@@ -50,10 +53,16 @@ struct Options {
 
 // A file to damage and the scene to run it in.
 struct Target {
-    std::string file;   // content-relative
+    std::string file;   // content-relative, or data-folder-relative when `inData`
     std::string scene;  // catalogue name
     std::string text;
+    bool inData = false;
 };
+
+// What a windowed start finds in the data folder after a player resized the window.
+const char* WindowSettingsFile = "settings.json";
+const char* WindowSettingsText =
+    R"({"window": {"width": 900, "height": 500, "fullscreen": false}, "kept": [1, "two"]})";
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -72,6 +81,20 @@ void strings(const json& v, std::set<std::string>& out) {
         for (auto& e : v) strings(e, out);
     if (v.is_object())
         for (auto& [k, e] : v.items()) out.insert(k);
+}
+
+// Content files read once per run rather than per scene, with the scene that reads them.
+void addSettingsFiles(const fs::path& root, std::vector<Target>& out) {
+    for (auto [folder, scene] : {std::pair{"settings", "F0"}, std::pair{"physics", "F0"},
+                                 std::pair{"animations", "MainMenu"}}) {
+        std::vector<std::string> files;
+        for (auto& e : fs::directory_iterator(root / folder))
+            if (e.path().extension() == ".json")
+                files.push_back(fs::relative(e.path(), root).string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& rel : files) out.push_back({rel, scene, readFile(root / rel)});
+    }
+    out.push_back({WindowSettingsFile, "F0", WindowSettingsText, true});
 }
 
 // Every scene and template, each template with a scene that reaches it through template names
@@ -117,17 +140,24 @@ std::vector<Target> targets(const fs::path& root, std::vector<std::string>& name
         out.push_back({rel, it == sceneOf.end() ? "F0" : it->second, readFile(root / rel)});
         names.push_back(t);
     }
+    addSettingsFiles(root, out);
     return out;
 }
 
-// One child: the game on a scratch copy of the content folder.
+// One child: the game on a scratch copy of the content folder, headless unless `windowed`.
 int runChild(const std::string& root, const std::string& scene, const std::string& frames,
-             const std::string& dataDir) {
+             const std::string& dataDir, bool windowed) {
     engine::Content::setDefaultRoot(root);
     game::registerGame();
     std::string sceneArg = scene, framesArg = frames, dataArg = dataDir;
-    const char* args[] = {"torque-trails", "--headless",      "--scene",    sceneArg.c_str(),
-                          "--frames",      framesArg.c_str(), "--data-dir", dataArg.c_str()};
+    // Every frame is drawn (a headless run draws only for a screenshot), on a small screen: the
+    // damaged sizes reach the renderer too.
+    std::string shotArg = dataDir + "/shot.png";
+    std::vector<const char*> args = {"torque-trails", "--scene",         sceneArg.c_str(),
+                                     "--frames",      framesArg.c_str(), "--data-dir",
+                                     dataArg.c_str(), "--size",          "320x180",
+                                     "--screenshot",  shotArg.c_str()};
+    if (!windowed) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv;
     for (const char* a : args) argv.push_back(const_cast<char*>(a));
     try {
@@ -152,6 +182,7 @@ struct Slot {
 pid_t launch(Slot& s, const std::string& self, const Options& o) {
     fs::remove_all(s.dir / "data");
     fs::create_directories(s.dir / "data");
+    if (s.target->inData) writeFile(s.dir / "data" / s.target->file, s.mutated);
     pid_t pid = fork();
     if (pid != 0) return pid;
     int log = open((s.dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -166,7 +197,8 @@ pid_t launch(Slot& s, const std::string& self, const Options& o) {
     std::string root = (s.dir / "content").string(), data = (s.dir / "data").string();
     std::string frames = std::to_string(o.frames);
     execl(self.c_str(), self.c_str(), "--run", root.c_str(), s.target->scene.c_str(),
-          frames.c_str(), data.c_str(), static_cast<char*>(nullptr));
+          frames.c_str(), data.c_str(), s.target->inData ? "windowed" : "headless",
+          static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -284,7 +316,7 @@ class Fuzzer {
         SceneMutator::Result r = mutator.mutate(s.target->text, mix(index) >> 8);
         s.description = r.description;
         s.mutated = std::move(r.text);
-        writeFile(s.dir / "content" / s.target->file, s.mutated);
+        if (!s.target->inData) writeFile(s.dir / "content" / s.target->file, s.mutated);
         s.killed = false;
         s.started = std::chrono::steady_clock::now();
         s.pid = launch(s, self_, o_);
@@ -320,7 +352,7 @@ class Fuzzer {
         } else {
             report(s, bad, log);
         }
-        writeFile(s.dir / "content" / s.target->file, s.target->text);
+        if (!s.target->inData) writeFile(s.dir / "content" / s.target->file, s.target->text);
         s.pid = 0;
         return true;
     }
@@ -355,8 +387,8 @@ class Fuzzer {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--run")
-        return runChild(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 7 && std::string(argv[1]) == "--run")
+        return runChild(argv[2], argv[3], argv[4], argv[5], std::string(argv[6]) == "windowed");
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: fuzz_scenes [--seed S] [--count N] [--first I] [--jobs J] "

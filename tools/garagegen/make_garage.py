@@ -85,6 +85,11 @@ def pressable(targets, operations):
     return b
 
 
+def shaker():
+    # A refused purchase shakes the button that was pressed (GarageNotice plays it).
+    return {"type": "AnimationPlayer", "clip": "LockedShake", "playOnAwake": False, "loop": False}
+
+
 def label(name, s, size, anchor_min=(0, 0), anchor_max=(1, 1), pos=(0, 0), delta=(0, 0), **kw):
     return ui(name, rect(list(anchor_min), list(anchor_max), [0.5, 0.5], list(pos), list(delta)),
               text(s, size, **kw))
@@ -337,7 +342,7 @@ def lock_overlay(key, price):
         ui(key + "Buy", at([0.5, 0.5], [-98 if trucktor else 0, -182],
                            [194 if trucktor else 260, 92], [0.5, 0.5]),
            image("ui/button_green"), pressable(["Viewport/Content/" + key], ["Shop.Unlock"]),
-           children=[label("Label", "BUY", 50)]),
+           shaker(), children=[label("Label", "BUY", 50)]),
     ]
     if trucktor:
         children.append(ui("TrucktorShare", at([0.5, 0.5], [98, -182], [194, 92], [0.5, 0.5]),
@@ -367,7 +372,8 @@ def card(index, key, name, price):
              "Moto_Select": {"ref": ".", "component": "MotoSelect"},
              "AS": {"ref": "Sounds/Buy", "component": "AudioSource"},
              "UpgradeButton": {"ref": "UpgradeButton",
-                               "component": "Button"}},
+                               "component": "Button"},
+             "Notice": {"ref": "Notice", "component": "GarageNotice"}},
             {"type": "Upgrades",
              "Upg_panel": {"ref": "Viewport/Content/UpgradePanel"},
              "SB": {"ref": "ScrollBar", "component": "ScrollBar"},
@@ -376,7 +382,9 @@ def card(index, key, name, price):
              "SuspensionUpg": {"ref": "Viewport/Content/UpgradePanel/SuspensionUpg"},
              "BoostUpg": {"ref": "Viewport/Content/UpgradePanel/BoostUpg"},
              "Button_AS": {"ref": "Sounds/Button", "component": "AudioSource"},
-             "LevelUp_AS": {"ref": "Sounds/LevelUp", "component": "AudioSource"}},
+             "LevelUp_AS": {"ref": "Sounds/LevelUp", "component": "AudioSource"},
+             "Moto_Select": {"ref": ".", "component": "MotoSelect"},
+             "Notice": {"ref": "Notice", "component": "GarageNotice"}},
         ],
         "children": [
             # Under the lock overlay (child 1), which dims it while the vehicle is locked.
@@ -399,8 +407,9 @@ def highlight():
 
 
 def upgrade_button(field, title, icon_colour):
+    # At 10/10 the button cannot be pressed; dimmed only a little, so its "MAX" still reads.
     return ui(field, at([0, 0.5], [0, 0], [200, 230], [0.5, 0.5]), image("ui/button_blue"),
-              {"type": "Button", "pressedScale": 0.94},
+              {"type": "Button", "pressedScale": 0.94, "disabledColor": "#b4bec8f0"}, shaker(),
               children=[
                   ui("Price", rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-24, 56]),
                      text("0", 40, color="#ffd23f")),
@@ -433,11 +442,13 @@ def descriptions():
                                ["UpgradeDescription." + action]),
                         children=[ui("Face", at([0, 0.5], [34, 0], [40, 40], [0.5, 0.5]),
                                      text("?", 36, color="#ffd23f"))]))
-        captions.append(ui(name + "Caption", at([0, 0.5], [x + 18, DESCRIPTION_Y], [150, 64],
+        # Two lines, so the caption keeps a size that reads on a small screen.
+        captions.append(ui(name + "Caption", at([0, 0.5], [x + 22, DESCRIPTION_Y], [136, 66],
                                                 [0.5, 0.5]),
-                           text("WHAT IS IT?", 24)))
-        texts.append(ui(name + "Text", at([0, 0.5], [x, DESCRIPTION_Y], [188, 62], [0.5, 0.5]),
-                        text(words, 24, wrap=True, outline=3)))
+                           text("WHAT\nIS IT?", 25, wrap=True, outline=3)))
+        # At least 12 pixels tall on a 720-line screen (26 of the 1080 reference lines: 17).
+        texts.append(ui(name + "Text", at([0, 0.5], [x, DESCRIPTION_Y], [188, 66], [0.5, 0.5]),
+                        text(words, 26, wrap=True, outline=3)))
     return ui("Descriptions", fill(),
               {"type": "UpgradeDescription",
                "BoostText": {"ref": here + "BoostText", "component": "Text"},
@@ -525,7 +536,9 @@ def panel():
               pressable(["/Main Camera"], ["MainMenuCanvas.Play"]), children=[
                   ui("Icon", at([0.5, 0.5], [-170, 0], [100, 100]),
                      image("ui/icon_play", raycast=False, preserveAspect=True)),
-                  dict(label("TestDrive", "TEST DRIVE", 62, pos=(50, 0), delta=(-130, 0)), active=False),
+                  # Clear of the button's rim: the label's box ends well inside it.
+                  dict(label("TestDrive", "TEST DRIVE", 56, pos=(46, 0), delta=(-172, 0)),
+                       active=False),
                   label("Ready", "PLAY", 80, pos=(50, 0), delta=(-130, 0))])
     upgrade = ui("UpgradeButton", at([1, 0], [-800, 145], [420, 170], [0.5, 0.5]), image("ui/button_orange"),
                  pressable(card_paths, ["Upgrades.Upgrade"] * len(VEHICLES)),
@@ -543,13 +556,42 @@ def panel():
                    children=[ui("Handle", fill(), image("ui/bar_fill_h", color="#ffc62e", raycast=False))])
     content = ui("Content", rect([0, 0], [0, 1], [0, 0.5], [0, 0], [CONTENT_W, 0]),
                  {"type": "GarageStage"}, children=cards + [highlight(), upgrade_panel()])
+    # A finger or the mouse dragged across the cards scrolls them and settles on a card; the
+    # viewport's clear picture takes presses between the cards too.
     viewport = ui("Viewport", rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 56], [0, CARD_H + 20]),
+                  image("", color="#ffffff00"),
+                  {"type": "ScrollDrag", "scrollBar": {"ref": "ScrollBar", "component": "ScrollBar"},
+                   "snapTargets": [{"ref": path} for path in card_paths]},
                   children=[content])
     return {"name": "MotoSelectPanel", "layer": "UI",
             # Eases in by rising only: a scale would scale the display vehicles in the world too.
             "components": [fill(), {"type": "UIPanel", "offset": [0, -70], "startScale": 1},
                            motoselect],
-            "children": [sounds, title, back, stats, upgrade, play, scrollbar, viewport]}
+            "children": [sounds, title, back, stats, upgrade, play, scrollbar, viewport, notice()]}
+
+
+def notice():
+    # Why a purchase was refused, for a moment, between the banner advert at the top of the screen
+    # and the cards (so it hides neither a card nor the upgrade panel); while the hourly reward
+    # offer is open, its button takes it from here.
+    here = "Notice/"
+    offer = ui("Offer", at([1, 0.5], [-144, 0], [260, 74], [0.5, 0.5]), image("ui/button_orange"),
+               pressable(["/Main Camera", "Notice"], ["MainMenuCanvas.WatchReward", "GarageNotice.Hide"]),
+               children=[ui("Icon", at([0, 0.5], [46, 0], [50, 50], [0.5, 0.5]),
+                            image("ui/icon_video", raycast=False, preserveAspect=True)),
+                         label("Label", "FREE GOLD", 36, pos=(30, 0), delta=(-84, 0))])
+    return dict(ui("Notice", at([0.5, 1], [150, -142], [860, 92], [0.5, 0.5]),
+                   image("ui/garage_panel", raycast=False),
+                   {"type": "UIPanel", "offset": [0, 24], "startScale": 0.92, "duration": 0.16},
+                   {"type": "AudioSource", "clip": "locked", "playOnAwake": False},
+                   {"type": "GarageNotice",
+                    "Label": {"ref": here + "Label", "component": "Text"},
+                    "Offer": {"ref": here + "Offer"},
+                    "Locked_AS": {"ref": "Notice", "component": "AudioSource"}},
+                   children=[label("Label", "Need 0 more gold", 42, pos=(-140, 0), delta=(-310, 0),
+                                   color="#ffd23f"),
+                             offer]),
+                active=False)
 
 
 def panel_picture():

@@ -71,6 +71,60 @@ class Track:
         self.y += dy
         self.pts.append((self.x, self.y))
 
+    def slope(self, dy, angle, bend=10.0, step=3.0):
+        """A straight climb (dy > 0) or descent at `angle` degrees, its foot and top rounded over
+        `bend` units each, so the wheels roll onto it instead of hitting a corner."""
+        g = math.tan(math.radians(angle)) * (1 if dy > 0 else -1)
+        # Height gained in the two bends (the slope grows linearly over each): g * bend / 2 each.
+        straight = max(0.0, (dy - g * bend) / g)
+        length = 2 * bend + straight
+        y0 = self.y
+
+        def h(u):
+            if u < bend:
+                return y0 + g * u * u / (2 * bend)
+            if u < bend + straight:
+                return y0 + g * bend / 2 + g * (u - bend)
+            w = length - u
+            return y0 + g * bend + g * straight - g * w * w / (2 * bend)
+        self._add(length, h, step)
+
+    def washboard(self, n, wave, amp):
+        """n sharp bumps, wave units apart and amp high: a speed that rolls over them at a crawl
+        throws the vehicle off them at full throttle."""
+        y0 = self.y
+        self._add(n * wave, lambda u: y0 + amp * 0.5 * (1 - math.cos(2 * math.pi * u / wave)),
+                  max(1.0, wave / 6))
+
+    def step(self, dy, run=0.4):
+        """A sheer step up (dy > 0: a ledge the wheels cannot climb) or down."""
+        self.x += run
+        self.y += dy
+        self.pts.append((self.x, self.y))
+
+    def pit(self, width, depth, far_dy=0.0, exit_angle=None, lip=0.0):
+        """A gap `width` wide with a floor `depth` under the near rim; the far rim is far_dy higher.
+        With exit_angle the floor climbs out on the far side at that slope, ending `lip` under the
+        rim in a sheer step: a way out for a driver who rocks back for a run-up or jumps."""
+        x0, y0 = self.x, self.y
+        floor = y0 - depth
+        far = y0 + far_dy
+        self.pts.append((x0 + 0.6, floor))
+        if exit_angle is None:
+            self.pts.append((x0 + width - 0.6, floor))
+            self.pts.append((x0 + width, far))
+        else:
+            run = (far - lip - floor) / math.tan(math.radians(exit_angle))
+            foot = x0 + width - run
+            self.pts.append((foot - 0.01 if foot - 0.01 > x0 + 0.6 else x0 + 0.61, floor))
+            k = max(2, int(run / 2.5))
+            for i in range(1, k + 1):
+                self.pts.append((foot + run * i / k, floor + (far - lip - floor) * i / k))
+            if lip > 0:
+                self.pts.append((x0 + width + 0.3, far))
+                width += 0.3
+        self.x, self.y = x0 + width, far
+
     def mark(self, name):
         self.marks[name] = (self.x, self.y)
 

@@ -146,9 +146,10 @@ def main_menu():
         obj("Track", [fill(), image("ui/button_grey", color="#9aa6b0")]),
         obj("WatchRewardButton", [
             fill(), image("ui/button_orange", fillMethod="horizontal", fillOrigin=0),
+            # Locked, it stays readable: its label counts down to the next offer.
             {"type": "Button", "interactable": False, "pressedScale": 0.96,
-             "onClick": {"targets": [{"ref": CAMERA}],
-                         "operations": ["MainMenuCanvas.WatchReward"]}},
+             "disabledColor": "#d8dde2", "onClick": {"targets": [{"ref": CAMERA}],
+                                                     "operations": ["MainMenuCanvas.WatchReward"]}},
             attention()], [
             label("Label", "Watch advertisement  & Earn 250 Gold", 38,
                   fill((-190, -24), (70, 0)), wrap=True),

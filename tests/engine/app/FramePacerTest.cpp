@@ -147,6 +147,39 @@ TEST(FramePacer, NeverWaitsInPlayWhileVsyncPacesTheFrames) {
     EXPECT_FALSE(pacer.limiting());
 }
 
+// A battery's cap: each frame shows for the fewest whole refreshes that keep within it, so every
+// frame lasts as long as the last. With vsync a present waits for the next refresh; the frame is
+// made in 3 ms.
+TEST(FramePacer, ACapHoldsEveryFrameForTheSameWholeNumberOfRefreshes) {
+    struct Case {
+        double refreshHz;
+        bool vsync;
+        double cap;
+        int refreshes;  // each frame is shown for
+    } cases[] = {{60, true, 30, 2},   {60, true, 60, 1},    {144, true, 60, 3}, {120, true, 60, 2},
+                 {90, true, 30, 3},   {59.94, true, 60, 1}, {144, true, 0, 1},  {60, false, 30, 2},
+                 {144, false, 60, 3}, {120, false, 30, 4}};
+    for (const Case& k : cases) {
+        FakeClock c;
+        FramePacer pacer(c.clock());
+        pacer.setRefreshRate(k.refreshHz);
+        pacer.setVsync(k.vsync);
+        pacer.setFrameCap(k.cap);
+        EXPECT_EQ(pacer.refreshesPerFrame(), k.refreshes) << k.refreshHz << " Hz, cap " << k.cap;
+        const double refresh = 1 / k.refreshHz;
+        std::vector<double> shown;
+        for (int f = 0; f < 120; ++f) {
+            c.now += 0.003;
+            if (k.vsync) c.now = std::ceil(c.now / refresh - 1e-9) * refresh;
+            shown.push_back(c.now);
+            pacer.endFrame(false);
+        }
+        for (std::size_t i = 60; i < shown.size(); ++i)
+            ASSERT_NEAR(shown[i] - shown[i - 1], k.refreshes * refresh, 1e-3)
+                << k.refreshHz << " Hz, cap " << k.cap << ", frame " << i;
+    }
+}
+
 TEST(FramePacer, AStallIsNotMadeUpWithARushOfFrames) {
     FakeClock c;
     FramePacer pacer(c.clock());

@@ -58,7 +58,12 @@ TEST(InputScriptTest, ScriptsThatCannotRunAreRefused) {
                           {"10:leftx", true},
                           {"10:a@x", true},
                           {"10:Return", true},
-                          {"1.5:a", true}}) {
+                          {"1.5:a", true},
+                          {"\xc2\xb3:Tab", false},
+                          // Past the latest frame: a tap there would overflow its release.
+                          {"9223372036854775807:Tab", false},
+                          {"9223372036854775806:+a", true},
+                          {"100000001:attach", true}}) {
         SCOPED_TRACE(c.script);
         std::vector<Step> steps;
         std::string error;

@@ -19,8 +19,14 @@
 #include "physics/HingeJoint.hpp"
 #include "physics/WheelJoint.hpp"
 #include "platform/Log.hpp"
+#include "render/Camera.hpp"
+#include "render/LineRenderer.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
+#include "ui/Canvas.hpp"
 #include "ui/Image.hpp"
+#include "ui/Text.hpp"
+#include "ui/UIRect.hpp"
 
 using namespace engine;
 
@@ -47,6 +53,21 @@ std::string many(const char* key, const std::string& entry, int count) {
 std::string particles(const std::string& fields) {
     return R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect", )" + fields +
            "}]}]}";
+}
+
+// A scene of one object `name` with one component of `type` holding `fields`.
+std::string oneComponent(const std::string& name, const std::string& type,
+                         const std::string& fields) {
+    return R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": ")" + type + "\", " +
+           fields + "}]}]}";
+}
+
+// Object "A" whose Recorder points at the Recorder of "B" (there is one) at `index`.
+std::string peerAtIndex(const std::string& index) {
+    return R"({"objects": [{"name": "B", "components": [{"type": "Recorder"}]},
+                           {"name": "A", "components": [{"type": "Recorder", "peer":
+                               {"ref": "B", "component": "Recorder", "index": )" +
+           index + "}}]}]}";
 }
 
 std::string terrain(const std::string& points) {
@@ -185,6 +206,64 @@ const Case kCases[] = {
      terrain("[[0, 0], [1e9, 0]]"),
      {},
      {"Probe.json", "object 'Ground'", "TerrainRenderer.points", "point 1"}},
+    // Sizes that reach the screen: a camera of millions of pixels per unit, or a sprite 2^31
+    // units wide, had the renderer ask for pictures of hundreds of GB.
+    {"a camera of no size",
+     oneComponent("Cam", "Camera", R"("orthographicSize": 0)"),
+     {},
+     {"Probe.json", "object 'Cam'", "Camera.orthographicSize"}},
+    {"a camera of negative size",
+     oneComponent("Cam", "Camera", R"("orthographicSize": -3)"),
+     {},
+     {"Probe.json", "object 'Cam'", "Camera.orthographicSize"}},
+    {"a camera zoomed to a thousandth of a unit",
+     oneComponent("Cam", "Camera", R"("orthographicSize": 0.0002)"),
+     {},
+     {"Probe.json", "object 'Cam'", "Camera.orthographicSize"}},
+    {"a sprite 2^31 units wide",
+     oneComponent("Sun", "SpriteRenderer", R"("picture": "sun", "size": [2147483648, 1])"),
+     {},
+     {"Probe.json", "object 'Sun'", "SpriteRenderer.size", "2147483648"}},
+    {"a sprite a billion units high",
+     oneComponent("Sun", "SpriteRenderer", R"("picture": "sun", "size": [1, 1e9])"),
+     {},
+     {"Probe.json", "object 'Sun'", "SpriteRenderer.size"}},
+    {"a sprite's pivot a billion sizes away",
+     oneComponent("Sun", "SpriteRenderer", R"("picture": "sun", "pivot": [1e9, 0.5])"),
+     {},
+     {"Probe.json", "object 'Sun'", "SpriteRenderer.pivot"}},
+    {"a line a billion units wide",
+     oneComponent("Rope", "LineRenderer", R"("points": [[0, 0], [1, 0]], "width": 1e9)"),
+     {},
+     {"Probe.json", "object 'Rope'", "LineRenderer.width"}},
+    {"a grass band a billion units deep",
+     oneComponent("Ground", "TerrainRenderer", R"("points": [[0, 0], [5, 0]], "edgeWidth": 1e9)"),
+     {},
+     {"Probe.json", "object 'Ground'", "TerrainRenderer.edgeWidth"}},
+    {"particles a billion units across",
+     particles(R"("startSize": [0.2, 1e9])"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.startSize"}},
+    {"particles growing a billionfold",
+     particles(R"("sizeOverLife": [1, 1e9])"),
+     {},
+     {"Probe.json", "object 'Fx'", "ParticleEffect.sizeOverLife"}},
+    {"a text a billion pixels high",
+     oneComponent("Label", "Text", R"("text": "Go", "fontSize": 1e9)"),
+     {},
+     {"Probe.json", "object 'Label'", "Text.fontSize"}},
+    {"a UI rectangle a billion pixels wide",
+     oneComponent("Panel", "UIRect", R"("sizeDelta": [1e9, 10])"),
+     {},
+     {"Probe.json", "object 'Panel'", "UIRect.sizeDelta"}},
+    {"a UI rectangle anchored a billion parents away",
+     oneComponent("Panel", "UIRect", R"("anchorMax": [1e9, 1])"),
+     {},
+     {"Probe.json", "object 'Panel'", "UIRect.anchorMax"}},
+    {"a canvas scaled up a trillionfold",
+     oneComponent("Canvas", "Canvas", R"("referenceResolution": [1e-12, 1080])"),
+     {},
+     {"Probe.json", "object 'Canvas'", "Canvas.referenceResolution"}},
     // Joint numbers that stall Box2D's solver or turn its bodies to NaN.
     {"a wheel axis past a float",
      R"({"objects": [{"name": "Car", "components": [{"type": "WheelJoint", "suspension": {"angle": -1e39}}]}]})",
@@ -217,6 +296,29 @@ const Case kCases[] = {
           6667),
      {},
      {"Probe.json", "more than 20000 components"}},
+
+    // A component reference's index is a whole number from 0: counting down from INT64_MIN
+    // overflows, and a fraction or a string once silently picked the first component.
+    {"a component index of INT64_MIN",
+     peerAtIndex("-9223372036854775808"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "-9223372036854775808", "whole number"}},
+    {"a negative component index",
+     peerAtIndex("-1"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "whole number"}},
+    {"a fractional component index",
+     peerAtIndex("1.5"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "1.5"}},
+    {"a component index as text",
+     peerAtIndex("\"0\""),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "whole number"}},
+    {"a component index past the components",
+     peerAtIndex("18446744073709551615"),
+     {},
+     {"Probe.json", "object 'A'", "Recorder.peer", "at index 18446744073709551615"}},
 };
 
 class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
@@ -226,6 +328,12 @@ class BrokenSceneFileTest : public ::testing::TestWithParam<Case> {
         Registry::instance().add<Image>();
         Registry::instance().add<ParticleEffect>();
         Registry::instance().add<TerrainRenderer>();
+        Registry::instance().add<Camera>();
+        Registry::instance().add<SpriteRenderer>();
+        Registry::instance().add<LineRenderer>();
+        Registry::instance().add<Text>();
+        Registry::instance().add<UIRect>();
+        Registry::instance().add<Canvas>();
         Registry::instance().add<WheelJoint>();
         Registry::instance().add<HingeJoint>();
         Registry::instance().add<FixedJoint>();
@@ -255,6 +363,54 @@ TEST_P(BrokenSceneFileTest, IsRefusedNamingFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenSceneFileTest, ::testing::ValuesIn(kCases),
                          enginetest::CaseName());
+
+// A value a broken file holds is quoted in the refusal as a short excerpt, wherever it sits: the
+// line stays readable, and a file of megabytes never becomes a log line of megabytes.
+TEST_F(BrokenSceneFileTest, QuotedValuesAreCutToAShortExcerpt) {
+    const std::string huge(20000, 'x');
+    const std::string quoted = '"' + huge + '"';
+    struct Quote {
+        const char* name;
+        std::string scene;
+    };
+    for (const Quote& q : {
+             Quote{"an object name", R"({"objects": [{"name": )" + quoted +
+                                         R"(, "components": [{"type": "Nope"}]}]})"},
+             {"an unknown field", R"({"objects": [{"name": "A", )" + quoted + ": 1}]}"},
+             {"a tag", R"({"objects": [{"name": "A", "tag": [)" + quoted + "]}]}"},
+             {"a layer", R"({"objects": [{"name": "A", "layer": )" + quoted + "}]}"},
+             {"a position", R"({"objects": [{"name": "A", "position": [)" + quoted + ", 0]}]}"},
+             {"a component type",
+              R"({"objects": [{"name": "A", "components": [{"type": )" + quoted + "}]}]}"},
+             {"a component field",
+              R"({"objects": [{"name": "A", "components": [{"type": "Recorder", )" + quoted +
+                  ": 1}]}]}"},
+             {"a field value", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "label": [)" + quoted +
+                                   "]}]}]}"},
+             {"a reference", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "target": {"ref": )" +
+                                 quoted + "}}]}]}"},
+             {"a template name", R"({"objects": [{"name": "A", "components": [{"type": "Recorder",
+                  "prefab": )" + quoted +
+                                     "}]}]}"},
+             {"a placement", R"({"objects": [{"template": )" + quoted + "}]}"},
+             {"a component index", peerAtIndex("[" + quoted + "]")},
+             {"a broken file", R"({"objects": [{"name": ")" + huge + "\x01\"}]}"},
+         }) {
+        SCOPED_TRACE(q.name);
+        lines.clear();
+        enginetest::ScratchContent folder({{"scenes/Probe.json", q.scene}});
+        Content content(folder.root());
+        Engine engine(content);
+        EXPECT_FALSE(engine.loadSceneNow("Probe"));
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            EXPECT_LT(line.size(), 1000u) << line.substr(0, 300);
+            EXPECT_NE(line.find("xxxx"), std::string::npos) << line.substr(0, 300);
+        }
+    }
+}
 
 TEST(ContentLifetime, AFolderThatGoesAwayIsNoLongerCurrent) {
     Content* before = Content::current();

@@ -3,6 +3,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/JsonFieldReader.hpp"
 #include "core/Scene.hpp"
 #include "core/Time.hpp"
 #include "fx/AnimationClip.hpp"
@@ -58,6 +59,56 @@ TEST(AnimationClip, BadClipsAreRefused) {
                          R"({"tracks": [7]})", R"({"length": "long", "tracks": []})"};
     for (const char* text : bad)
         EXPECT_THROW(AnimationClip::fromJson(json::parse(text), "bad"), ContentError) << text;
+}
+
+// Animated values reach transforms, screen rectangles and fills: an animated UI scale of 2^31 once
+// carried the rectangle maths past an int. Each property is bounded at load, and the refusal names
+// the clip, the track and the value.
+TEST(AnimationClip, ValuesPastTheirPropertysRangeAreRefused) {
+    struct Case {
+        const char* track;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{R"({"property": "scale", "keys": [[0, 1, 1], [1, 2147483648, 1]]})", "scale"},
+             {R"({"property": "scale", "keys": [[0, 1e30, 1e30]]})", "scale"},
+             {R"({"property": "position", "keys": [[0, 0, 1e9]]})", "position"},
+             {R"({"property": "rotation", "keys": [[0, -1e30]]})", "rotation"},
+             {R"({"property": "turnY", "keys": [[0, 1e39]]})", "turnY"},
+             {R"({"property": "fillAmount", "keys": [[0, 5]]})", "fillAmount"},
+             {R"({"property": "color", "keys": [[0, 2, 0, 0, 1]]})", "color"},
+             {R"({"property": "scale", "keys": [[-1, 1, 1]]})", "key time"},
+             {R"({"property": "scale", "keys": [[1e30, 1, 1]]})", "key time"},
+         }) {
+        SCOPED_TRACE(c.track);
+        json doc = json::parse(std::string(R"({"tracks": [)") + c.track + "]}");
+        try {
+            AnimationClip::fromJson(doc, "Bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            for (const char* word : {"'Bad'", "track 0", c.says})
+                EXPECT_NE(std::string(e.what()).find(word), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(AnimationClip::fromJson(json::parse(R"({"length": 1e9, "tracks": []})"), "Bad"),
+                 ContentError);
+    // A player's speed adds to its played time every frame.
+    Scene scene{"Speed", nullptr};
+    std::vector<PendingRef> pending;
+    for (const char* speed : {"1e30", "-1e39", "1000"}) {
+        json entry =
+            json::parse(std::string(R"({"type": "AnimationPlayer", "speed": )") + speed + "}");
+        JsonFieldReader reader(entry, "Probe.json: object 'A'", "AnimationPlayer", nullptr, scene,
+                               pending);
+        AnimationPlayer player;
+        EXPECT_THROW(player.fields(reader), ContentError) << speed;
+    }
+    // The shipped clips' own extremes pass.
+    EXPECT_NO_THROW(AnimationClip::fromJson(json::parse(R"({"length": 4, "tracks": [
+        {"property": "scale", "keys": [[0, 0.15, 1.18]]},
+        {"property": "rotation", "keys": [[0, -360], [4, 9]]},
+        {"property": "position", "keys": [[0, -140, 120]]}]})"),
+                                            "Good"));
 }
 
 struct Played : ::testing::Test {

@@ -2,6 +2,11 @@
 // them: the new friction must reach the touch that is already there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/Content.hpp"
+#include "engine/LogCapture.hpp"
+#include "engine/ScratchContent.hpp"
 #include "engine/physics/PhysicsScene.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "platform/Log.hpp"
@@ -55,6 +60,43 @@ TEST(Materials, AnUnknownNameFallsBackToTheDefaultWithALogLine) {
     EXPECT_EQ(box->fixtures()[0]->GetFriction(), PhysicsMaterial().friction);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("NoSuchMaterial"), std::string::npos);
+}
+
+// Box2D mixes frictions as sqrt(a * b): a negative or huge one made every touch NaN and a level
+// took a minute for 300 frames. A material with a value out of range is left out with a line
+// naming the file, the material and the field; its colliders take the default, the others load.
+TEST(Materials, AValueOutOfRangeLeavesThatMaterialOutNamingFileMaterialAndField) {
+    struct Case {
+        const char* material;  // the entry of "Bad"
+        const char* field;     // named in the line
+    };
+    for (const Case& c : {Case{R"({"friction": -1})", "friction"},
+                          {R"({"friction": 1e30})", "friction"},
+                          {R"({"friction": 1e39})", "friction"},
+                          {R"({"friction": "high"})", "friction"},
+                          {R"({"bounciness": -0.5})", "bounciness"},
+                          {R"({"bounciness": 3})", "bounciness"},
+                          {R"({"friction": 0.5, "bounciness": 1e20})", "bounciness"},
+                          {R"([0.5, 0])", "Bad"}}) {
+        SCOPED_TRACE(c.material);
+        enginetest::ScratchContent folder(
+            {{"physics/materials.json", std::string(R"({"materials": {"Bad": )") + c.material +
+                                            R"(, "Grip": {"friction": 2}}})"}});
+        Content content(folder.root());
+        Content* before = Content::current();
+        Content::setCurrent(&content);
+        PhysicsMaterial::reload();
+        enginetest::LogCapture log;
+        const PhysicsMaterial& bad = PhysicsMaterial::find("Bad");
+        EXPECT_EQ(bad.friction, PhysicsMaterial().friction);
+        EXPECT_EQ(bad.bounciness, PhysicsMaterial().bounciness);
+        EXPECT_EQ(PhysicsMaterial::find("Grip").friction, 2);
+        Content::setCurrent(before);
+        PhysicsMaterial::reload();
+        ASSERT_FALSE(log.lines.empty());
+        for (const char* word : {"materials.json", "'Bad'", c.field})
+            EXPECT_NE(log.lines[0].find(word), std::string::npos) << log.lines[0];
+    }
 }
 
 }  // namespace

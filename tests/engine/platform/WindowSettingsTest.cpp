@@ -85,4 +85,57 @@ TEST_F(Folder, BadStoredValuesAreIgnoredWithALineNamingTheField) {
     }
 }
 
+// A file that is nested too deep, or holds a value of kilobytes, is read with the limits of content
+// files: the start goes on, and the one line about it stays short.
+TEST_F(Folder, ADeepOrHugeStoredValueNeitherStopsTheStartNorFloodsTheLog) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        const char* name;
+        std::string width;  // the stored "width"
+    };
+    for (const Case& c : {Case{"nested far too deep to print", nested(200000)},
+                          {"nested deeper than content may", nested(2000)},
+                          {"nested within the limit", nested(500)},
+                          {"a string of 20000 characters", '"' + std::string(20000, 'x') + '"'},
+                          {"bytes that are not UTF-8", "\"\xff\xfe\""}}) {
+        SCOPED_TRACE(c.name);
+        write(R"({"window": {"height": 600, "fullscreen": true, "width": )" + c.width + "}}");
+        enginetest::LogCapture log;
+        WindowSettings s = WindowSettings::load(file);
+        EXPECT_FALSE(s.width || s.height);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
+        EXPECT_LT(log.lines[0].size(), 400u) << log.lines[0].substr(0, 400);
+    }
+}
+
+// The player's frame cap sits beside the window and outlives the window's own saves.
+TEST_F(Folder, TheFrameCapIsThirtySixtyOrNoneAndSurvivesTheWindowsSave) {
+    struct Case {
+        const char* stored;
+        std::optional<int> cap;
+        const char* says;
+    } cases[] = {{R"({"maxFps": 30})", 30, nullptr},
+                 {R"({"maxFps": 60, "window": {"fullscreen": true}})", 60, nullptr},
+                 {R"({"maxFps": 0})", 0, nullptr},
+                 {R"({"maxFps": 45})", {}, "maxFps: 45"},
+                 {R"({"maxFps": "30"})", {}, "maxFps"},
+                 {R"({"maxFps": 30.5})", {}, "maxFps"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        write(c.stored);
+        enginetest::LogCapture log;
+        EXPECT_EQ(WindowSettings::load(file).maxFps, c.cap);
+        EXPECT_EQ(log.lines.size(), c.says ? 1u : 0u);
+        if (c.says && !log.lines.empty())
+            EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+    }
+    write(R"({"maxFps": 30})");
+    WindowSettings s;
+    s.width = 800;
+    s.height = 600;
+    ASSERT_TRUE(s.save(file));
+    EXPECT_EQ(WindowSettings::load(file).maxFps, 30);
+}
+
 }  // namespace

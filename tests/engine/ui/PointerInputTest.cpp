@@ -196,3 +196,40 @@ TEST_F(SharedControl, LosingFocusLetsGoOnceOfAControlHeldTwice) {
     input.pressAt(ui.scene, OnGas, 0);
     EXPECT_EQ(downs(), 2u);
 }
+
+namespace {
+
+// A scroller that takes a pointer over: the pressed control goes up at once, not clicked (a
+// button's click needs the release over it), and the pointer stays held, moving, until it lifts,
+// when nothing more is delivered. Another finger on the same control keeps it down.
+TEST_F(Pedals, ACapturedPointerLetsItsControlGoWithoutAClickAndStaysHeld) {
+    int clicks = 0;
+    auto* button = gas->add<Button>();
+    button->addListener([&clicks] { ++clicks; });
+    input.pressAt(ui.scene, OnGas, 4);
+    input.capture(4);
+    ASSERT_EQ(gasLog->events.size(), 2u);
+    EXPECT_FALSE(gasLog->events[1].down);
+    EXPECT_FALSE(gasLog->events[1].event.overTarget);
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_TRUE(input.isHeld(4));
+    EXPECT_EQ(input.pressedObject(4), nullptr);
+    EXPECT_EQ(input.pressPosition(4).x, OnGas.x);
+    input.moveTo(4, Nowhere);
+    EXPECT_EQ(input.pointerPosition(4).x, Nowhere.x);
+    EXPECT_EQ(input.heldPointers(), std::vector<int>{4});
+    input.releaseAt(4, OnGas);
+    EXPECT_EQ(gasLog->events.size(), 2u);
+    EXPECT_FALSE(input.isHeld(4));
+    EXPECT_EQ(clicks, 0);
+    // Two fingers on the control: capturing one leaves it held by the other.
+    input.pressAt(ui.scene, OnGas, 5);
+    input.pressAt(ui.scene, OnGas, 6);
+    input.capture(5);
+    EXPECT_EQ(gasLog->events.size(), 3u);
+    input.releaseAt(6, OnGas);
+    EXPECT_EQ(gasLog->events.size(), 4u);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

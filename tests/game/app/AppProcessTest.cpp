@@ -195,6 +195,17 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         {"--screenshot ''", "--screenshot"},
         {"--renderer fast", "--renderer"},
         {"--renderer Software", "--renderer"},
+        // The game's own options refuse theirs the same way.
+        {"--hold flaps", "--hold"},
+        {"--hold gas,", "--hold"},
+        {"--store =5", "--store"},
+        {"--store GoldCount=99999999999", "--store"},
+        {"--click Play,,F0", "--click"},
+        {"--keys 9223372036854775807:Tab", "--keys"},
+        {"--pad 9223372036854775807:a", "--pad"},
+        {"--interpolation yes", "--interpolation"},
+        {"--max-fps 45", "--max-fps"},
+        {"--max-fps 30.0", "--max-fps"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args);
@@ -204,9 +215,61 @@ TEST(AppProcessTest, OptionValuesAreReadStrictly) {
         EXPECT_TRUE(r.report.is_null());  // refused before the game ran
     }
     auto good = runGame(
-        "--frames 2 --fixed-frame-time 0.02 --size 320x200 --renderer software --data-dir " +
+        "--frames 2 --fixed-frame-time 0.02 --size 320x200 --renderer software --interpolation "
+        "off --max-fps 30 --data-dir " +
         dir.str());
     EXPECT_EQ(good.exitCode, 0) << good.errors;
+}
+
+// The width and height a PNG file says it has.
+bool pngSize(const std::filesystem::path& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    auto word = [&](int at) {
+        return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 |
+               int(head[at + 3]);
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// The largest size the options allow, on a level with its filled meters and pedals (SDL's
+// software triangles crashed on them from about 5000x5000 on).
+TEST(AppProcessTest, TheLargestSizeIsDrawn) {
+    TempDir dir;
+    const auto shot = dir.path / "large.png";
+    auto r = runGame("--frames 1 --scene F0 --hold boost --size 8192x8192 --screenshot " +
+                     shot.string() + " --data-dir " + dir.str());
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    int width = 0, height = 0;
+    ASSERT_TRUE(pngSize(shot, width, height));
+    EXPECT_EQ(width, 8192);
+    EXPECT_EQ(height, 8192);
+}
+
+// The report's vehicle: its physics pose, and where the last frame drew it (at 60 frames a
+// second, a share of a step behind; with drawing between steps off, at the step).
+TEST(AppProcessTest, TheVehicleReportsWhereItWasDrawnBesideItsPhysicsPose) {
+    TempDir dir;
+    for (const char* mode : {"on", "off"}) {
+        SCOPED_TRACE(mode);
+        auto r = runGame(std::string("--scene FlatTrack --hold gas --frames 100 ") +
+                         "--fixed-frame-time 0.0166667 --report --interpolation " + mode +
+                         " --data-dir " + dir.str());
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const auto& v = r.report["vehicle"];
+        const float x = v["x"], drawn = v["drawnX"], vx = v["vx"];
+        ASSERT_GT(vx, 5);
+        if (std::string(mode) == "off") {
+            EXPECT_EQ(drawn, x);
+            EXPECT_EQ(v["drawnY"], v["y"]);
+        } else {
+            EXPECT_LT(drawn, x);
+            EXPECT_GT(drawn, x - vx * 0.02f * 1.01f) << "within a step of its physics pose";
+        }
+    }
 }
 
 TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
@@ -215,6 +278,12 @@ TEST(AppProcessTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
                      " --data-dir " + dir.str());
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.errors.find("shot.png"), std::string::npos) << r.errors;
+    // A file that opens but takes no bytes: a full disk.
+    if (std::filesystem::exists("/dev/full")) {
+        auto full = runGame("--frames 2 --screenshot /dev/full --data-dir " + dir.str());
+        EXPECT_NE(full.exitCode, 0);
+        EXPECT_NE(full.errors.find("/dev/full"), std::string::npos) << full.errors;
+    }
     auto written =
         runGame("--frames 2 --screenshot " + dir.str() + "/shot.png --data-dir " + dir.str());
     EXPECT_EQ(written.exitCode, 0) << written.errors;

@@ -87,6 +87,28 @@ TEST(FrontendProcessTest, CompletionAndStatisticsShowTheirRoundings) {
     }
 }
 
+// Two levels won in a row by the autopilot, the first left by the next-level button, the second
+// by the main menu: both runs count, their minutes and one attempt each (the next-level button
+// used to count nothing). The second level alone gives the figures to compare with.
+TEST(FrontendProcessTest, AWinLeftByNextCountsInTheStatistics) {
+    const std::string autopilot =
+        "--store FirstLunch=1 --store Jeep=10000 --autopilot --click-wait 20000 "
+        "--fixed-frame-time 0.05 --size 320x180 --frames 4000 ";
+    auto both = menuRun(autopilot + "--scene F0 --click NextLevel,LoadMainMenu");
+    auto second = menuRun(autopilot + "--scene F1 --click LoadMainMenu");
+    for (const auto* r : {&both, &second}) {
+        ASSERT_FALSE(r->report.is_null()) << r->output;
+        EXPECT_EQ(r->report["ui"]["missedClicks"].size(), 0u) << r->report["ui"];
+        EXPECT_EQ(r->report["run"]["scene"], "MainMenu");
+    }
+    EXPECT_EQ(both.report["store"]["ForestLVLReached"], 2);
+    EXPECT_EQ(both.report["store"]["Attempts"], 2);
+    EXPECT_EQ(second.report["store"]["Attempts"], 1);
+    // F0 took more than half a minute on top of F1's minutes.
+    EXPECT_GT(both.report["store"]["TimeSpent"].get<float>(),
+              second.report["store"]["TimeSpent"].get<float>() + 0.5f);
+}
+
 TEST(FrontendProcessTest, AFreshStatisticsPanelShowsZeros) {
     auto r = menuRun("--click Statistics");
     ASSERT_EQ(r.exitCode, 0);
@@ -115,10 +137,15 @@ TEST(FrontendProcessTest, StoreOptionsWriteTheKindTheirValueReads) {
 }
 
 TEST(FrontendProcessTest, BadStoreAndClickOptionsFailClearly) {
-    for (const char* args : {"--store NoEquals", "--store =4", "--store GoldCount=99999999999",
-                             "--click ,", "--click Play,,F0", "--store"}) {
+    for (const char* args :
+         {"--store NoEquals", "--store =4", "--store GoldCount=99999999999", "--click ,",
+          "--click Play,,F0", "--store", "--click-wait 0", "--click-wait x",
+          "--drag 1:0.5,0.5:0.5,0.5:0", "--drag 1:0.5:0.5:9", "--drag 1:0.5,0.5:0.6,0.5:4:pen",
+          // Frames whose lift would overflow.
+          "--drag 9223372036854775807:0.5,0.5:0.6,0.5:4",
+          "--drag 1:0.5,0.5:0.6,0.5:9223372036854775806"}) {
         auto r = menuRun(std::string("--frames 3 ") + args);
-        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_EQ(r.exitCode, 2) << args;  // a value the option cannot take
     }
 }
 

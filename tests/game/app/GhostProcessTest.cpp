@@ -90,6 +90,7 @@ TEST(GhostProcessTest, ADamagedGhostIsDroppedWithOneLogLineAndTheLevelIsWonAsEve
         "UPDATE records SET number = 'NaN'",
         "UPDATE records SET bytes = substr(bytes, 1, length(bytes) - 3)",
         "UPDATE records SET bytes = 'a text where the drive belongs'",
+        "UPDATE records SET number = 0.001",
     };
     TempDir won;
     ASSERT_EQ(f0(won, "gas").exitCode, 0);

@@ -1,8 +1,11 @@
 // The real main menu scene, run in-process and headless with a fresh store, a clock the test
 // sets and the advert stand-in ticked by hand.
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "ads/AdvertScript.hpp"
 #include "audio/AudioSource.hpp"
@@ -97,6 +100,35 @@ TEST_F(MenuTest, StartShowsTheLaunchMenuAndFillsEveryWorldsCompletion) {
     auto* caveBar = menu->CaveCompletePercantage->object().parent()->get<engine::Image>();
     EXPECT_FLOAT_EQ(caveBar->fillAmount, 0.125f);
     EXPECT_EQ(MainMenuCanvas::ScrollBarValue.size(), 10u);
+}
+
+// A level-reached value is an open level index of its world and is read as one: a save edited by
+// hand once made the forest's completion "-143885248%" (and undefined arithmetic on the way).
+TEST_F(MenuTest, StoredLevelsPastTheirWorldShowAsItsEnds) {
+    h.store().setInt("FirstLunch", 1);
+    start();
+    struct Case {
+        int stored;
+        const char* forest;
+        const char* cave;
+        float caveFill;
+    };
+    for (const Case& c : {Case{30000000, "100%", "100%", 1.0f},
+                          {std::numeric_limits<int>::max(), "100%", "100%", 1.0f},
+                          {9, "100%", "100%", 1.0f},
+                          {-5, "0%", "0%", 0.0f},
+                          {std::numeric_limits<int>::min(), "0%", "0%", 0.0f}}) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key :
+             {"ForestLVLReached", "CaveLVLReached", "IceLVLReached", "DesertLVLReached"})
+            h.store().setInt(key, c.stored);
+        menu->PercantageBar();
+        EXPECT_EQ(menu->ForestCompletePercantage->text, c.forest);
+        EXPECT_EQ(menu->CaveCompletePercantage->text, c.cave);
+        EXPECT_EQ(menu->DesertCompletePercantage->text, c.cave);
+        auto* caveBar = menu->CaveCompletePercantage->object().parent()->get<engine::Image>();
+        EXPECT_FLOAT_EQ(caveBar->fillAmount, c.caveFill);
+    }
 }
 
 TEST_F(MenuTest, PanelActionsWalkFromTheLaunchMenuToAWorldAndBack) {
@@ -204,18 +236,84 @@ TEST_F(MenuTest, WatchingTheRewardPaysOnceAndStartsTheHourAgain) {
     EXPECT_EQ(h.store().getInt("GoldCount"), 420);
 }
 
-TEST_F(MenuTest, NoLoadedAdvertShowsTheNoInternetTextForFiveSeconds) {
+// The balance is never below 0 and never past the largest int: a save holding less reads as 0, and
+// the reward adds to it through the same clamped sum as a payout.
+TEST_F(MenuTest, TheRewardAndTheGoldLabelKeepTheBalanceWithinAnInt) {
+    struct Case {
+        int stored;
+        const char* shown;
+        int afterReward;
+    };
+    for (Case c :
+         {Case{-500, "0", 300}, Case{INT_MIN, "0", 300}, Case{INT_MAX - 100, "2147483547", INT_MAX},
+          Case{INT_MAX, "2147483647", INT_MAX}}) {
+        SCOPED_TRACE(c.stored);
+        leveltest::LevelHarness fresh;
+        fresh.store().setInt("FirstLunch", 1);
+        fresh.store().setInt("GoldCount", c.stored);
+        fresh.store().setString("Date", "12/20/2026");
+        ASSERT_TRUE(fresh.load("MainMenu"));
+        fresh.frame();
+        auto* m = fresh.tagged("MainCamera")->get<MainMenuCanvas>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->CurrentGold->text, c.shown);
+        engine::ads::AdService::instance().tick(2);
+        fresh.frame();
+        ASSERT_TRUE(m->advertScript->rewardedAd->isLoaded());
+        m->WatchReward();
+        EXPECT_EQ(fresh.store().getInt("GoldCount"), c.afterReward);
+        EXPECT_EQ(m->CurrentGold->text, std::to_string(c.afterReward));
+        engine::ads::AdService::instance().closeCovering();
+    }
+}
+
+// No advert to show: while one is still on its way the offer says so; only when loading failed
+// does it speak of the connection. Either way for five seconds, then the offer again.
+TEST_F(MenuTest, NoLoadedAdvertSaysWhyForFiveSeconds) {
+    const struct {
+        bool loads;
+        bool waited;
+        const char* text;
+    } cases[] = {{true, false, MainMenuCanvas::LoadingText},
+                 {false, true, MainMenuCanvas::NoAdvertText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::AppSettings s = engine::AppSettings::get();
+        s.ads.loadSucceeds = c.loads;
+        engine::AppSettings::set(s);
+        h.store().setInt("FirstLunch", 1);
+        h.store().setInt("GoldCount", 50);
+        start();
+        if (c.waited) advertsLoad();  // and failed
+        ASSERT_TRUE(rewardButton().interactable);
+        menu->WatchReward();
+        EXPECT_EQ(rewardText(), c.text);
+        EXPECT_EQ(h.store().getInt("GoldCount"), 50);
+        h.frames(240);
+        EXPECT_EQ(rewardText(), c.text);  // the countdown's second ticks leave it alone
+        h.frames(20);
+        EXPECT_EQ(rewardText(), "Watch advertisement  & Earn 250 Gold");
+        EXPECT_NE(menu->advertScript->rewardedAd, nullptr);  // a new load was asked for
+    }
+}
+
+// While the offer is locked its label counts down to the next one, second by second.
+TEST_F(MenuTest, TheLockedOfferCountsDownToTheNextOne) {
     h.store().setInt("FirstLunch", 1);
-    h.store().setInt("GoldCount", 50);
-    start();  // the rewarded advert is still loading
-    menu->WatchReward();
-    EXPECT_EQ(rewardText(), MainMenuCanvas::NoAdvertText);
-    EXPECT_EQ(h.store().getInt("GoldCount"), 50);
-    h.frames(240);
-    EXPECT_EQ(rewardText(), MainMenuCanvas::NoAdvertText);
-    h.frames(20);
+    h.store().setString("Date", today);
+    h.store().setFloat("hours", 14.5f);
+    now = 15.0f;
+    start();
+    EXPECT_EQ(rewardText(), "Next reward in 30:00");
+    now = 15.0f + 55 / 3600.0f;
+    h.frames(50);  // one second: the next tick
+    EXPECT_EQ(rewardText(), "Next reward in 29:05");
+    now = 15.6f;  // the hour is up: the countdown waits at its last second for the check
+    h.frames(50);
+    EXPECT_EQ(rewardText(), "Next reward in 00:01");
+    h.frames(200);
+    EXPECT_TRUE(rewardButton().interactable);
     EXPECT_EQ(rewardText(), "Watch advertisement  & Earn 250 Gold");
-    EXPECT_NE(menu->advertScript->rewardedAd, nullptr);  // a new load was asked for
 }
 
 TEST_F(MenuTest, SharingUnlocksALockedTrucktorAndKeepsAnOwnedOnesUpgrades) {
@@ -315,6 +413,16 @@ TEST_F(LevelButtonsTest, TheStoredLevelOpensEveryButtonUpToIt) {
     start();
     openCave();
     for (int i = 0; i <= 8; ++i) EXPECT_EQ(looksOpen("C" + std::to_string(i)), i <= 3) << i;
+}
+
+TEST_F(LevelButtonsTest, AStoredLevelBelowZeroStillOpensTheFirstLevel) {
+    withCaveScenes();
+    h.store().setInt("CaveLVLReached", std::numeric_limits<int>::min());
+    start();
+    openCave();
+    for (int i = 0; i <= 8; ++i) EXPECT_EQ(looksOpen("C" + std::to_string(i)), i == 0) << i;
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("named like its scene"), std::string::npos) << l;
 }
 
 TEST_F(LevelButtonsTest, ALockedPressShakesAndLoadsNothingAnOpenOneLoadsItsLevel) {

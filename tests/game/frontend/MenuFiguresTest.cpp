@@ -67,6 +67,20 @@ TEST(MenuFiguresTest, TheRewardOfferOpensByTheHourRule) {
     }
 }
 
+// The locked offer's countdown: minutes and seconds left of the hour, never 00:00 while locked.
+TEST(MenuFiguresTest, TheLockedOfferCountsDownTheRestOfTheHour) {
+    const struct {
+        float passed;
+        const char* text;
+    } cases[] = {{0, "Next reward in 60:00"},
+                 {0.5f, "Next reward in 30:00"},
+                 {1 - 2465 / 3600.0f, "Next reward in 41:05"},
+                 {1 - 0.2f / 3600, "Next reward in 00:01"},
+                 {1, "Next reward in 00:01"},
+                 {-0.5f, "Next reward in 60:00"}};
+    for (const auto& c : cases) EXPECT_EQ(game::countdownText(c.passed), c.text) << c.passed;
+}
+
 TEST(MenuFiguresTest, SharingUnlocksOnlyALockedTrucktor) {
     struct Case {
         int code, after;

@@ -2,6 +2,7 @@
 // read back from the --report line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/Content.hpp"
@@ -59,23 +60,93 @@ TEST(GarageProcessTest, BuyingTheArmyAndAMotorLevelThenDrivingIt) {
     EXPECT_EQ(driven.report["vehicle"]["name"], "Army");
 }
 
-TEST(GarageProcessTest, ABoughtVehicleKeepsTheTestDriveControlUntilTappedAgain) {
+// Bought while selected, the vehicle is ready: play opens the world selection, not the test drive.
+TEST(GarageProcessTest, BuyingTheSelectedVehicleThenPlayOpensTheWorldsNotTheTestDrive) {
     gametest::TempDir dir;
-    auto bought =
-        run(dir, Returning + "--store GoldCount=100000 --click OpenMotoSelectPanel,Army,ArmyBuy");
-    ASSERT_FALSE(bought.report.is_null()) << bought.output;
-    EXPECT_EQ(bought.report["store"]["Army"], 10000);
-    EXPECT_TRUE(shown(bought.report, "TestDrive"));
-    EXPECT_FALSE(shown(bought.report, "Ready"));
-    gametest::TempDir again;
-    auto tapped =
-        run(again,
-            Returning + "--store GoldCount=100000 --click OpenMotoSelectPanel,Army,ArmyBuy,Army");
-    ASSERT_FALSE(tapped.report.is_null()) << tapped.output;
-    EXPECT_TRUE(shown(tapped.report, "Ready"));
-    EXPECT_FALSE(shown(tapped.report, "TestDrive"));
+    auto r = run(dir, Returning +
+                          "--store GoldCount=100000 "
+                          "--click OpenMotoSelectPanel,Army,ArmyBuy,Play --frames 200");
+    ASSERT_FALSE(r.report.is_null()) << r.output;
+    EXPECT_EQ(r.report["ui"]["missedClicks"].size(), 0u) << r.report["ui"];
+    EXPECT_EQ(r.report["store"]["Army"], 10000);
+    EXPECT_EQ(r.report["run"]["scene"], "MainMenu");
+    const auto& active = r.report["ui"]["active"];
+    EXPECT_NE(std::find(active.begin(), active.end(), "LvlsPanel"), active.end()) << active;
 }
 
+// An upgrade shows on the bars at once: the report's top-speed bar has the new motor level's
+// value without the garage being opened again.
+TEST(GarageProcessTest, AnUpgradeMovesTheReportedBarsWithoutReopening) {
+    const struct {
+        const char* clicks;
+        float topSpeed;
+    } cases[] = {{"OpenMotoSelectPanel,UpgradeButton", 70 / 822.5f},
+                 {"OpenMotoSelectPanel,UpgradeButton,MotorUpg", (1050 / 100.0f + 70) / 822.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        gametest::TempDir dir;
+        auto r = run(dir, Returning + "--store GoldCount=1000 --click " + c.clicks);
+        ASSERT_FALSE(r.report.is_null()) << r.output;
+        EXPECT_EQ(r.report["ui"]["missedClicks"].size(), 0u) << r.report["ui"];
+        EXPECT_NEAR(r.report["garage"]["bars"]["topSpeed"].get<float>(), c.topSpeed, 1e-5f);
+    }
+}
+
+// The main menu's share, after the garage was visited: the garage shows the Trucktor owned. The
+// chooser the share opens is closed with Escape before the garage opens again (frames fixed, so
+// the clicks land on the same frames every run).
+TEST(GarageProcessTest, SharingFromTheMenuAfterAVisitShowsTheTrucktorOwnedOnReopening) {
+    gametest::TempDir dir;
+    auto r = run(dir, Returning +
+                          "--store vehicle=1 --fixed-frame-time 0.02 --keys 52:Escape "
+                          "--click OpenMotoSelectPanel,BackToLunchMenu,ShareGame,"
+                          "OpenMotoSelectPanel");
+    ASSERT_FALSE(r.report.is_null()) << r.output;
+    EXPECT_EQ(r.report["ui"]["missedClicks"].size(), 0u) << r.report["ui"];
+    EXPECT_EQ(r.report["store"]["Trucktor"], 10000);
+    const auto& locked = r.report["garage"]["locked"];
+    EXPECT_EQ(std::find(locked.begin(), locked.end(), "Trucktor"), locked.end()) << locked;
+    EXPECT_NE(std::find(locked.begin(), locked.end(), "Army"), locked.end()) << locked;
+    EXPECT_EQ(r.report["garage"]["play"], "play");
+    EXPECT_EQ(r.report["garage"]["upgrade"], true);
+}
+
+// Too little gold says how much is missing.
+TEST(GarageProcessTest, ARefusedPurchaseSaysHowMuchGoldIsMissing) {
+    gametest::TempDir dir;
+    auto r = run(dir, Returning + "--store GoldCount=1000 --click OpenMotoSelectPanel,ArmyBuy");
+    ASSERT_FALSE(r.report.is_null()) << r.output;
+    EXPECT_EQ(r.report["garage"]["notice"],
+              "Need " + std::to_string(labelPrice("Army") - 1000) + " more gold");
+    EXPECT_EQ(r.report["store"]["GoldCount"], 1000);
+}
+
+// A finger or the mouse swiped across the cards scrolls them; the report names the centred card.
+// A quick flick goes further than the same way dragged slowly, and neither taps a card.
+TEST(GarageProcessTest, ADragAcrossTheCardsScrollsThemAndTheReportNamesTheCentredCard) {
+    const struct {
+        const char* drag;
+        const char* centred;
+    } cases[] = {{"", "Trucktor"},
+                 {"--drag 60:0.8,0.45:0.5,0.45:30", "Buggy"},
+                 {"--drag 60:0.8,0.45:0.5,0.45:30:mouse", "Buggy"},
+                 {"--drag 60:0.8,0.45:0.2,0.45:8", "SuperCharger"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drag);
+        gametest::TempDir dir;
+        auto r = run(dir, Returning +
+                              "--fixed-frame-time 0.02 --click OpenMotoSelectPanel "
+                              "--frames 200 " +
+                              c.drag);
+        ASSERT_FALSE(r.report.is_null()) << r.output;
+        EXPECT_EQ(r.report["garage"]["centred"], c.centred);
+        EXPECT_EQ(r.report["store"]["vehicle"], nullptr);  // nothing was tapped
+    }
+    gametest::TempDir dir;
+    auto bad = run(dir, "--drag 60:0.8,0.45:1.5,0.45:8");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.errors.find("--drag"), std::string::npos) << bad.errors;
+}
 TEST(GarageProcessTest, TheExactPriceBuysAndOneLessWritesNothing) {
     const int price = labelPrice("Buggy");
     const struct {

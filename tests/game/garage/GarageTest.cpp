@@ -5,9 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Content.hpp"
+#include "frontend/MainMenuCanvas.hpp"
 #include "game/garage/GarageHarness.hpp"
+#include "garage/GarageNotice.hpp"
 #include "physics/CircleCollider.hpp"
+#include "render/Screen.hpp"
 #include "render/SpriteRenderer.hpp"
+#include "ui/ScrollDrag.hpp"
+#include "ui/UIInputSystem.hpp"
+#include "ui/UILayout.hpp"
 
 namespace {
 
@@ -171,19 +177,80 @@ TEST_F(Garage, ATappedVehicleHopsOnceEveryThreeSecondsAndTheToggleIsShared) {
 
 // --- Buying a vehicle
 
-TEST_F(Garage, BuyingAVehicleChargesItsLabelsPriceAndLeavesThePlayControlUntilTapped) {
+// The selected vehicle, bought, is ready at once: play (not a test drive) and its upgrades.
+TEST_F(Garage, BuyingTheSelectedVehicleShowsItsPlayControlAndUpgradeAtOnce) {
     open({{"GoldCount", 100000}});
     tapCard("Army");
+    ASSERT_TRUE(testDriveShown());
     buy("Army");
     EXPECT_EQ(stored("Army"), 10000);
     EXPECT_EQ(gold(), 100000 - 3000);
     EXPECT_FALSE(overlay("Army")->activeSelf());
     EXPECT_EQ(h.find("/MenuCanvas/Gold")->get<engine::Text>()->text, "97000");
-    EXPECT_TRUE(testDriveShown());  // until a selector runs for it again
+    EXPECT_TRUE(playShown());
+    EXPECT_FALSE(testDriveShown());
+    EXPECT_TRUE(upgradeEnabled());
+    // Buying another card's vehicle leaves the selected one's control alone.
+    tapCard("Buggy");
+    buy("Army");
+    buy("RedCar");
+    EXPECT_EQ(stored("RedCar"), 10000);
+    EXPECT_TRUE(testDriveShown());
     EXPECT_FALSE(upgradeEnabled());
-    tapCard("Army");
+}
+
+// A vehicle given while the garage was hidden (the main menu's share) shows owned the next time
+// the garage shows: no lock, no price, no BUY that does nothing.
+TEST_F(Garage, AVehicleGivenElsewhereShowsOwnedWhenTheGarageShowsAgain) {
+    open({{"vehicle", 1}});
+    ASSERT_TRUE(overlay("Trucktor")->activeSelf());
+    ASSERT_TRUE(testDriveShown());
+    h.find(garagetest::Panel)->setActive(false);
+    h.tagged("MainCamera")->get<game::MainMenuCanvas>()->ShareGame();
+    h.frame();
+    h.find(garagetest::Panel)->setActive(true);
+    garage->SetGarage();
+    EXPECT_FALSE(overlay("Trucktor")->activeSelf());
     EXPECT_TRUE(playShown());
     EXPECT_TRUE(upgradeEnabled());
+    EXPECT_EQ(stored("Trucktor"), 10000);
+}
+
+// Too little gold: the garage says how much is missing for about two seconds, with the locked
+// sound and a shake of the pressed button, and offers the hourly reward while it is open.
+TEST_F(Garage, ARefusalSaysWhatIsMissingShakesAndPointsToTheReward) {
+    const struct {
+        const char* what;
+        bool upgrade;
+        bool rewardOpen;
+        const char* message;
+    } cases[] = {{"buying the Army", false, true, "Need 2900 more gold"},
+                 {"buying the Army", false, false, "Need 2900 more gold"},
+                 {"a motor level", true, true, "Need 210 more gold"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.rewardOpen ? ", reward open" : ""));
+        open({{"GoldCount", 100}});
+        // The menu's reward offer, as the main menu would have set it.
+        auto* menu = h.tagged("MainCamera")->get<game::MainMenuCanvas>();
+        auto* offer = object("PlayButton")->get<engine::Button>();
+        offer->interactable = c.rewardOpen;
+        menu->WatchRewardButton = offer;
+        engine::SceneObject* pressed =
+            c.upgrade ? upgradePanel()->find("MotorUpg") : overlay("Army")->find("ArmyBuy");
+        if (c.upgrade) upgradeButton();
+        press(pressed);
+        engine::SceneObject* notice = object("Notice");
+        ASSERT_TRUE(notice->activeSelf());
+        EXPECT_EQ(notice->get<game::GarageNotice>()->Label->text, c.message);
+        EXPECT_EQ(object("Notice/Offer")->activeSelf(), c.rewardOpen);
+        EXPECT_TRUE(notice->get<engine::AudioSource>()->isPlaying());
+        EXPECT_TRUE(pressed->get<engine::AnimationPlayer>()->isPlaying());
+        EXPECT_EQ(gold(), 100);
+        h.frames(90);  // 1.8 s
+        EXPECT_TRUE(notice->activeSelf());
+        h.frames(15);
+        EXPECT_FALSE(notice->activeSelf());
+    }
 }
 
 TEST_F(Garage, ADoubleTapOnBuyChargesOnce) {
@@ -227,14 +294,10 @@ TEST_F(Garage, APriceLabelThatIsNoWholeNumberRefusesWithALogLineNamingTheCard) {
 
 // --- Upgrades
 
-TEST_F(Garage, TheUpgradePanelOpensUnderTheSelectedCardAndClosesOnTheSecondTap) {
+TEST_F(Garage, TheUpgradePanelOpensForTheSelectedCardAndClosesOnTheSecondTap) {
     open({{"vehicle", 2}, {"Army", 12345}});
     upgradeButton();
     ASSERT_TRUE(upgradePanel()->activeSelf());
-    const auto cardAt = card("Army")->get<engine::UIRect>()->anchoredPosition;
-    const auto panelAt = upgradePanel()->get<engine::UIRect>()->anchoredPosition;
-    EXPECT_FLOAT_EQ(panelAt.x, cardAt.x);
-    EXPECT_FLOAT_EQ(panelAt.y, cardAt.y - 400);
     EXPECT_FALSE(garage->Ps[2]->emitting);
     // Shown levels are one higher than stored; the price is of the next level.
     EXPECT_EQ(label("BoostUpg", 1), "3/10");
@@ -248,6 +311,38 @@ TEST_F(Garage, TheUpgradePanelOpensUnderTheSelectedCardAndClosesOnTheSecondTap) 
     upgradeButton();
     EXPECT_FALSE(upgradePanel()->activeSelf());
     EXPECT_TRUE(garage->Ps[2]->emitting);
+}
+
+// The panel opens beside its card, never over it, nor over the garage's upgrade and play buttons:
+// to the right, and to the left for the right-most cards, where the right has no room.
+TEST_F(Garage, TheUpgradePanelNeverCoversItsCardOrTheGaragesButtons) {
+    const struct {
+        const char* key;
+        int index;
+        bool right;
+    } cases[] = {
+        {"Jeep", 0, true}, {"Army", 2, true}, {"MonsterTruck", 8, false}, {"Train", 9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        open({{"vehicle", c.index}, {c.key, 10000}});
+        upgradeButton();
+        h.frames(2);
+        auto& layout = h.scene().service<engine::UILayout>();
+        auto bounds = [&](engine::SceneObject* o) {
+            const engine::UINode* n = layout.node(o);
+            return n ? n->screenBounds() : SDL_Rect{};
+        };
+        const SDL_Rect panel = bounds(upgradePanel());
+        ASSERT_GT(panel.w, 0);
+        for (engine::SceneObject* o :
+             {card(c.key), object("UpgradeButton"), object("PlayButton")}) {
+            const SDL_Rect other = bounds(o);
+            EXPECT_FALSE(SDL_HasIntersection(&panel, &other)) << o->path();
+        }
+        EXPECT_GE(panel.x, 0);
+        EXPECT_LE(panel.x + panel.w, engine::Screen::width);
+        EXPECT_EQ(panel.x > bounds(card(c.key)).x, c.right);
+    }
 }
 
 TEST_F(Garage, TheUpgradePanelStaysShutForALockedVehicleAndASelectorClosesIt) {
@@ -305,14 +400,32 @@ TEST_F(Garage, EachButtonRaisesItsOwnLevelAndChargesTheShownPrice) {
     }
 }
 
-TEST_F(Garage, ALevelShownAsTenIsNeverSoldThoughItsPriceShows) {
-    open({{"GoldCount", 1000000}, {"Jeep", 19999}});
+// At 10/10 there is nothing left to sell: the button says MAX and cannot be pressed; the others
+// keep their prices and can.
+TEST_F(Garage, ALevelShownAsTenSaysMaxAndIsNeverSold) {
+    open({{"GoldCount", 1000000}, {"Jeep", 19099}});
     upgradeButton();
-    EXPECT_EQ(label("MotorUpg", 0), "31000");
-    EXPECT_EQ(label("MotorUpg", 1), "10/10");
-    for (const char* b : {"BoostUpg", "SuspensionUpg", "MotorUpg", "GripUpg"}) upgrade(b);
-    EXPECT_EQ(stored("Jeep"), 19999);
+    auto pressable = [this](const char* b) {
+        return upgradePanel()->find(b)->get<engine::Button>()->interactable;
+    };
+    for (const char* b : {"BoostUpg", "MotorUpg", "GripUpg"}) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(label(b, 0), "MAX");
+        EXPECT_EQ(label(b, 1), "10/10");
+        EXPECT_FALSE(pressable(b));
+    }
+    EXPECT_EQ(label("SuspensionUpg", 0), "250");
+    EXPECT_TRUE(pressable("SuspensionUpg"));
+    for (const char* b : {"BoostUpg", "MotorUpg", "GripUpg"}) upgrade(b);
+    EXPECT_EQ(stored("Jeep"), 19099);
     EXPECT_EQ(gold(), 1000000);
+    EXPECT_FALSE(object("Notice")->activeSelf());  // not a refusal for gold
+    // Another vehicle's panel gives its buttons back.
+    h.store().setInt("Army", 10000);
+    tapCard("Army");
+    upgradeButton();
+    EXPECT_EQ(label("MotorUpg", 0), "310");
+    EXPECT_TRUE(pressable("MotorUpg"));
 }
 
 TEST_F(Garage, ASecondTapSeesTheNewLevelAndItsPrice) {
@@ -327,15 +440,32 @@ TEST_F(Garage, ASecondTapSeesTheNewLevelAndItsPrice) {
     EXPECT_EQ(gold(), 100);
 }
 
-TEST_F(Garage, APurchaseLeavesTheBarsUntilTheVehicleIsSelectedAgain) {
-    open({{"GoldCount", 100000}});
-    const float before = garage->TopSpeedBar->fillAmount;
+// An upgrade shows on the bars without reopening the garage, eased over about 0.3 s so the player
+// sees what was bought; another vehicle's bars show at once.
+TEST_F(Garage, AnUpgradeEasesTheBarsToTheirNewValues) {
+    open({{"GoldCount", 100000}, {"Jeep", 10330}});
+    const float speedBefore = garage->TopSpeedBar->fillAmount;
+    const float suspensionBefore = garage->SuspensionBar->fillAmount;
+    const float speedAfter = (4 * 1050 / 100.0f + 70) / 822.5f;
+    const float suspensionAfter = 4 / (12 - 4 * 24 / 100.0f);
     upgradeButton();
     upgrade("MotorUpg");
-    EXPECT_FLOAT_EQ(garage->TopSpeedBar->fillAmount, before);
-    tapCard("Army");
-    tapCard("Jeep");
-    EXPECT_FLOAT_EQ(garage->TopSpeedBar->fillAmount, (1050 / 100.0f + 70) / 822.5f);
+    upgrade("SuspensionUpg");
+    ASSERT_EQ(stored("Jeep"), 10440);
+    h.frames(5);  // 0.1 s: on the way
+    EXPECT_GT(garage->TopSpeedBar->fillAmount, speedBefore);
+    EXPECT_LT(garage->TopSpeedBar->fillAmount, speedAfter);
+    EXPECT_GT(garage->SuspensionBar->fillAmount, suspensionBefore);
+    EXPECT_LT(garage->SuspensionBar->fillAmount, suspensionAfter);
+    h.frames(15);  // 0.4 s in all: there
+    EXPECT_FLOAT_EQ(garage->TopSpeedBar->fillAmount, speedAfter);
+    EXPECT_FLOAT_EQ(garage->SuspensionBar->fillAmount, suspensionAfter);
+    EXPECT_FLOAT_EQ(garage->StabilityBar->fillAmount, 0.6f);
+    upgrade("MotorUpg");
+    tapCard("Army");  // a new selection mid-ease lands at once on its own values
+    EXPECT_FLOAT_EQ(garage->TopSpeedBar->fillAmount, 80 / 822.5f);
+    h.frames(20);
+    EXPECT_FLOAT_EQ(garage->TopSpeedBar->fillAmount, 80 / 822.5f);
 }
 
 }  // namespace
@@ -493,6 +623,85 @@ TEST_F(Garage, ADescriptionCardTurnsToItsTextAndBackAndLeavesTheOthers) {
     }
     EXPECT_FALSE(textShown("BoostText"));
     EXPECT_TRUE(d->child(4)->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+using Garage = garagetest::GarageHarness;
+
+// --- Swiping the cards
+
+struct Finger {
+    leveltest::LevelHarness& h;
+    int id;
+    engine::UIInputSystem& input() { return *engine::UIInputSystem::current(); }
+    void down(engine::Vec2 at) { input().pressAt(h.scene(), at, id); }
+    // Moves in even steps, one frame each.
+    void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+        for (int f = 1; f <= frames; ++f) {
+            input().moveTo(id, from + (to - from) * (float(f) / float(frames)));
+            h.frame();
+        }
+    }
+    void up(engine::Vec2 at) { input().releaseAt(id, at); }
+};
+
+engine::Vec2 centreOf(leveltest::LevelHarness& h, engine::SceneObject* o) {
+    auto& layout = h.scene().service<engine::UILayout>();
+    layout.compute(engine::Screen::width, engine::Screen::height);
+    return layout.node(o)->screenCenter();
+}
+
+// A finger or the mouse dragged across the cards takes them along, and let go they glide on and
+// settle with a card in the middle; the card under the finger is not tapped. A press that does not
+// move still taps.
+TEST_F(Garage, DraggingTheCardsScrollsThemAndSettlesOnACardWithoutATap) {
+    const struct {
+        const char* how;
+        int pointer;
+        int frames;  // a quick flick glides further than a slow drag
+    } cases[] = {{"slow finger", 7, 40},
+                 {"flick", 7, 4},
+                 {"mouse", engine::UIInputSystem::MousePointer, 40}};
+    float slowValue = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        open();
+        auto* drag = h.find(garagetest::Panel + "/Viewport")->get<engine::ScrollDrag>();
+        ASSERT_NE(drag, nullptr);
+        const float w = float(engine::Screen::width);
+        const engine::Vec2 from = centreOf(h, card("Army")), to = from - engine::Vec2(w * 0.4f, 0);
+        Finger f{h, c.pointer};
+        f.down(from);
+        h.frame();
+        f.drag(from, to, c.frames);
+        EXPECT_GT(garage->SelectMotoBar->value, 0.1f);  // the cards follow the finger
+        f.up(to);
+        h.frames(60);
+        EXPECT_FALSE(drag->settling());
+        EXPECT_EQ(stored("vehicle"), 0);  // no tap on the Army
+        engine::SceneObject* centred = drag->centred();
+        ASSERT_NE(centred, nullptr);
+        EXPECT_NEAR(centreOf(h, centred).x, centreOf(h, h.find(garagetest::Panel + "/Viewport")).x,
+                    2.0f)
+            << centred->name;
+        if (c.frames == 40 && c.pointer != engine::UIInputSystem::MousePointer)
+            slowValue = garage->SelectMotoBar->value;
+        if (c.frames == 4) {
+            EXPECT_GT(garage->SelectMotoBar->value, slowValue);
+        }
+    }
+    // A tap still selects.
+    open();
+    Finger f{h, 7};
+    const engine::Vec2 at = centreOf(h, card("Army"));
+    f.down(at);
+    h.frame();
+    f.up(at);
+    h.frame();
+    EXPECT_EQ(stored("vehicle"), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/AudioSource.hpp"
+#include "core/DrawnPoses.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "fx/AnimationPlayer.hpp"
 #include "game/level/LevelHarness.hpp"
@@ -41,6 +42,42 @@ TEST(F0RunTest, GasHeldReachesTheFinishAndPaysTheRunTheLevelAndTheTime) {
     EXPECT_TRUE(flag->Tick->activeSelf());
     // The ramp's flip is part of the gold.
     EXPECT_EQ(h.store().getInt("BackFlipsCount"), 1);
+}
+
+// Drawing between physics steps changes what is drawn, never the run: at a display's 60 Hz the
+// finish comes at the same time with the same gold and the vehicle where it was without it.
+TEST(F0RunTest, DrawingBetweenStepsLeavesTheRunAsItWas) {
+    struct Outcome {
+        float time = 0;
+        int gold = 0;
+        engine::Vec3 at;
+        long frames = 0;
+    };
+    auto run = [](bool between) {
+        engine::DrawnPoses::enabled = between;
+        LevelHarness h;
+        EXPECT_TRUE(h.load("F0"));
+        h.gas = true;
+        h.frameTime = 1.0f / 60;
+        Outcome o;
+        EXPECT_TRUE(h.runUntil(
+            [&] {
+                ++o.frames;
+                return WinFlag::WIN || game::lose::Lose;
+            },
+            MaxFrames));
+        EXPECT_TRUE(WinFlag::WIN);
+        if (WinFlag* flag = WinFlag::current()) o.time = flag->AcctualTime;
+        o.gold = h.store().getInt("GoldCount");
+        o.at = h.tagged("BackWheel")->parent()->position();
+        engine::DrawnPoses::enabled = true;
+        return o;
+    };
+    const Outcome on = run(true), off = run(false);
+    EXPECT_EQ(on.frames, off.frames);
+    EXPECT_EQ(on.time, off.time);
+    EXPECT_EQ(on.gold, off.gold);
+    EXPECT_EQ(on.at, off.at);
 }
 
 TEST(F0RunTest, TheWinPanelCountsTheGoldUpByEightPerFrameToTheFinalThreeLines) {

@@ -34,6 +34,10 @@ TEST(FinishAndBootstrapTest, TheFinishPaysAndUnlocksByTheLevelName) {
         {"F9", "ForestLVLReached", 9, 9, false, false},
         {"D8", "DesertLVLReached", 8, 8, false, false},
         {"I0", "IceLVLReached", 0, 1, true, true},
+        // A stored value past the world reads as its ends: below zero the first level is the
+        // furthest open one, and winning it opens the next.
+        {"F0", "ForestLVLReached", -5, 1, true, true},
+        {"F3", "ForestLVLReached", 30000000, 30000000, true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.scene) + " reached " + std::to_string(k.reachedBefore));
@@ -78,8 +82,8 @@ TEST(FinishAndBootstrapTest, ThePayoutStaysWithinAnInt) {
          50, INT_MAX - 100},
         {"a coin worth the whole range", [](engine::Store& s) { s.setInt("GoldCount", 100); },
          INT_MAX, 100},
-        {"a balance below zero", [](engine::Store& s) { s.setInt("GoldCount", -100000); }, 50,
-         -100000},
+        // A balance is never below 0: one saved so reads as 0, and the payout adds to that.
+        {"a balance below zero", [](engine::Store& s) { s.setInt("GoldCount", -100000); }, 50, 0},
         {"gold saved as text", [](engine::Store& s) { s.setString("GoldCount", "1234"); }, 50,
          1234},
     };

@@ -44,30 +44,36 @@ void collect(const engine::SceneObject& o, std::vector<const engine::SceneObject
 
 TEST(GhostPlaybackTest, AStoredDriveIsDrawnAtItsSamplesFrameByFrameAsPicturesOnly) {
     LevelHarness h;
-    const GhostTrack drive = madeUpDrive(300);
-    h.store().setRecord(bestruns::recordKey("F0", "Jeep"), {40, drive.encode()});
+    // Longer than F0 can be won in, as a stored best always is.
+    const GhostTrack drive = madeUpDrive(1500);
+    h.store().setRecord(bestruns::recordKey("F0", "Jeep"), {drive.duration(), drive.encode()});
     ASSERT_TRUE(h.load("F0"));
-    // Frames of uneven length run one or two physics steps each.
+    // Frames of uneven length run one or two physics steps each and end between steps: the
+    // ghost keeps level with the live vehicle, drawn a share of a step behind its last step.
+    int between = 0;
     for (int f = 0; f < 120; ++f) {
         h.engine().frame(f % 3 == 0 ? 0.03f : 0.02f);
         GhostRun* run = GhostRun::current();
         ASSERT_NE(run, nullptr);
         ASSERT_TRUE(run->car().built());
-        const float t = run->driveTime();
-        const auto sample = static_cast<std::size_t>(std::lround(t / 0.02f));
+        const float t = run->drawnDriveTime();
+        EXPECT_LE(t, run->driveTime()) << "frame " << f;
+        EXPECT_GE(t, run->driveTime() - 0.02f - 1e-5f) << "frame " << f;
+        between += std::fabs(std::remainder(t, 0.02f)) > 0.005f;
         for (int part = 0; part < 3; ++part) {
             const engine::SceneObject* drawn = run->car().part(part);
             ASSERT_NE(drawn, nullptr);
-            const GhostPose want = drive.sample(sample, part);
+            const GhostPose want = drive.at(t, part);
             EXPECT_NEAR(drawn->position().x, want.x, 1e-3) << "frame " << f << " part " << part;
             EXPECT_NEAR(drawn->position().y, want.y, 1e-3) << "frame " << f << " part " << part;
             EXPECT_NEAR(std::remainder(drawn->eulerZ() - want.angle, 360.0f), 0, 0.05)
                 << "frame " << f << " part " << part;
         }
     }
+    EXPECT_GT(between, 20) << "frames ending half way through a step draw it between samples";
     // Past its end the ghost waits at its last sample.
-    h.frames(300);
-    EXPECT_NEAR(GhostRun::current()->car().part(0)->position().x, drive.sample(299, 0).x, 1e-3);
+    h.frames(1500);
+    EXPECT_NEAR(GhostRun::current()->car().part(0)->position().x, drive.sample(1499, 0).x, 1e-3);
 
     // Pictures of the vehicle, see-through, and nothing that could touch, sound or act.
     std::vector<const engine::SceneObject*> ghost;
@@ -90,7 +96,8 @@ TEST(GhostPlaybackTest, AStoredDriveIsDrawnAtItsSamplesFrameByFrameAsPicturesOnl
 
 TEST(GhostPlaybackTest, TheToggleHidesGhostAndDifferenceAndTheNextVisitRemembers) {
     LevelHarness h;
-    h.store().setRecord(bestruns::recordKey("F0", "Jeep"), {40, madeUpDrive(50).encode()});
+    const GhostTrack drive = madeUpDrive(1500);
+    h.store().setRecord(bestruns::recordKey("F0", "Jeep"), {drive.duration(), drive.encode()});
     ASSERT_TRUE(h.load("F0"));
     h.frames(5);
     GhostRun* run = GhostRun::current();
@@ -135,6 +142,9 @@ TEST(GhostPlaybackTest, AWonRunStoresWhereTheVehicleWasAtEveryStep) {
     EXPECT_EQ(GhostRun::current()->BestTime->text, GhostRun::bestText(best->seconds));
     EXPECT_GE(1.0f / best->ghost.interval(), 25.0f);
     EXPECT_NEAR(best->seconds, best->ghost.duration(), 1e-3);
+    // The level's least time is well below a real drive, and not nothing.
+    EXPECT_GT(GhostRun::current()->leastSeconds(), 10);
+    EXPECT_LT(GhostRun::current()->leastSeconds(), best->seconds * 0.75f);
     // seen[k] is the vehicle after k steps, as sample k is.
     ASSERT_GE(seen.size(), best->ghost.samples());
     for (std::size_t k = 0; k < best->ghost.samples(); k += 97) {

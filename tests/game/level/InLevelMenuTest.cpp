@@ -148,6 +148,31 @@ TEST(InLevelMenuTest, LeavingAddsTheMinutesAndOneAttempt) {
     }
 }
 
+// A won run left by the end-of-run panel's next-level button counts like one left by restart or
+// the main menu: its minutes and one attempt, once however often the button is pressed, and
+// without raising the advert pacing counters (the win's count-up raised them).
+TEST(InLevelMenuTest, AWonRunLeftByNextCountsItsMinutesAndOneAttempt) {
+    LevelHarness h;
+    h.addFixture("F1", "Flat.json");
+    h.addFixture("F2", "Flat.json");
+    h.store().setFloat("TimeSpent", 10);
+    h.store().setInt("Attempts", 3);
+    ASSERT_TRUE(h.load("F1"));
+    h.frames(300);
+    WinFlag::WIN = true;
+    const float minutes = menu(h)->TimeSpent;
+    WinFlag::current()->NextLevel();
+    WinFlag::current()->NextLevel();  // a second tap in the same frame
+    EXPECT_NEAR(h.store().getFloat("TimeSpent"), 10 + minutes, 1e-4f);
+    EXPECT_EQ(h.store().getInt("Attempts"), 4);
+    h.frame();
+    EXPECT_EQ(h.engine().activeSceneName(), "F2");
+    h.frames(150);
+    menu(h)->LoadMainMenu();
+    EXPECT_NEAR(h.store().getFloat("TimeSpent"), 10 + minutes + 0.05f, 1e-3f);
+    EXPECT_EQ(h.store().getInt("Attempts"), 5);
+}
+
 // Going to the background adds the minutes since the last flush, so a visit's minutes are
 // counted once however often the app loses focus, and the visit is one attempt.
 TEST(InLevelMenuTest, FocusLossAddsOnlyTheMinutesSinceTheLastFlush) {

@@ -76,11 +76,13 @@ class LevelHarness {
     // again before every frame.
     bool gas = false;
     bool reverse = false;
+    // A display's frame time (1 / 60 s) draws between physics steps.
+    float frameTime = Step;
 
     void frame() {
         game::GasOnTouch::GasOn = gas;
         game::reverseTouch::Reverse = reverse;
-        engine_.frame(Step);
+        engine_.frame(frameTime);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

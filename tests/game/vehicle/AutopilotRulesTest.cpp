@@ -155,3 +155,99 @@ TEST(AutopilotRules, BoostIsToggledOnUpASlopeAndOffOnTheFlat) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flat to x = 30, then a sheer step `h` up.
+std::function<float(float)> stepUpAt30(float h) {
+    return [h](float x) { return x >= 30 ? h : 0.0f; };
+}
+
+// A hole from x = 20 to 34, 14 deep, its floor climbing out from x = 22 to a lip 2.5 high at 34.
+std::function<float(float)> holeAt20() {
+    return [](float x) {
+        if (x <= 20 || x >= 34) return 0.0f;
+        return x < 22 ? -14.0f : -14 + 11.5f * (x - 22) / 12;
+    };
+}
+
+// Bumps 16 units long and 2.2 high from x = 10 on.
+std::function<float(float)> washboardFrom10() {
+    return
+        [](float x) { return x < 10 ? 0.0f : 1.1f * (1 - std::cos(2 * 3.14159f * (x - 10) / 16)); };
+}
+
+}  // namespace
+
+TEST(AutopilotRules, ALedgeTooHighForTheWheelsIsSeenWithItsHeightAndAHoleWallIsNot) {
+    Ledge high = ledgeAhead(onTheGround(stepUpAt30(2.5f), 20));
+    EXPECT_NEAR(high.distance, 16, 1);
+    EXPECT_NEAR(high.height, 2.5f, 0.1f);
+    EXPECT_FALSE(ledgeAhead(onTheGround(stepUpAt30(0.8f), 20)));  // the wheels roll up it
+    EXPECT_FALSE(ledgeAhead(onTheGround(holeAt20(), 20)));        // a gap, not a ledge
+    View inTheHole = onTheGround(holeAt20(), 2);
+    inTheHole.position = {30, -4.9f};
+    EXPECT_NEAR(ledgeAhead(inTheHole).height, 2.5f, 0.5f);  // climbing out of it is one
+    EXPECT_GT(jumpFramesFor(3), jumpFramesFor(1.5f));
+}
+
+TEST(AutopilotRules, AJumpForALedgeIsChargedInTimeAndOnlyWithMeterEnoughToLiftIt) {
+    for (float speed : {5.0f, 20.0f, 40.0f}) {
+        Memory m;
+        View v = onTheGround(stepUpAt30(2.5f), speed);
+        v.position.x = 30 - 50;
+        int firstJump = -1;
+        for (int f = 0; f < 1000 && firstJump < 0; ++f) {
+            if (decide(v, m).jump) firstJump = f;
+            v.position.x += speed / 50;
+        }
+        ASSERT_GE(firstJump, 0) << speed;
+        // It starts before the front wheel gets there, early enough for the charge and the lift.
+        float left = (30 - v.position.x - 4) / speed;
+        EXPECT_GT(left, 0) << speed;
+        EXPECT_LE(left, jumpFramesFor(2.5f) / 50.0f + 0.6f) << speed;
+    }
+    Memory m;
+    View low = onTheGround(stepUpAt30(2.5f), 5);
+    low.position.x = 24;
+    low.jumpMeter = 0.35f;  // ready, but it would run dry half way up
+    EXPECT_FALSE(decide(low, m).jump);
+}
+
+TEST(AutopilotRules, WashboardIsTakenBelowFullSpeedAndFlatGroundIsNot) {
+    Memory m;
+    View fast = onTheGround(washboardFrom10(), 35);
+    EXPECT_TRUE(bumpyAhead(fast));
+    EXPECT_FALSE(decide(fast, m).gas);
+    View slow = onTheGround(washboardFrom10(), 12);
+    EXPECT_TRUE(decide(slow, m).gas);
+    EXPECT_FALSE(bumpyAhead(onTheGround(flatGround(), 35)));
+}
+
+TEST(AutopilotRules, StuckWithTheGasDownItBacksOffForARunUpThenGoesAgain) {
+    Memory m;
+    View still = onTheGround(flatGround(), 0);
+    int reversed = 0, gasAfter = 0;
+    for (int f = 0; f < 200; ++f) {
+        Pedals p = decide(still, m);
+        if (p.reverse) ++reversed;
+        if (reversed > 0 && p.gas) ++gasAfter;
+    }
+    EXPECT_GT(reversed, 20);
+    EXPECT_GT(gasAfter, 0);
+}
+
+TEST(AutopilotRules, UnderALowRoofItCrawlsAndNeitherJumpsNorBoosts) {
+    Memory m;
+    View v = onTheGround(stepUpAt30(2.5f), 30);
+    v.position.x = 24;
+    v.roofAt = [](float x) { return x > 10 && x < 60 ? 7.0f : 1e4f; };
+    EXPECT_TRUE(roofAhead(v));
+    Pedals p = decide(v, m);
+    EXPECT_FALSE(p.gas);
+    EXPECT_FALSE(p.jump);
+    EXPECT_FALSE(p.boost);
+    View open = onTheGround(flatGround(), 30);
+    open.roofAt = [](float) { return 12.0f; };  // high enough to fly under
+    EXPECT_FALSE(roofAhead(open));
+}

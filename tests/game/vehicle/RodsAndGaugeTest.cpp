@@ -1,5 +1,6 @@
 // The gauge's labels and needle against the vehicle's speed and the driver's seat, and the
 // suspension rods keeping to the wheels while driving and staying put after a crash.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,7 +114,20 @@ float turnOf(engine::SceneObject* o) {
     return angleOf(o->right());
 }
 
-// The cars (vehicle indices 0..8) carry both rods.
+// Where an object is drawn this frame, between the last two physics steps.
+engine::Vec2 drawnXy(engine::SceneObject* o) {
+    return o->scene().drawnPoses().position(*o).xy();
+}
+float drawnTurnOf(engine::SceneObject* o) {
+    engine::Vec3 p, s;
+    engine::Quat q;
+    o->scene().drawnPoses().worldFrame(*o, p, q, s);
+    engine::Vec3 r = q.rotate({1, 0, 0});
+    return angleOf({r.x, r.y});
+}
+
+// The cars (vehicle indices 0..8) carry both rods. They keep to the wheels where those are drawn:
+// at a display's 60 Hz, between physics steps.
 class CarRods : public ::testing::TestWithParam<int> {};
 
 TEST_P(CarRods, KeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
@@ -121,23 +135,27 @@ TEST_P(CarRods, KeepToTheWheelsWhileDrivingAndStayPutAfterACrash) {
     h.store().setInt("vehicle", GetParam());
     ASSERT_TRUE(h.loadFixture("Flat.json"));
     h.gas = true;
+    h.frameTime = 1.0f / 60;
     engine::SceneObject* vehicle = h.tagged("BackWheel")->parent();
     engine::SceneObject* back = vehicle->find("BackRod");
     engine::SceneObject* front = vehicle->find("FrontRod");
     ASSERT_NE(back, nullptr) << vehicle->name;
     ASSERT_NE(front, nullptr) << vehicle->name;
-    for (int i = 0; i < 150; ++i) {
+    float drawnApart = 0;
+    for (int i = 0; i < 180; ++i) {
         h.frame();
         engine::SceneObject* bw = h.tagged("BackWheel");
         engine::SceneObject* fw = h.tagged("FrontWheel");
-        engine::Vec2 toPivot = xy(h.tagged("TargetRodRotation")) - xy(back);
-        engine::Vec2 fromPivot = xy(front) - xy(h.tagged("FrontWheelTargetRodRotation"));
-        ASSERT_LT((xy(back) - xy(bw)).length(), 1e-4) << "frame " << i;
-        ASSERT_LT((xy(front) - xy(fw)).length(), 1e-4) << "frame " << i;
+        drawnApart = std::max(drawnApart, (drawnXy(bw) - xy(bw)).length());
+        engine::Vec2 toPivot = drawnXy(h.tagged("TargetRodRotation")) - drawnXy(back);
+        engine::Vec2 fromPivot = drawnXy(front) - drawnXy(h.tagged("FrontWheelTargetRodRotation"));
+        ASSERT_LT((drawnXy(back) - drawnXy(bw)).length(), 1e-4) << "frame " << i;
+        ASSERT_LT((drawnXy(front) - drawnXy(fw)).length(), 1e-4) << "frame " << i;
         ASSERT_EQ(back->position().z, 0);
-        ASSERT_NEAR(turnOf(back), angleOf(toPivot), 0.01) << "frame " << i;
-        ASSERT_NEAR(turnOf(front), angleOf(fromPivot), 0.01) << "frame " << i;
+        ASSERT_NEAR(drawnTurnOf(back), angleOf(toPivot), 0.01) << "frame " << i;
+        ASSERT_NEAR(drawnTurnOf(front), angleOf(fromPivot), 0.01) << "frame " << i;
     }
+    EXPECT_GT(drawnApart, 0.05) << "the wheels were drawn between steps, away from their poses";
     EXPECT_GT(h.tagged("BackWheel")->position().x, 5) << "the Jeep drove";
 
     // After the crash the rods stop following: they stay where they were on the body, which they

@@ -41,6 +41,7 @@ struct BackdropRig {
 TEST(BackdropTest, ALayerFollowsTheCamerasSidewaysMotionByItsFactor) {
     BackdropRig r;
     r.camera->get<engine::Behaviour>()->setEnabled(false);  // hold the follow script
+    r.h.frame();  // held for a step, the camera is drawn where it is
     engine::SceneObject* withCamera = r.layer(1, {5, 3, 10});
     engine::SceneObject* slow = r.layer(4, {0, -2, 10});
     r.h.scene().runStarts();
