@@ -126,10 +126,33 @@ void tintRow(Uint32* row, int n, SDL_Color t) {
     }
 }
 
+// A row blended as SDL blends a scaled or tinted copy (its generic blitters): the source
+// premultiplied by its alpha, then d = s + (255 - a) * d / 255 per channel, alpha included.
+void blendRowBy255(const Uint32* src, Uint32* dst, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], a = s >> 24;
+        if (a == 0) continue;  // (255 - 0) * d / 255 is d
+        if (a == 255) {
+            dst[i] = s;
+            continue;
+        }
+        const Uint32 d = dst[i];
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            Uint32 sc = (s >> shift) & 0xFF;
+            if (shift < 24) sc = sc * a / 255;
+            out |= (sc + (255 - a) * ((d >> shift) & 0xFF) / 255) << shift;
+        }
+        dst[i] = out;
+    }
+}
+
 // Pixels of `src` in `dst`, scaled, only where it shows in `shown`: each frame pixel takes the
 // source pixel SDL's nearest scaling picks (its 16.16 steps, starting half a step in), gathered
-// into a row and put as a copy at its size would be. SDL scales a blended copy that crosses the
-// frame's edge into a scratch picture of the whole destination, made and cleared on every draw.
+// into a row and put as SDL puts it: SDL scales a blended copy that crosses the frame's edge, or
+// a mirrored one, into a scratch picture of the whole destination, made and cleared on every
+// draw, and blends that as a copy at its size (blendRow); one inside the frame, or tinted, it
+// blends by its generic steps (blendRowBy255). So the frame comes out as SDL's, to the bit.
 // Mirrored by `flip`, it is the mirror image of the copy scaled unmirrored, as SDL's is.
 void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
                const SDL_Rect& shown, int flip) {
@@ -141,6 +164,9 @@ void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
     };
     const SDL_Color t = copy.tint;
     const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
+    const bool crossing =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > copy.frame->w || dst.y + dst.h > copy.frame->h;
+    const bool byAlpha = copy.blend && (tinted || (!crossing && flip == SDL_FLIP_NONE));
     thread_local std::vector<int> columns;
     thread_local std::vector<Uint32> row;
     columns.resize(std::size_t(shown.w));
@@ -157,7 +183,11 @@ void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
             if (tinted) tintRow(row.data(), shown.w, t);
             lastRow = sy;
         }
-        copy.put(row.data(), copy.frameRow(shown.y + y) + shown.x, shown.w);
+        Uint32* to = copy.frameRow(shown.y + y) + shown.x;
+        if (byAlpha)
+            blendRowBy255(row.data(), to, shown.w);
+        else
+            copy.put(row.data(), to, shown.w);
     }
 }
 

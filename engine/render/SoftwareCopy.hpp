@@ -8,9 +8,9 @@
 // Only what SDL would do the plain way is taken: a copy onto the frame itself (no drawing into a
 // texture), unturned, unmirrored, without a colour or alpha mod, from a texture whose pixels can
 // be read (made by makeTexture on a software renderer), at its size or scaled with nearest
-// sampling, tinted or not (the pixels SDL's scaling picks, multiplied by the tint as SDL does and
-// blended as a copy at its size is; SDL scales a blended copy crossing the frame's edge into a
-// scratch picture of the whole destination on every draw).
+// sampling, tinted or mirrored (the pixels SDL's scaling picks, tinted and blended by the steps SDL
+// takes for that copy, so to the bit as SDL's; SDL scales a blended copy crossing the frame's edge
+// into a scratch picture of the whole destination on every draw).
 // Anything else goes to SDL as before.
 #include <functional>
 

@@ -91,7 +91,7 @@ void scaledCopy(const enginetest::CopyKind& c, const SDL_Rect& place, const SDL_
     s.background();
     renderCopyMirroredF(s.fast, a, from, &at, flip);
     SDL_RenderCopyExF(s.plain, b, from, &at, 0, nullptr, flip);
-    EXPECT_LE(s.worstChannel(), 2);
+    EXPECT_EQ(s.differing(), 0);
     // Clipped, it is the unclipped copy inside the clip and the background outside. (An opaque
     // copy with a tint, or one mirrored, is left to SDL, whose clip rounds its own way.)
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
@@ -124,10 +124,9 @@ void scaledCopy(const enginetest::CopyKind& c, const SDL_Rect& place, const SDL_
 // A scaled copy is drawn here too (SDL scales a blended copy that crosses the frame's edge into
 // a scratch picture the size of the whole destination, made and cleared on every draw): each
 // frame pixel takes the source pixel SDL's nearest scaling picks, up and down, inside the frame
-// and across its edges, from all of a picture or a part, mirrored or not; the frame is SDL's but
-// for the last bits of a blend (SDL blends a scaled copy that stays inside the frame by other
-// integer steps), tinted or not (a stand-in for a tinted landscape). A clip rectangle cuts the
-// same copy to the pixel.
+// and across its edges, from all of a picture or a part, mirrored or not, tinted or not (a
+// stand-in for a tinted landscape): the frame is SDL's to the bit. A clip rectangle cuts the same
+// copy to the pixel.
 TEST(SoftwareCopy, AScaledCopyPicksSdlsPixels) {
     struct Place {
         SDL_Rect at;
