@@ -197,11 +197,11 @@ double reportFigure(const std::string& report, const std::string& key) {
     return end == report.c_str() + at + key.size() + 3 ? -1 : v;
 }
 
-// Each level in play with gas held, paced as a player's window is (60 frames a second where the
-// display's refresh is unknown): the CPU of the whole process per frame and the frame interval's
-// 95th percentile after the first second, and the run's peak memory.
+// Each level in play with gas held (or driven by the autopilot), paced as a player's window is (60
+// frames a second where the display's refresh is unknown): the CPU of the whole process per frame
+// and the frame interval's 95th percentile after the first second, and the run's peak memory.
 void levelTable(const std::vector<std::string>& levels, const std::string& renderer,
-                const std::vector<std::string>& sizes, int frames) {
+                const std::vector<std::string>& sizes, int frames, bool autopilot) {
     std::printf(
         "%-6s %-9s %9s %9s %8s   goals: CPU-ms <= 3 (1280x720) / 6 (2340x1080), p95 <= 20"
         " ms, peak <= 100 MB\n",
@@ -212,10 +212,13 @@ void levelTable(const std::vector<std::string>& levels, const std::string& rende
             int fd = mkstemp(reportFile);
             if (fd < 0) return;
             close(fd);
-            Run r = start(renderer,
-                          {"--scene", level, "--hold", "gas", "--size", size, "--frames",
-                           std::to_string(frames), "--report"},
-                          reportFile);
+            std::vector<std::string> args = {
+                "--scene", level, "--size", size, "--frames", std::to_string(frames), "--report"};
+            if (autopilot)
+                args.push_back("--autopilot");
+            else
+                args.insert(args.end(), {"--hold", "gas"});
+            Run r = start(renderer, args, reportFile);
             Usage u = finish(r);
             std::ifstream in(reportFile);
             std::string report((std::istreambuf_iterator<char>(in)), {});
@@ -242,11 +245,12 @@ int main(int argc, char** argv) {
     // --menu-seconds S of idle menu measured (= 10, 0 skips it); --only software|accelerated;
     // --interpolation on|off for the play frames. --levels [F0,D8,...] prints the table of race
     // levels instead (all of them without a list), with --renderer NAME (= software), --size WxH
-    // (= both sizes) and --frames N (= 360). --startup prints the time to the first menu frame
-    // instead.
+    // (= both sizes), --frames N (= 360) and --autopilot (the autopilot drives; gas is held
+    // otherwise, and a redesigned level may then end in its failure panel). --startup prints the
+    // time to the first menu frame instead.
     double seconds = 10;
     std::string only, levelList, renderer = "software", size;
-    bool levels = false, startup = false;
+    bool levels = false, startup = false, autopilot = false;
     int frames = 360;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -258,6 +262,7 @@ int main(int argc, char** argv) {
         if (a == "--size" && more) size = argv[++i];
         if (a == "--frames" && more) frames = std::max(120, std::atoi(argv[++i]));
         if (a == "--startup") startup = true;
+        if (a == "--autopilot") autopilot = true;
         if (a == "--levels") {
             levels = true;
             if (more && argv[i + 1][0] != '-') levelList = argv[++i];
@@ -284,7 +289,7 @@ int main(int argc, char** argv) {
             names = raceLevels(engine::Content::defaultRoot() + "/scenes/catalogue.json");
         std::vector<std::string> sizes = {"1280x720", "2340x1080"};
         if (!size.empty()) sizes = {size};
-        levelTable(names, renderer, sizes, frames);
+        levelTable(names, renderer, sizes, frames, autopilot);
         return 0;
     }
     for (const char* r : {"software", "accelerated"}) {
