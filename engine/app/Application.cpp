@@ -1,6 +1,7 @@
 #include "app/Application.hpp"
 
 #include "app/FramePacer.hpp"
+#include "app/FrameTimes.hpp"
 
 #include <SDL.h>
 
@@ -277,6 +278,11 @@ bool writeScreenshot(Engine& engine, const AppOptions& o) {
     return false;
 }
 
+FrameTimes& frameTimes() {
+    static FrameTimes times;
+    return times;
+}
+
 void printReport() {
     std::cout << Report::build().dump() << std::endl;
 }
@@ -313,11 +319,16 @@ int loop(Engine& engine, const AppOptions& o) {
         pacer.setVsync(display->display().vsyncClaimed());
         pacer.setFrameCap(o.maxFps >= 0 ? o.maxFps : o.storedMaxFps);
     }
-    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 last = SDL_GetPerformanceCounter(), started = last;
     double ran = 0;  // frame time, running on while the game is frozen (a lesson panel's pause)
     bool idle = false;
     for (long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (engine.quitRequested()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        frameTimes().frameStarted(
+            double(now - started) * 1e3 / double(SDL_GetPerformanceFrequency()),
+            FrameTimes::processCpuMs());
+        started = now;
         // The pacer's wait after the last frame is game time, however long it was.
         float dt = fixed > 0 ? fixed : wallFrameTime(last, pacer.longestFrameTime(idle));
         idle = paced && idleScreen(engine);
@@ -376,6 +387,7 @@ bool start(Run& run) {
         for (auto& [k, v] : store->entries()) s[k] = v;
         return s;
     });
+    Report::add("frames", [] { return frameTimes().summary(); });
     run.content = std::make_unique<Content>(Content::defaultRoot());
     AppSettings::load(run.content->path("settings/app.json"));
     run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));

@@ -179,6 +179,9 @@ void AudioSource::begin(float late) {
 void AudioSource::sound() {
     AudioDevice& device = AudioDevice::instance();
     if (!clip_ || device.silent()) return;
+    // Made while the device was silent: the samples are made now that one plays.
+    if (!clip_->hasSamples()) clip_ = ClipLibrary::get(clipName_);
+    if (!clip_) return;
     if (!device.valid(voice_)) {
         voice_ = device.createVoice();
         if (!voice_) return;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "audio/AudioDevice.hpp"
 #include "audio/ClipRecipe.hpp"
 #include "audio/Synthesiser.hpp"
 #include "core/Content.hpp"
@@ -17,7 +18,12 @@ ClipLibrary& ClipLibrary::instance() {
 
 std::shared_ptr<const AudioClip> ClipLibrary::get(const std::string& name) {
     ClipLibrary& lib = instance();
-    if (auto it = lib.clips_.find(name); it != lib.clips_.end()) return it->second;
+    // Where nothing will be heard (a headless run) a clip's length is all anything reads of it:
+    // its samples are made once a device that plays them is open.
+    const bool silent = AudioDevice::instance().silent();
+    if (auto it = lib.clips_.find(name);
+        it != lib.clips_.end() && (silent || it->second->hasSamples()))
+        return it->second;
     if (lib.failed_.count(name)) return nullptr;
     auto refuse = [&](const std::string& why) -> std::shared_ptr<const AudioClip> {
         log("audio: no clip \"" + name + "\": " + why);
@@ -31,7 +37,8 @@ std::shared_ptr<const AudioClip> ClipLibrary::get(const std::string& name) {
         auto begin = std::chrono::steady_clock::now();
         std::string file = "audio/" + name + ".json";
         ClipRecipe recipe = ClipRecipe::parse(content->json(file), content->path(file));
-        auto clip = std::make_shared<AudioClip>(Synthesiser::render(recipe, name));
+        auto clip = std::make_shared<AudioClip>(silent ? Synthesiser::measure(recipe, name)
+                                                       : Synthesiser::render(recipe, name));
         lib.seconds_ +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         ++lib.made_;

@@ -1,7 +1,8 @@
 #pragma once
 // Clips by name. A clip named "coin" is made from content/audio/coin.json the first time anything
 // asks for it and kept for the rest of the program run; a name whose recipe is missing or broken
-// is logged once and stays unavailable.
+// is logged once and stays unavailable. While the device is silent a clip is made without its
+// samples (its length only); asked for once a device plays, it is made in full.
 #include <map>
 #include <memory>
 #include <set>

@@ -281,11 +281,23 @@ void limit(std::vector<float>& samples, float gain) {
 
 }  // namespace
 
+std::size_t Synthesiser::frames(const ClipRecipe& recipe) {
+    return std::size_t(std::max(1L, std::lround(recipe.duration() * float(recipe.rate))));
+}
+
+AudioClip Synthesiser::measure(const ClipRecipe& recipe, const std::string& name) {
+    AudioClip clip;
+    clip.name = name;
+    clip.rate = recipe.rate;
+    clip.silentFrames = frames(recipe);
+    return clip;
+}
+
 AudioClip Synthesiser::render(const ClipRecipe& recipe, const std::string& name) {
     AudioClip clip;
     clip.name = name;
     clip.rate = recipe.rate;
-    clip.samples.assign(std::max(1L, std::lround(recipe.duration() * recipe.rate)), 0.f);
+    clip.samples.assign(frames(recipe), 0.f);
     for (const auto& layer : recipe.layers) {
         LayerRenderer r(layer, recipe.rate, recipe.loop, clip.samples);
         for (const auto& e : layer.events) r.event(e);

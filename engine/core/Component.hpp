@@ -4,6 +4,7 @@
 // (awake), first-frame start, fixed steps each followed by the physics step and its contact
 // callbacks, per-frame update, late update, due timers, destruction, drawing.
 #include <string>
+#include <type_traits>
 
 #include "core/Fields.hpp"
 #include "core/Ref.hpp"
@@ -31,6 +32,12 @@ class Component : public Tracked {
     void setEnabled(bool on);
     // Enabled and its object active in the hierarchy: only then do hooks run.
     bool isActiveAndEnabled() const;
+
+    // The per-frame hooks (below) a class has its own of; the scene calls only those. Declared
+    // by TT_COMPONENT; a class without it is taken to have all three.
+    static constexpr unsigned FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4;
+    static constexpr unsigned AllFrameHooks = FixedUpdateHook | UpdateHook | LateUpdateHook;
+    virtual unsigned frameHooks() const { return AllFrameHooks; }
 
     // Lifecycle hooks.
     virtual void awake() {}
@@ -75,6 +82,16 @@ class Component : public Tracked {
     bool started_ = false;
     bool destroyed_ = false;
 };
+
+// Which per-frame hooks `T` or a class between it and Component declares: a hook it does not
+// declare is Component's own, which does nothing.
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Inherited = void (Component::*)();
+    return (std::is_same_v<decltype(&T::fixedUpdate), Inherited> ? 0 : Component::FixedUpdateHook) |
+           (std::is_same_v<decltype(&T::update), Inherited> ? 0 : Component::UpdateHook) |
+           (std::is_same_v<decltype(&T::lateUpdate), Inherited> ? 0 : Component::LateUpdateHook);
+}
 
 // Game scripts derive from Behaviour; the name says what they are in the game's vocabulary.
 class Behaviour : public Component {};

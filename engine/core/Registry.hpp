@@ -47,6 +47,9 @@ class Registry {
     static constexpr const char* TypeName = #Type; \
     const char* typeName() const override {        \
         return TypeName;                           \
+    }                                              \
+    unsigned frameHooks() const override {         \
+        return ::engine::frameHooksOf<Type>();     \
     }
 
 }  // namespace engine

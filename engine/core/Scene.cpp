@@ -132,6 +132,9 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
 void Scene::registerComponent(Component* c) {
     live_.push_back(c);
     unstarted_.push_back(c);
+    const unsigned hooks = c->frameHooks();
+    for (unsigned h = 0; h < hooked_.size(); ++h)
+        if (hooks & (1u << h)) hooked_[h].push_back(c);
     ++hierarchyVersion_;
     if (building_ == 0 && c->object_->activeInHierarchy()) {
         c->awoken_ = true;
@@ -195,25 +198,32 @@ void Scene::runStarts() {
 }
 
 template <class Hook>
-void Scene::forLive(Hook hook) {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+void Scene::forHooked(const std::vector<Component*>& hooked, Hook hook) {
+    for (std::size_t i = 0; i < hooked.size(); ++i) {
+        Component* c = hooked[i];
         if (c->started_ && c->isActiveAndEnabled()) hook(c);
     }
 }
 
 void Scene::fixedUpdate() {
-    forLive([](Component* c) { c->fixedUpdate(); });
+    forHooked(hooked_[0], [](Component* c) { c->fixedUpdate(); });
 }
 void Scene::update() {
-    forLive([](Component* c) { c->update(); });
+    forHooked(hooked_[1], [](Component* c) { c->update(); });
 }
 void Scene::lateUpdate() {
-    forLive([](Component* c) { c->lateUpdate(); });
+    forHooked(hooked_[2], [](Component* c) { c->lateUpdate(); });
+}
+
+template <class Gone>
+void Scene::dropComponents(Gone gone) {
+    std::erase_if(live_, gone);
+    std::erase_if(unstarted_, gone);
+    for (auto& hooked : hooked_) std::erase_if(hooked, gone);
 }
 
 void Scene::focusChanged(bool focused) {
-    forLive([focused](Component* c) { c->onApplicationFocus(focused); });
+    forHooked(live_, [focused](Component* c) { c->onApplicationFocus(focused); });
 }
 
 // --- Timers ------------------------------------------------------------------------------------
@@ -299,8 +309,7 @@ void Scene::flushDestroyed() {
         o->detachFromParent();
         o->parent_ = nullptr;
     }
-    std::erase_if(live_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
+    dropComponents([](const Component* c) { return c->destroyed_; });
     std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
     for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     std::erase_if(moved_, [](const SceneObject* o) { return o->destroyed_; });
@@ -319,8 +328,7 @@ void Scene::discard(const std::vector<SceneObject*>& created) {
     for (SceneObject* o : created) o->detachFromParent();
     // Only the build's own entries go: they sit at the ends of these lists, so a loop walking
     // them by index (the hooks, a teardown) keeps its place.
-    std::erase_if(live_, [&](Component* c) { return gone.count(c) > 0; });
-    std::erase_if(unstarted_, [&](Component* c) { return gone.count(c) > 0; });
+    dropComponents([&](const Component* c) { return gone.count(c) > 0; });
     std::erase_if(moved_, [&](const SceneObject* o) { return gone.count(o) > 0; });
     drawn_.forgetDestroyed();
     std::erase_if(objects_, [&](auto& o) { return gone.count(o.get()) > 0; });
@@ -332,6 +340,7 @@ void Scene::destroyAll() {
     for (std::size_t i = 0; i < objects_.size(); ++i) markDestroyed(*objects_[i]);
     live_.clear();
     unstarted_.clear();
+    for (auto& hooked : hooked_) hooked.clear();
     timers_.clear();
     delayedDestroy_.clear();
     toDestroy_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: owns its objects, runs their hooks in frame order, holds their timers and the
 // per-scene services (physics world, drawing lists, ...) that engine modules attach to it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,7 +133,9 @@ class Scene {
     void markDestroyed(SceneObject& o);
     void noteMoved(SceneObject& o);
     template <class Hook>
-    void forLive(Hook hook);
+    void forHooked(const std::vector<Component*>& hooked, Hook hook);
+    template <class Gone>
+    void dropComponents(Gone gone);
 
     std::string name_;
     Content* content_;
@@ -140,6 +143,10 @@ class Scene {
     std::vector<SceneObject*> roots_;
     std::vector<Component*> live_;
     std::vector<Component*> unstarted_;  // live, in creation order, start() not run yet
+    // Live, in creation order, with their own fixed update, update and late update (the bits of
+    // Component::FixedUpdateHook, UpdateHook and LateUpdateHook in order): most components
+    // (pictures, colliders) have none.
+    std::array<std::vector<Component*>, 3> hooked_;
     std::vector<std::pair<double, SceneObject*>> delayedDestroy_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;

@@ -1,34 +1,14 @@
 #include "platform/WindowSettings.hpp"
 
-#include <cstdio>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
-#include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
-#include "core/JsonFile.hpp"
 #include "platform/Log.hpp"
+#include "platform/SettingsFile.hpp"
 
 namespace engine {
 
 namespace {
-// With the limits of content files: a value nested deeper than any content may would stop every
-// windowed start before the player could reach anything.
-nlohmann::json readFile(const std::string& file, bool& present) {
-    present = std::ifstream(file).good();
-    if (!present) return nlohmann::json::object();
-    try {
-        nlohmann::json doc = jsonfile::read(file);
-        if (doc.is_object()) return doc;
-        log("settings: " + file + ": not a JSON object; the window's size is not restored");
-    } catch (const ContentError& e) {
-        log(std::string("settings: ") + e.what() +
-            "; not a JSON object; the window's size is not restored");
-    }
-    return nlohmann::json::object();
-}
-
 std::optional<int> readSize(const nlohmann::json& window, const std::string& file,
                             const char* field) {
     if (!window.contains(field)) return std::nullopt;
@@ -55,7 +35,7 @@ std::optional<int> readMaxFps(const nlohmann::json& doc, const std::string& file
 WindowSettings WindowSettings::load(const std::string& file) {
     WindowSettings s;
     bool present = false;
-    nlohmann::json doc = readFile(file, present);
+    nlohmann::json doc = SettingsFile::read(file, present, "the window's size");
     if (present) s.maxFps = readMaxFps(doc, file);
     if (!present || !doc.contains("window")) return s;
     const nlohmann::json& window = doc["window"];
@@ -80,7 +60,7 @@ WindowSettings WindowSettings::load(const std::string& file) {
 
 bool WindowSettings::save(const std::string& file) const {
     bool present = false;
-    nlohmann::json doc = readFile(file, present);
+    nlohmann::json doc = SettingsFile::read(file, present, "the window's size");
     nlohmann::json window = nlohmann::json::object();
     if (width && height) {
         window["width"] = *width;
@@ -88,22 +68,7 @@ bool WindowSettings::save(const std::string& file) const {
     }
     if (fullscreen) window["fullscreen"] = *fullscreen;
     doc["window"] = window;
-    // Written aside and moved over, so a crash mid-write never leaves half a file.
-    const std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::trunc);
-        out << doc.dump(1) << "\n";
-        if (!out) {
-            log("settings: cannot write " + part);
-            return false;
-        }
-    }
-    if (std::rename(part.c_str(), file.c_str()) != 0) {
-        log("settings: cannot replace " + file);
-        std::remove(part.c_str());
-        return false;
-    }
-    return true;
+    return SettingsFile::write(file, doc);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "render/ColorUtil.hpp"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,18 @@ int hexValue(char c) {
     return -1;
 }
 }  // namespace
+
+void multiplyPixels(SDL_Surface* s, Uint32 tint) {
+    Uint8 m[4] = {Uint8(tint >> 24), Uint8(tint >> 16), Uint8(tint >> 8), Uint8(tint)};
+    if (s->format->format == SDL_PIXELFORMAT_BGRA32)
+        std::swap(m[0], m[2]);
+    else if (s->format->format != SDL_PIXELFORMAT_RGBA32)
+        return;
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int i = 0; i < s->w * 4; ++i) px[i] = Uint8(px[i] * m[i & 3] / 255);
+    }
+}
 
 bool parseHexColor(const std::string& text, Color& out) {
     if (text.empty() || text[0] != '#') return false;

@@ -24,6 +24,7 @@ EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
 
 #include "platform/Log.hpp"
 #include "render/CanvasSurface.hpp"
+#include "render/GpuProbe.hpp"
 #include "render/PngFile.hpp"
 #include "render/Screen.hpp"
 #include "render/SoftwareCopy.hpp"
@@ -71,20 +72,23 @@ std::string browserGpuName() {
 }
 #endif
 
-// Whether "auto" should skip the accelerated renderer before making it: in a browser the choice
-// must be made before the canvas has a WebGL context. A desktop tells after making it.
+// Whether "auto" should skip the accelerated renderer before making it, asked before this process
+// opens the display: in a browser the choice must be made before the canvas has a WebGL context,
+// and on a desktop an emulated GPU's driver, once loaded, keeps its pages in the game's memory.
 bool emulatedGpuAhead(const GraphicsOptions& options) {
-#ifdef __EMSCRIPTEN__
     if (options.renderer != "auto") return false;
+#ifdef __EMSCRIPTEN__
     std::string gpu = browserGpuName();
     if (!isSoftwareRasteriser(gpu)) return false;
     engine::log("render: the page's WebGL is drawn by " + gpu +
                 ", a GPU emulated on the CPU; drawing with SDL's software renderer instead");
-    return true;
 #else
-    (void)options;
-    return false;
+    std::string gpu = GpuProbe::name(options.windowSettingsFile);
+    if (!isSoftwareRasteriser(gpu)) return false;
+    engine::log("render: the accelerated renderer would be " + gpu +
+                ", a GPU emulated on the CPU; drawing with SDL's software renderer instead");
 #endif
+    return true;
 }
 
 // The GL implementation's own name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty
@@ -93,11 +97,7 @@ std::string glRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
         return "";
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned GlRenderer = 0x1F01;
-    const unsigned char* name = get ? get(GlRenderer) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
+    return GpuProbe::currentGlName();
 }
 
 }  // namespace
@@ -111,6 +111,7 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
 }
 
 bool Display::openWindow(const GraphicsOptions& options) {
+    const bool emulated = emulatedGpuAhead(options);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         ownsVideo_ = true;
@@ -119,7 +120,7 @@ bool Display::openWindow(const GraphicsOptions& options) {
     // No depth buffer: 2D drawing never reads one, and the browser clears it every frame.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
-    if (options.renderer != "software" && !emulatedGpuAhead(options) && createWindow(options) &&
+    if (options.renderer != "software" && !emulated && createWindow(options) &&
         openAccelerated(options))
         return true;
     // SDL's software renderer on a plain window surface: without this hint SDL 2 presents that
@@ -166,9 +167,12 @@ bool Display::openAccelerated(const GraphicsOptions& options) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     std::string gl = renderer_ ? glRendererName(renderer_) : "";
     if (renderer_ && (options.renderer != "auto" || !isSoftwareRasteriser(gl))) return true;
-    if (renderer_)
+    if (renderer_) {
         engine::log("render: the accelerated renderer is " + gl +
                     ", a GPU emulated on the CPU; drawing with SDL's software renderer instead");
+        // Not what was remembered (or nothing was): the next start knows without asking.
+        GpuProbe::remember(options.windowSettingsFile, GpuProbe::driverIdentity(), gl);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     // The GL renderer remade the window for GL; the software one gets a plain window.

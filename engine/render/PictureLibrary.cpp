@@ -10,6 +10,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/MakeAside.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/QuadDraw.hpp"
@@ -66,22 +67,11 @@ void mirrorRows(SDL_Surface* s) {
     }
 }
 
-// Multiplies each RGBA32 pixel by the tint the way SDL's modulated blit does, so a plain copy of
-// the result blends to the same pixels.
-void tintPixels(SDL_Surface* s, Uint32 tint) {
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return;
-    const Uint32 m[4] = {tint >> 24, (tint >> 16) & 0xff, (tint >> 8) & 0xff, tint & 0xff};
-    for (int y = 0; y < s->h; ++y) {
-        Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-        for (int i = 0; i < s->w * 4; ++i) px[i] = Uint8(px[i] * m[i & 3] / 255);
-    }
-}
-
 SDL_Surface* rasterizeSized(const nlohmann::json& doc, float scale, const std::string& name,
                             bool mirrored, Uint32 tint) {
     SDL_Surface* s = PictureRasterizer::rasterize(doc, scale, name);
     if (s && mirrored) mirrorRows(s);
-    if (s && tint != 0xffffffff) tintPixels(s, tint);
+    if (s && tint != 0xffffffff) multiplyPixels(s, tint);
     return s;
 }
 
@@ -296,7 +286,7 @@ bool PictureLibrary::hasSized(const std::string& name, int pixelWidth, bool turn
 const Picture* PictureLibrary::tinted(const std::string& name, int pixelWidth, SDL_Color tint) {
     if (!renderer_ || pixelWidth < 1) return nullptr;
     SizedKey key = keyOf(name, pixelWidth, false, false);
-    key.tint = packed(tint);
+    key.tint = packRgba(tint);
     if (const Picture* made = kept(key)) return made;
     const Picture* info = describe(name);
     if (!info || failed_.count(name)) return nullptr;

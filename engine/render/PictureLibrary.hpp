@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
 #include "render/PictureTiles.hpp"
 
@@ -134,12 +135,9 @@ class PictureLibrary {
         return {name, pixelWidth, turned && !software_, mirrored};
     }
     static constexpr Uint32 White = 0xffffffff;
-    static Uint32 packed(SDL_Color c) {
-        return Uint32(c.r) << 24 | Uint32(c.g) << 16 | Uint32(c.b) << 8 | c.a;
-    }
     // The key of the copy baked in `tint`; its tint stays white where nothing is baked.
     SizedKey bakedKey(SizedKey key, SDL_Color tint) const {
-        if (software_) key.tint = packed(tint);
+        if (software_) key.tint = packRgba(tint);
         return key;
     }
 

@@ -6,6 +6,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/MakeAside.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
@@ -37,6 +38,7 @@ SDL_Surface* rasterizeTile(const nlohmann::json& doc, const PictureTiles::Key& k
     SDL_Surface* s = PictureRasterizer::rasterizeColumns(doc, scale, key.name, left, width,
                                                          SDL_PIXELFORMAT_BGRA32);
     if (s && key.mirrored) mirrorRows(s);
+    if (s && key.tint != 0xffffffff) multiplyPixels(s, key.tint);
     return s;
 }
 

@@ -45,9 +45,11 @@ class PictureTiles {
         int width = 0;  // of the whole picture, texture pixels
         bool mirrored = false;
         int column = 0;
+        // Multiplied into the pixels (RGBA, a byte each): a tinted layer is copied plainly.
+        Uint32 tint = 0xffffffff;
         bool operator<(const Key& o) const {
-            return std::tie(name, width, mirrored, column) <
-                   std::tie(o.name, o.width, o.mirrored, o.column);
+            return std::tie(name, width, mirrored, column, tint) <
+                   std::tie(o.name, o.width, o.mirrored, o.column, o.tint);
         }
     };
 

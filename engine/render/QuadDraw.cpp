@@ -78,10 +78,7 @@ void copyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& s
                  const SDL_FRect& dst, int flip, SDL_Color c) {
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    if (flip == SDL_FLIP_NONE)
-        renderCopyF(renderer, texture, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    renderCopyMirroredF(renderer, texture, &src, &dst, SDL_RendererFlip(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }

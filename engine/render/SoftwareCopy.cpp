@@ -1,6 +1,7 @@
 #include "render/SoftwareCopy.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -116,24 +117,116 @@ SDL_Surface* drawableFrame(SDL_Renderer* renderer) {
 // for the rows a little ahead keeps the blend from waiting on each load.
 constexpr int RowsAhead = 2;
 
+// Each ARGB pixel multiplied by `t` as SDL's modulated blit does: channel * mod / 255.
+void tintRow(Uint32* row, int n, SDL_Color t) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 p = row[i];
+        row[i] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
+                 (((p >> 8) & 0xFF) * t.g / 255) << 8 | ((p & 0xFF) * t.b / 255);
+    }
+}
+
+// A row blended as SDL blends a scaled or tinted copy (its generic blitters): the source
+// premultiplied by its alpha, then d = s + (255 - a) * d / 255 per channel, alpha included.
+void blendRowBy255(const Uint32* src, Uint32* dst, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], a = s >> 24;
+        if (a == 0) continue;  // (255 - 0) * d / 255 is d
+        if (a == 255) {
+            dst[i] = s;
+            continue;
+        }
+        const Uint32 d = dst[i];
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            Uint32 sc = (s >> shift) & 0xFF;
+            if (shift < 24) sc = sc * a / 255;
+            out |= (sc + (255 - a) * ((d >> shift) & 0xFF) / 255) << shift;
+        }
+        dst[i] = out;
+    }
+}
+
+// Pixels of `src` in `dst`, scaled, only where it shows in `shown`: each frame pixel takes the
+// source pixel SDL's nearest scaling picks (its 16.16 steps, starting half a step in), gathered
+// into a row and put as SDL puts it: SDL scales a blended copy that crosses the frame's edge, or
+// a mirrored one, into a scratch picture of the whole destination, made and cleared on every
+// draw, and blends that as a copy at its size (blendRow); one inside the frame, or tinted, it
+// blends by its generic steps (blendRowBy255). So the frame comes out as SDL's, to the bit.
+// Mirrored by `flip`, it is the mirror image of the copy scaled unmirrored, as SDL's is.
+void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
+               const SDL_Rect& shown, int flip) {
+    const std::uint64_t stepX = (std::uint64_t(src.w) << 16) / std::uint64_t(dst.w),
+                        stepY = (std::uint64_t(src.h) << 16) / std::uint64_t(dst.h);
+    auto pick = [](std::uint64_t step, int i, int from, int size, bool mirrored) {
+        if (mirrored) i = size - 1 - i;
+        return from + int((step / 2 + step * std::uint64_t(i)) >> 16);
+    };
+    const SDL_Color t = copy.tint;
+    const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
+    const bool crossing =
+        dst.x < 0 || dst.y < 0 || dst.x + dst.w > copy.frame->w || dst.y + dst.h > copy.frame->h;
+    const bool byAlpha = copy.blend && (tinted || (!crossing && flip == SDL_FLIP_NONE));
+    thread_local std::vector<int> columns;
+    thread_local std::vector<Uint32> row;
+    columns.resize(std::size_t(shown.w));
+    row.resize(std::size_t(shown.w));
+    for (int x = 0; x < shown.w; ++x)
+        columns[std::size_t(x)] =
+            pick(stepX, shown.x - dst.x + x, src.x, dst.w, flip & SDL_FLIP_HORIZONTAL);
+    int lastRow = -1;
+    for (int y = 0; y < shown.h; ++y) {
+        const int sy = pick(stepY, shown.y - dst.y + y, src.y, dst.h, flip & SDL_FLIP_VERTICAL);
+        if (sy != lastRow) {  // a row scaled up is gathered once for all the rows it makes
+            const Uint32* from = copy.sourceRow(sy);
+            for (int x = 0; x < shown.w; ++x) row[std::size_t(x)] = from[columns[std::size_t(x)]];
+            if (tinted) tintRow(row.data(), shown.w, t);
+            lastRow = sy;
+        }
+        Uint32* to = copy.frameRow(shown.y + y) + shown.x;
+        if (byAlpha)
+            blendRowBy255(row.data(), to, shown.w);
+        else
+            copy.put(row.data(), to, shown.w);
+    }
+}
+
+// Only nearest sampling is scaled here: SDL filters a texture scaled linearly.
+bool scaledNearest(SDL_Texture* texture) {
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    return SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeNearest;
+}
+
+// `flip` is taken only while scaling.
 bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcArea,
-              const SDL_Rect& dst) {
+              const SDL_Rect& dst, int flip = SDL_FLIP_NONE) {
     FrameCopy copy;
-    if (!texture || !canCopyHere(renderer, texture, copy)) return false;
-    SDL_Rect src = srcArea ? *srcArea : SDL_Rect{0, 0, copy.width, copy.height};
-    if (src.x < 0 || src.y < 0 || src.x + src.w > copy.width || src.y + src.h > copy.height ||
-        src.w != dst.w || src.h != dst.h)
+    if (!texture) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_Rect src = srcArea ? *srcArea : SDL_Rect{0, 0, w, h};
+    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > w ||
+        src.y + src.h > h || dst.w <= 0 || dst.h <= 0)
         return false;
-    if (!openFrameCopy(renderer, texture, copy)) return false;
+    // A tint is taken only while scaling, where SDL's way costs a scratch picture.
+    const bool scaled = src.w != dst.w || src.h != dst.h;
+    if ((flip != SDL_FLIP_NONE && !scaled) || !canCopyHere(renderer, texture, copy, scaled) ||
+        (scaled && !scaledNearest(texture)) || !openFrameCopy(renderer, texture, copy))
+        return false;
     SDL_Rect shown;
     if (SDL_IntersectRect(&dst, &copy.bounds, &shown)) {
-        const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
-        for (int y = 0; y < shown.h; ++y) {
-            if (y + RowsAhead < shown.h) {
-                prefetchPixels(copy.sourceRow(sy + y + RowsAhead) + sx, shown.w);
-                prefetchPixels(copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w, true);
+        if (scaled) {
+            putScaled(copy, src, dst, shown, flip);
+        } else {
+            const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
+            for (int y = 0; y < shown.h; ++y) {
+                if (y + RowsAhead < shown.h) {
+                    prefetchPixels(copy.sourceRow(sy + y + RowsAhead) + sx, shown.w);
+                    prefetchPixels(copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w, true);
+                }
+                copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x,
+                         shown.w);
             }
-            copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x, shown.w);
         }
     }
     closeFrameCopy(texture);
@@ -212,13 +305,23 @@ int renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src
 
 int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                 const SDL_FRect* dst) {
+    return renderCopyMirroredF(renderer, texture, src, dst, SDL_FLIP_NONE);
+}
+
+int renderCopyMirroredF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                        const SDL_FRect* dst, SDL_RendererFlip flip) {
     if (dst) {
+        // SDL's software renderer cuts a destination to whole pixels the same way.
         SDL_Rect whole{int(dst->x), int(dst->y), int(dst->w), int(dst->h)};
-        if (float(whole.x) == dst->x && float(whole.y) == dst->y && float(whole.w) == dst->w &&
-            float(whole.h) == dst->h && copyHere(renderer, texture, src, whole))
-            return 0;
+        bool onPixels = float(whole.x) == dst->x && float(whole.y) == dst->y &&
+                        float(whole.w) == dst->w && float(whole.h) == dst->h;
+        int w = src ? src->w : 0, h = src ? src->h : 0;
+        if (!src) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        bool scaled = w != whole.w || h != whole.h;
+        if ((onPixels || scaled) && copyHere(renderer, texture, src, whole, flip)) return 0;
     }
-    return SDL_RenderCopyF(renderer, texture, src, dst);
+    if (flip == SDL_FLIP_NONE) return SDL_RenderCopyF(renderer, texture, src, dst);
+    return SDL_RenderCopyExF(renderer, texture, src, dst, 0, nullptr, flip);
 }
 
 int fillOpaque(SDL_Renderer* renderer, const SDL_Rect& area, SDL_Color color) {
@@ -267,7 +370,7 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h, co
     return t;
 }
 
-bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy) {
+bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy, bool tinted) {
     Uint32 format = 0;
     int access = 0;
     if (SDL_QueryTexture(texture, &format, &access, &copy.width, &copy.height) != 0 ||
@@ -276,10 +379,11 @@ bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy) 
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &mode);
     if (mode != SDL_BLENDMODE_NONE && mode != SDL_BLENDMODE_BLEND) return false;
-    if (!unmodulated(texture) ||
-        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888))
-        return false;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
     copy.blend = mode == SDL_BLENDMODE_BLEND && format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_GetTextureColorMod(texture, &copy.tint.r, &copy.tint.g, &copy.tint.b);
+    SDL_GetTextureAlphaMod(texture, &copy.tint.a);
+    if (!unmodulated(texture) && !(tinted && copy.blend)) return false;
     // An opaque copy as SDL makes it: the same layout copied whole, onto alpha-less pixels with
     // the alpha byte cleared, from alpha-less pixels onto ones with alpha made opaque (the frame
     // picks one of the two).

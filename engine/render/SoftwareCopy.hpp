@@ -5,10 +5,13 @@
 // pixels go at a time, clear and opaque runs skip the arithmetic, and blending uses the same
 // integer steps as SDL, so the frame comes out the same to the bit.
 //
-// Only what SDL would do the plain way is taken: a copy at its size onto the frame itself (no
-// drawing into a texture), unturned, unmirrored, without a colour or alpha mod, from a texture
-// whose pixels can be read (made by makeTexture on a software renderer). Anything else goes to
-// SDL as before.
+// Only what SDL would do the plain way is taken: a copy onto the frame itself (no drawing into a
+// texture), unturned, unmirrored, without a colour or alpha mod, from a texture whose pixels can
+// be read (made by makeTexture on a software renderer), at its size or scaled with nearest
+// sampling, tinted or mirrored (the pixels SDL's scaling picks, tinted and blended by the steps SDL
+// takes for that copy, so to the bit as SDL's; SDL scales a blended copy crossing the frame's edge
+// into a scratch picture of the whole destination on every draw).
+// Anything else goes to SDL as before.
 #include <functional>
 
 #include <SDL.h>
@@ -26,9 +29,14 @@ void clearSoftwareFrame(SDL_Renderer* renderer);
 // SDL_RenderCopy, done here when it can be; SDL's return value otherwise.
 int renderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                const SDL_Rect* dst);
-// The same for a destination in fractions of a pixel: done here when it falls on whole pixels.
+// The same for a destination in fractions of a pixel: done here when it falls on whole pixels,
+// or when it is scaled (SDL cuts a scaled destination to whole pixels too).
 int renderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
                 const SDL_FRect* dst);
+// SDL_RenderCopyExF unturned, mirrored by `flip`: done here when it is scaled (SDL mirrors a
+// scaled copy through scratch pictures too).
+int renderCopyMirroredF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                        const SDL_FRect* dst, SDL_RendererFlip flip);
 
 // SDL_RenderFillRect in an opaque colour (the draw blend mode is not looked at), done here when
 // the frame is the software renderer's own: SDL fills large areas with stores that go past the
@@ -70,6 +78,8 @@ struct FrameCopy {
     SDL_Rect bounds{};  // where draws land on the frame: cut to the viewport and clip rectangle
     const Uint8* pixels = nullptr;
     int pitch = 0;
+    // The texture's colour and alpha mod, for copies that take one (see canCopyHere).
+    SDL_Color tint{255, 255, 255, 255};
 
     const Uint32* sourceRow(int y) const;
     Uint32* frameRow(int y) const;
@@ -78,9 +88,10 @@ struct FrameCopy {
 };
 
 // Whether a copy of `texture` can be done here: its pixels readable, without a colour or alpha
-// mod, copied or blended, onto the renderer's own frame drawn into plainly. Fills in the
-// texture's side of `copy`.
-bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy);
+// mod (or, with `tinted`, blended with one, which the copy multiplies in), copied or blended,
+// onto the renderer's own frame drawn into plainly. Fills in the texture's side of `copy`.
+bool canCopyHere(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy,
+                 bool tinted = false);
 // Lands what SDL still holds of earlier draws and opens the frame and the texture's pixels;
 // false leaves the copy to SDL. Bounds may come out empty (nothing shows). Close it after.
 bool openFrameCopy(SDL_Renderer* renderer, SDL_Texture* texture, FrameCopy& copy);

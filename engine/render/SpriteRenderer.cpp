@@ -205,8 +205,8 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
 }
 
 bool SpriteRenderer::landscapeAt(const RenderContext& ctx, const ScreenQuad& q, Landscape& at) {
-    SDL_Color c = toSdl(color);
-    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    // A steady tint is baked into the tiles; a see-through one (a fade) is drawn whole.
+    if (toSdl(color).a != 255) return false;
     Vec2 across = q.corner[1] - q.corner[0], up = q.corner[3] - q.corner[0];
     float width = across.length(), height = up.length();
     if (width < 1 || height < 1 || across.x <= 0) return false;

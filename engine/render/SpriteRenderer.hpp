@@ -7,6 +7,7 @@
 
 #include "core/Registry.hpp"
 #include "core/TransformStamp.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/PictureTiles.hpp"
 #include "render/Renderer.hpp"
 
@@ -44,7 +45,7 @@ class SpriteRenderer : public Renderer {
     };
     bool landscapeAt(const RenderContext& ctx, const ScreenQuad& q, Landscape& at);
     PictureTiles::Key tileKey(const Landscape& at, int column) const {
-        return {picture, at.width, at.mirrored, column};
+        return {picture, at.width, at.mirrored, column, packRgba(toSdl(color))};
     }
     bool drawLandscape(RenderContext& ctx, const ScreenQuad& q);
     // Whether every column on the screen is made at the drawn width (`make`: starting those

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioDevice.hpp"
+#include "audio/AudioSource.hpp"
 #include "audio/ClipLibrary.hpp"
+#include "audio/ClipRecipe.hpp"
+#include "audio/Synthesiser.hpp"
 #include "core/Content.hpp"
+#include "engine/audio/Signal.hpp"
 #include "platform/Log.hpp"
 
 using engine::ClipLibrary;
@@ -73,6 +78,43 @@ TEST_F(ClipLibraryTest, BadRecipesGiveNoClipAndOneLineNamingTheFault) {
         ASSERT_EQ(lines.size(), 1u) << c.name;
         EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     }
+}
+
+// Where nothing will be heard (a headless run) a clip is only measured: the length sources play
+// it for is the one its samples would have. Once a device plays, asking again makes the samples,
+// and a source that took the measured clip while silent sounds it in full.
+TEST_F(ClipLibraryTest, WhileSilentOnlyTheLengthIsMadeUntilADevicePlays) {
+    using engine::AudioDevice;
+    write("lib-measured", R"({"layers": [{"wave": "sine", "freq": 441, "length": 0.5}]})");
+    AudioDevice::open(AudioDevice::Mode::Silent);
+    auto measured = ClipLibrary::get("lib-measured");
+    ASSERT_NE(measured, nullptr);
+    EXPECT_FALSE(measured->hasSamples());
+    const engine::AudioClip full = engine::Synthesiser::render(
+        engine::ClipRecipe::parse(content->json("audio/lib-measured.json"), "lib-measured.json"),
+        "lib-measured");
+    EXPECT_EQ(measured->length(), full.length());
+    EXPECT_EQ(ClipLibrary::get("lib-measured"), measured) << "measured again";
+
+    engine::AudioSource source;
+    source.setClip("lib-measured");
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    AudioDevice::open(AudioDevice::Mode::Loopback, 44100);
+    if (AudioDevice::instance().silent()) {
+        AudioDevice::open(AudioDevice::Mode::Silent);
+        GTEST_SKIP() << "OpenAL has no loopback device";
+    }
+    source.play();
+    AudioDevice::instance().render(441);  // past the mixer's fade in
+    float heard = enginetest::rmsOf(enginetest::leftChannel(AudioDevice::instance().render(4410)));
+    EXPECT_GT(heard, 0.05f);
+    auto made = ClipLibrary::get("lib-measured");
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->hasSamples());
+    EXPECT_EQ(made->samples, full.samples);
+    source.stop();
+    AudioDevice::open(AudioDevice::Mode::Silent);
 }
 
 }  // namespace

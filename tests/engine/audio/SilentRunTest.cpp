@@ -63,8 +63,11 @@ TEST(SilentRun, TheGameRunsTheSameWithoutASoundDevice) {
     EXPECT_EQ(quiet["playing"], loud["playing"]);
     EXPECT_GT(loud["playing"].get<int>(), 0) << "the showcase plays no sound to compare";
     nlohmann::json a = silent.report, b = heard.report;
-    a.erase("audio");
-    b.erase("audio");
+    // The frames' wall and CPU times are the machine's, not the game's.
+    for (const char* own : {"audio", "frames"}) {
+        a.erase(own);
+        b.erase(own);
+    }
     EXPECT_EQ(a, b);
 }
 

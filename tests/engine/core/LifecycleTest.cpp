@@ -2,6 +2,8 @@
 
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Scene.hpp"
+#include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "engine/core/Recorder.hpp"
 
@@ -45,6 +47,54 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
                                                        "C.late", "B.tick", "C.destroy", "render"}));
     EXPECT_EQ(engine.scene()->find("B/C"), nullptr);
     EXPECT_EQ(engine.scene()->find("B")->childCount(), 0u);
+}
+
+// A scene calls only the per-frame hooks a class declares (or a class between it and Component
+// does): one that declares its own over a base that has none still gets them, and the hooked
+// ones run in creation order with those that have none in between.
+struct UpdatesOnly : Behaviour {
+    TT_COMPONENT(UpdatesOnly)
+    void update() override { Recorder::journal.push_back(label + ".update"); }
+    std::string label;
+};
+struct AlsoLate : UpdatesOnly {
+    TT_COMPONENT(AlsoLate)
+    void lateUpdate() override { Recorder::journal.push_back(label + ".late"); }
+};
+struct NoFrameHooks : Behaviour {
+    TT_COMPONENT(NoFrameHooks)
+};
+static_assert(frameHooksOf<NoFrameHooks>() == 0);
+static_assert(frameHooksOf<UpdatesOnly>() == Component::UpdateHook);
+static_assert(frameHooksOf<AlsoLate>() == (Component::UpdateHook | Component::LateUpdateHook));
+static_assert(frameHooksOf<Recorder>() == Component::AllFrameHooks);
+
+TEST_F(LifecycleTest, OnlyTheHooksAClassDeclaresAreCalledInCreationOrder) {
+    Scene& scene = *engine.scene();
+    auto* first = scene.createObject("First")->add<AlsoLate>();
+    first->label = "first";
+    scene.createObject("Between")->add<NoFrameHooks>();
+    auto* second = scene.createObject("Second")->add<UpdatesOnly>();
+    second->label = "second";
+    SceneObject* off = scene.createObject("Off");
+    off->add<AlsoLate>()->label = "off";
+    off->setActive(false);
+    engine.frame(0.02f);
+    takeJournal();
+    engine.frame(0.02f);
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"A.fixed", "B.fixed", "C.fixed", "physics", "A.update",
+                                        "B.update", "C.update", "first.update", "second.update",
+                                        "A.late", "B.late", "C.late", "first.late", "render"}));
+    // Switched on later, and destroyed: in and out of the lists in its place.
+    off->setActive(true);
+    scene.destroy(scene.find("B"));
+    engine.frame(0.02f);
+    takeJournal();
+    engine.frame(0.02f);
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{
+                                 "A.fixed", "physics", "A.update", "first.update", "second.update",
+                                 "off.update", "A.late", "first.late", "off.late", "render"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {

@@ -17,12 +17,14 @@
 #include "engine/PictureStage.hpp"
 #include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
+#include "render/ColorUtil.hpp"
 #include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/PictureTiles.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/ScreenCover.hpp"
+#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 
@@ -155,6 +157,53 @@ TEST_F(Tiles, SideBySideTheyAreTheWholePicturePlainAndMirrored) {
             EXPECT_EQ(differing(expected, readFrame(renderer, W, H)), 0);
         }
     SDL_DestroyTexture(wholeTexture);
+}
+
+// A tinted layer's tiles carry the tint in their pixels: side by side, copied plainly, they give
+// the frame the whole picture's copy with the tint baked in gives (how such a layer was drawn
+// before it was tiled), to the bit, plain and mirrored.
+TEST_F(Tiles, TintedOnesAreTheWholeTintedCopy) {
+    struct Case {
+        const char* picture;
+        SDL_Color tint;
+    };
+    // Tints of the worlds' layers, and a half-clear one (not drawn tiled, but the tiles bake it
+    // the same way).
+    const Case cases[] = {{"world/mountains_far", {0x6a, 0x5f, 0x84, 255}},
+                          {"world/hills_plain", {0xf5, 0xc9, 0x8a, 255}},
+                          {"world/hills_near", {0xd8, 0xe8, 0xfb, 128}}};
+    const int width = 1300;
+    for (const Case& k : cases)
+        for (bool mirrored : {false, true}) {
+            SCOPED_TRACE(std::string(k.picture) + (mirrored ? " mirrored" : ""));
+            PictureLibrary::SizedCopy whole;
+            for (int i = 0; i < 400 && !whole.baked; ++i) {
+                whole = pictures->sized(k.picture, width, k.tint, false, mirrored);
+                pictures->endFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_TRUE(whole.baked);
+            auto backdrop = [&] {
+                SDL_SetRenderDrawColor(renderer, 40, 90, 200, 255);
+                SDL_RenderClear(renderer);
+            };
+            const int shift = 400;
+            backdrop();
+            SDL_Texture* texture = whole.picture->texture;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{-shift, 10, whole.picture->textureWidth, whole.picture->textureHeight};
+            renderCopy(renderer, texture, nullptr, &at);
+            Frame expected = readFrame(renderer, W, H);
+            backdrop();
+            for (int c = 0; c < PictureTiles::columns(width); ++c) {
+                const PictureTiles::Tile* t =
+                    made({k.picture, width, mirrored, c, packRgba(k.tint)});
+                ASSERT_NE(t, nullptr) << c;
+                EXPECT_EQ(t->height, at.h);
+                PictureTiles::copy(renderer, *t, c * PictureTiles::TileWidth - shift, 10);
+            }
+            EXPECT_EQ(differing(expected, readFrame(renderer, W, H)), 0);
+        }
 }
 
 TEST_F(Tiles, OnesNoDrawAsksForAreFreedAndAnOpaqueFootIsKnown) {
