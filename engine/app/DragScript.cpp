@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/InputScript.hpp"
+#include "core/NumberText.hpp"
 #include "render/Screen.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace {
 constexpr SDL_FingerID FirstScriptFinger = 0x7D00;
 
 bool number(const std::string& text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = numberFromText(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
