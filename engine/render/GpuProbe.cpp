@@ -71,7 +71,8 @@ std::string GpuProbe::driverIdentity() {
     }
     if (fs::exists("/dev/nvidia0", ec)) id += "nvidia0;";
     auto written = fs::last_write_time("/etc/ld.so.cache", ec);
-    if (!ec) id += "libs@" + std::to_string(written.time_since_epoch().count());
+    if (!ec)
+        id += "libs@" + std::to_string(static_cast<long long>(written.time_since_epoch().count()));
     return id;
 }
 
