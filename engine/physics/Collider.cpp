@@ -5,13 +5,13 @@
 
 #include "core/Excerpt.hpp"
 #include "core/FieldLimits.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "physics/MassCheck.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/ShapeGeometry.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/FieldLimits.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/ShapeGeometry.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

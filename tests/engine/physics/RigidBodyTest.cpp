@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "core/Log.hpp"
 #include "engine/physics/PhysicsScene.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 using physicstest::PhysicsScene;
