@@ -264,10 +264,4 @@ void Collider::setOffset(Vec2 offset) {
     shapeChanged();
 }
 
-void Collider::setDensity(float density) {
-    if (!std::isfinite(density) || density < 0) return complain("ignored bad density");
-    density_ = density;
-    shapeChanged();
-}
-
 }  // namespace engine

@@ -83,13 +83,6 @@ void Joint::setAnchor(Vec2 anchor) {
     remake();
 }
 
-void Joint::setConnectedAnchor(Vec2 anchor) {
-    if (!geometry::isFinite(anchor)) return complain("ignored non-finite anchor");
-    connectedAnchor_ = anchor;
-    autoConfigureConnectedAnchor_ = false;
-    remake();
-}
-
 void Joint::remake() {
     if (!world_) return;
     world_->whenUnlocked([this] {

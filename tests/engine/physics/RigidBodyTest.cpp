@@ -39,6 +39,32 @@ TEST_F(FloatingBody, ForceActsForOneStepAndImpulseAtOnce) {
     }
 }
 
+// Torque and a push off the centre, as a script turns a body: with a fixed rotation neither turns
+// it, and the push still moves the whole mass.
+TEST_F(FloatingBody, TorqueAndAnOffCentrePushTurnItUnlessItsRotationIsFixed) {
+    body->setAngularDrag(0);
+    for (bool fixed : {false, true}) {
+        body->setFixedRotation(fixed);
+        body->setVelocity({0, 0});
+        body->setAngularVelocity(0);
+        body->addTorque(1, ForceMode::Impulse);
+        s.step();
+        const float turned = body->angularVelocity();
+        body->setAngularVelocity(0);
+        // To the right, above the centre: it moves right and turns clockwise.
+        body->addForceAtPosition({10, 0}, {0, 0.5f}, ForceMode::Impulse);
+        s.step();
+        EXPECT_NEAR(body->velocity().x, 5, 1e-4f) << "fixed " << fixed;
+        if (fixed) {
+            EXPECT_EQ(turned, 0);
+            EXPECT_EQ(body->angularVelocity(), 0);
+        } else {
+            EXPECT_GT(turned, 0);
+            EXPECT_LT(body->angularVelocity(), 0);
+        }
+    }
+}
+
 TEST_F(FloatingBody, AngularVelocityIsInDegreesPerSecondCounterClockwise) {
     body->setAngularDrag(0);
     body->setAngularVelocity(90);
