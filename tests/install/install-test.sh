@@ -5,8 +5,9 @@
 #                                       --help and --version answer
 #   install-test.sh validate BUILD_DIR  the installed menu entry and AppStream metainfo pass
 #                                       desktop-file-validate and appstreamcli validate
-#   install-test.sh deb BUILD_DIR       cpack -G DEB: the package's files and dependencies, and
-#                                       its game run in place from /
+#   install-test.sh deb BUILD_DIR       cpack -G DEB: the package's files and dependencies; it
+#                                       installs into a scratch root, its game runs from /, and
+#                                       it removes cleanly
 set -euo pipefail
 mode=$1
 build=$(cd "$2" && pwd)
@@ -80,10 +81,23 @@ deb)
   for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libopenal1 libsqlite3-0 fonts-dejavu-core; do
     grep -q "\b$lib\b" <<<"$depends" || fail "the package does not depend on $lib"
   done
-  dpkg-deb -x "$deb" "$work/root"
-  play_f0 "$work/root/usr/bin/torque-trails"
+  # Installed by dpkg into a scratch root (its own package database, the libraries being the
+  # machine's), run from there, removed: nothing of it may stay. Without root, unpacked only.
+  r=$work/root
+  if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates" && touch "$r/var/lib/dpkg/status"
+    dpkg --root="$r" --force-depends -i "$deb" >/dev/null 2>&1 || fail "dpkg -i into a scratch root"
+  else
+    dpkg-deb -x "$deb" "$r"
+  fi
+  play_f0 "$r/usr/bin/torque-trails"
   log=$(cd / && "$work/root/usr/bin/torque-trails" --log debug --headless --frames 1 --data-dir "$work/data" 2>&1)
-  grep -qF "content: $work/root/usr/share/torque-trails," <<<"$log" || fail "the unpacked game does not read its own content"
+  grep -qF "content: $r/usr/share/torque-trails," <<<"$log" || fail "the packaged game does not read its own content"
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --root="$r" -r torque-trails >/dev/null 2>&1 || fail "dpkg -r"
+    left=$(find "$r" -mindepth 1 -not -path "$r/var*" -type f)
+    [ -z "$left" ] || fail "removing the package left $left"
+  fi
   ;;
 *)
   fail "unknown mode $mode"
