@@ -267,6 +267,28 @@ function rebuiltPage() {
   return dir;
 }
 
+// A host caught mid-upload: a new service worker whose version the files do not hash to (one
+// file already of another build). Returns its folder.
+function halfUploadedPage(from) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-web-half-'));
+  fs.cpSync(from, dir, { recursive: true });
+  fs.appendFileSync(path.join(dir, 'torque-trails.js'), '\n// another build\n');
+  const sw = path.join(dir, 'sw.js');
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[0-9a-f]+'/,
+    "const VERSION = '0123456789abcdef'"));
+  return dir;
+}
+
+// Asks the browser to look for a new service worker and waits for what becomes of it.
+const updateOutcome = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  const found = new Promise((resolve) => reg.addEventListener('updatefound', () => resolve(reg.installing), { once: true }));
+  await reg.update().catch(() => {});
+  const worker = await found;
+  while (worker.state === 'installing') await new Promise((r) => setTimeout(r, 50));
+  return { state: worker.state, caches: (await caches.keys()).filter((n) => n.startsWith('torque-trails-')) };
+});
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -407,6 +429,12 @@ async function main() {
     }));
     check(now.rebuilt && now.caches.length === 1 && now.caches[0] !== firstBuild,
       `the next visit runs the new build, its cache alone (${firstBuild} -> ${now.caches.join(', ')})`);
+    const rebuilt = served.dir;
+    served.dir = halfUploadedPage(rebuilt);
+    const half = await updateOutcome(page);
+    check(half.state === 'redundant' && half.caches.join() === now.caches.join(),
+      `a build whose files do not hash to its version is refused, the one in use kept (${half.state}, ${half.caches.join(', ')})`);
+    fs.rmSync(rebuilt, { recursive: true, force: true });
     await rendererFigures(browser, url, logs);
   } catch (e) {
     check(false, 'test ran to its end: ' + e.message);
