@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
@@ -64,29 +65,88 @@ void findStrip(const SDL_Surface* s, int x0, int x1, PictureTiles::Strip& strip)
     strip = {top, end, solidTo > y ? y : end, solidTo > y ? solidTo : end};
 }
 
-// The tile's size and strips, and the rows with anything in them: [t.top, the returned end).
-// Only those are kept: a far layer's tiles are a quarter sky.
-int describeTile(const SDL_Surface* s, PictureTiles::Tile& t) {
+// The tile's size and strips.
+void describeTile(const SDL_Surface* s, PictureTiles::Tile& t) {
     t.width = s->w;
     t.height = s->h;
     for (int x = 0; x < s->w; x += PictureTiles::StripWidth) {
         t.strips.emplace_back();
         findStrip(s, x, std::min(s->w, x + PictureTiles::StripWidth), t.strips.back());
     }
-    t.top = t.height;
-    int end = 0;
-    for (const PictureTiles::Strip& strip : t.strips)
-        if (strip.end > strip.top)
-            t.top = std::min(t.top, strip.top), end = std::max(end, strip.end);
-    return end;
+}
+
+// The body's rows, [t.top, t.bodyEnd), and where each strip's rows above and below it go in the
+// ends; the rows the ends take. With ends taller than `tallest` (0: any height), or no smaller
+// than the full width of the same rows, the body is every row with anything in it.
+int layOut(PictureTiles::Tile& t, int tallest) {
+    int top = t.height, end = 0, lowestTop = 0, highestEnd = t.height;
+    for (const PictureTiles::Strip& s : t.strips)
+        if (s.end > s.top) {
+            top = std::min(top, s.top), end = std::max(end, s.end);
+            lowestTop = std::max(lowestTop, s.top), highestEnd = std::min(highestEnd, s.end);
+        }
+    if (end <= top) {
+        t.top = t.bodyEnd = t.height;  // clear
+        return 0;
+    }
+    // Rows no strip shares leave an empty body, every strip's rows then in the ends.
+    t.top = lowestTop, t.bodyEnd = std::max(lowestTop, highestEnd);
+    int rows = 0;
+    for (PictureTiles::Strip& s : t.strips) {
+        s.headAt = rows;
+        if (s.end > s.top) rows += std::min(s.end, t.top) - s.top;
+        s.tailAt = rows;
+        if (s.end > s.top) rows += std::max(0, s.end - std::max(s.top, t.bodyEnd));
+    }
+    const int endsWidth = std::min(PictureTiles::StripWidth, t.width);
+    bool smaller = double(t.width) * (t.bodyEnd - t.top) + double(endsWidth) * rows <
+                   double(t.width) * (end - top);
+    if (rows > 0 && smaller && (tallest <= 0 || rows <= tallest)) return rows;
+    t.top = top, t.bodyEnd = end;
+    for (PictureTiles::Strip& s : t.strips) s.headAt = s.tailAt = 0;
+    return 0;
+}
+
+// Each strip's rows outside the body, one strip after another, as layOut placed them.
+SDL_Surface* packEnds(const SDL_Surface* s, const PictureTiles::Tile& t, int rows) {
+    const int width = std::min(PictureTiles::StripWidth, t.width);
+    SDL_Surface* ends = SDL_CreateRGBSurfaceWithFormat(0, width, rows, 32, s->format->format);
+    if (!ends) return nullptr;
+    auto put = [&](int at, int from, int to, int x) {
+        for (int y = from; y < to; ++y)
+            std::memcpy(static_cast<Uint8*>(ends->pixels) + (at + y - from) * ends->pitch,
+                        static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4,
+                        std::size_t(std::min(width, t.width - x)) * 4);
+    };
+    for (std::size_t i = 0; i < t.strips.size(); ++i) {
+        const PictureTiles::Strip& strip = t.strips[i];
+        if (strip.end <= strip.top) continue;
+        int x = int(i) * PictureTiles::StripWidth;
+        put(strip.headAt, strip.top, std::min(strip.end, t.top), x);
+        put(strip.tailAt, std::max(strip.top, t.bodyEnd), strip.end, x);
+    }
+    return ends;
+}
+
+void release(const PictureTiles::Tile& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.ends) SDL_DestroyTexture(t.ends);
+}
+
+SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* s, int from, int to) {
+    SDL_Texture* t = makeTexture(renderer, s->format->format, s->w, to - from,
+                                 static_cast<const Uint8*>(s->pixels) + from * s->pitch, s->pitch);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
 }
 
 }  // namespace
 
 PictureTiles::~PictureTiles() {
     // Jobs still running are waited for as their futures go; their pixels go with them.
-    for (auto& [key, kept] : tiles_)
-        if (kept.tile.texture) SDL_DestroyTexture(kept.tile.texture);
+    for (auto& [key, kept] : tiles_) release(kept.tile);
 }
 
 const PictureTiles::Tile* PictureTiles::kept(const Key& key) {
@@ -111,15 +171,23 @@ void PictureTiles::start(const Key& key) {
     try {
         // The worker gets its own copy of the description: the content cache is not shared.
         nlohmann::json doc = Content::current()->json("art/" + key.name + ".json");
+        // A narrow texture as tall as the renderer takes: the ends of a tall tile's strips,
+        // one after another, can be taller than any picture.
+        SDL_RendererInfo info{};
+        int tallest =
+            SDL_GetRendererInfo(library_.renderer(), &info) == 0 ? info.max_texture_height : 4096;
         // The strips are found on the worker too: the frame only uploads the rows.
-        jobs_.emplace(key, Made{makeAside([doc = std::move(doc), key] {
-                                    Raster made;
-                                    made.pixels.reset(rasterizeTile(doc, key));
-                                    if (made.pixels)
-                                        made.end = describeTile(made.pixels.get(), made.tile);
-                                    return made;
-                                }),
-                                frame_});
+        jobs_.emplace(key,
+                      Made{makeAside([doc = std::move(doc), key, tallest] {
+                               Raster made;
+                               made.pixels.reset(rasterizeTile(doc, key));
+                               if (!made.pixels) return made;
+                               describeTile(made.pixels.get(), made.tile);
+                               if (int rows = layOut(made.tile, tallest))
+                                   made.ends.reset(packEnds(made.pixels.get(), made.tile, rows));
+                               return made;
+                           }),
+                           frame_});
     } catch (const std::exception& e) {
         engine::log("render: picture '" + key.name + "' not made in tiles: " + e.what());
         failed_.insert(key.name);
@@ -140,13 +208,12 @@ const PictureTiles::Tile* PictureTiles::finish(std::map<Key, Made>::iterator job
     jobs_.erase(job);
     if (!made.pixels) return nullptr;
     Tile t = std::move(made.tile);
-    if (made.end > t.top) {
-        const SDL_Surface* s = made.pixels.get();
-        t.texture = makeTexture(library_.renderer(), s->format->format, s->w, made.end - t.top,
-                                static_cast<const Uint8*>(s->pixels) + t.top * s->pitch, s->pitch);
-        if (!t.texture) return nullptr;
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    SDL_Renderer* renderer = library_.renderer();
+    if (t.bodyEnd > t.top && !(t.texture = upload(renderer, made.pixels.get(), t.top, t.bodyEnd)))
+        return nullptr;
+    if (made.ends && !(t.ends = upload(renderer, made.ends.get(), 0, made.ends->h))) {
+        release(t);
+        return nullptr;
     }
     Kept& entry = tiles_[key];
     entry = {std::move(t), frame_};
@@ -154,13 +221,13 @@ const PictureTiles::Tile* PictureTiles::finish(std::map<Key, Made>::iterator job
 }
 
 void PictureTiles::copy(SDL_Renderer* renderer, const Tile& tile, int x, int y, const int* rows) {
-    auto part = [&](int left, int width, int from, int to) {
-        if (to <= from) return;
-        SDL_Rect src{left, from - tile.top, width, to - from},
-            dst{x + left, y + from, width, to - from};
-        renderCopy(renderer, tile.texture, &src, &dst);
+    auto part = [&](int strip, int from, int to) {
+        pieces(tile, strip, from, to, [&](SDL_Texture* texture, SDL_Rect src, int row) {
+            SDL_Rect dst{x + (strip < 0 ? 0 : strip * StripWidth), y + row, src.w, src.h};
+            renderCopy(renderer, texture, &src, &dst);
+        });
     };
-    if (!tile.texture) return;  // clear
+    if (!tile.texture && !tile.ends) return;  // clear
     auto limit = [&](std::size_t i) { return rows ? rows[i] : tile.height; };
     // The rows opaque across the whole tile go in one copy: the software renderer copies wide
     // rows much faster than the same pixels in narrow columns. Each strip then adds its own.
@@ -170,23 +237,24 @@ void PictureTiles::copy(SDL_Renderer* renderer, const Tile& tile, int x, int y, 
         wideTo = std::min({wideTo, tile.strips[i].solidTo, limit(i)});
     }
     if (wideTo <= wideFrom) wideFrom = wideTo = tile.height;
-    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_NONE);
-    part(0, tile.width, wideFrom, wideTo);
-    auto strips = [&](auto each) {
-        for (std::size_t i = 0; i < tile.strips.size(); ++i) {
-            int left = int(i) * StripWidth;
-            each(tile.strips[i], left, std::min(StripWidth, tile.width - left), limit(i));
-        }
+    auto blending = [&](SDL_BlendMode mode) {
+        for (SDL_Texture* t : {tile.texture, tile.ends})
+            if (t) SDL_SetTextureBlendMode(t, mode);
     };
-    strips([&](const Strip& s, int left, int width, int rows) {
+    blending(SDL_BLENDMODE_NONE);
+    part(-1, wideFrom, wideTo);
+    auto strips = [&](auto each) {
+        for (std::size_t i = 0; i < tile.strips.size(); ++i) each(tile.strips[i], int(i), limit(i));
+    };
+    strips([&](const Strip& s, int i, int rows) {
         int to = std::min(s.solidTo, rows);
-        part(left, width, s.solidFrom, std::min(to, wideFrom));
-        part(left, width, std::max(s.solidFrom, wideTo), to);
+        part(i, s.solidFrom, std::min(to, wideFrom));
+        part(i, std::max(s.solidFrom, wideTo), to);
     });
-    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
-    strips([&](const Strip& s, int left, int width, int rows) {
-        part(left, width, s.top, std::min(s.solidFrom, rows));
-        part(left, width, s.solidTo, std::min(s.end, rows));
+    blending(SDL_BLENDMODE_BLEND);
+    strips([&](const Strip& s, int i, int rows) {
+        part(i, s.top, std::min(s.solidFrom, rows));
+        part(i, s.solidTo, std::min(s.end, rows));
     });
 }
 
@@ -206,7 +274,7 @@ void PictureTiles::endFrame() {
     ++frame_;
     std::erase_if(tiles_, [this](const auto& entry) {
         if (entry.second.lastUsed >= frame_ - KeepFrames) return false;
-        if (entry.second.tile.texture) SDL_DestroyTexture(entry.second.tile.texture);
+        release(entry.second.tile);
         return true;
     });
 }

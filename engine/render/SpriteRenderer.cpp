@@ -64,6 +64,14 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
 }
 
 namespace {
+// A sprite sized a hair off its picture's shape (a cloud 1 % squeezed, a ceiling's stalactites
+// 2 pixels taller at a phone's size) is still drawn from the copies in the picture's own shape: a
+// few pixels on a tall picture do not show, while the scaled draw standing in costs several times
+// as much (SDL scales every pixel, every frame).
+bool nearItsShape(float ownHeight, float drawnHeight) {
+    return std::abs(ownHeight - drawnHeight) <= std::max(1.5f, 0.015f * drawnHeight);
+}
+
 // Whether any of the quad can show: a sprite wholly off the screen costs nothing more.
 bool onScreen(const ScreenQuad& q, const CameraView& view) {
     float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
@@ -175,11 +183,7 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         ctx.pictures->sized(picture, int(std::lround(width)),
                             c.a > 0 ? c : SDL_Color{255, 255, 255, 255}, turned, mirroredCopy);
     const Picture* pic = copy.picture;
-    // A sprite sized a hair off its picture's shape (a cloud 1 % squeezed) is still drawn from the
-    // copy in the picture's own shape: a few pixels on a tall picture do not show, while the
-    // scaled draw standing in costs several times as much (SDL scales every pixel, every frame).
-    const float slack = std::max(1.5f, 0.015f * height);
-    if (!pic || std::abs(float(pic->textureHeight) - height) > slack) return false;
+    if (!pic || !nearItsShape(float(pic->textureHeight), height)) return false;
     if (c.a == 0) return true;
     if (copy.baked) c = {255, 255, 255, 255};
     // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
@@ -223,7 +227,7 @@ bool SpriteRenderer::landscapeAt(const RenderContext& ctx, const ScreenQuad& q, 
     float scale = float(at.width) / info->designSize.x;
     at.height = std::max(1, int(std::lround(info->designSize.y * scale)));
     if (double(at.width) * at.height <= PictureLibrary::StandInArea || at.width > 16384 ||
-        std::abs(float(at.height) - height) > 1.5f)
+        !nearItsShape(float(at.height), height))
         return false;
     at.mirrored = flip == SDL_FLIP_HORIZONTAL;
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
@@ -323,14 +327,27 @@ bool SpriteRenderer::drawScaledColumns(RenderContext& ctx, const Landscape& at) 
     }
     for (int c = old.first; c <= old.last; ++c) {
         const PictureTiles::Tile& t = *shown[std::size_t(c - old.first)];
-        if (!t.texture) continue;
-        int rows = 0;
-        SDL_QueryTexture(t.texture, nullptr, nullptr, nullptr, &rows);
         float ky = float(at.height) / float(t.height);
-        SDL_FRect dst{float(at.x) + float(c * tile) * k, float(at.y) + float(t.top) * ky,
-                      float(t.width) * k, float(rows) * ky};
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        renderCopyF(ctx.renderer, t.texture, nullptr, &dst);
+        auto scaled = [&](int strip) {
+            PictureTiles::pieces(
+                t, strip, 0, t.height, [&](SDL_Texture* kept, SDL_Rect src, int row) {
+                    if (strip >= 0 && kept == t.texture) return;  // drawn with the body
+                    int left = strip < 0 ? 0 : strip * PictureTiles::StripWidth;
+                    // Edges rounded alike on both sides of a seam, so the pieces meet without gaps.
+                    auto edgeX = [&](int x) { return int(std::floor(float(at.x) + float(x) * k)); };
+                    auto edgeY = [&](int y) {
+                        return int(std::floor(float(at.y) + float(y) * ky));
+                    };
+                    int x0 = c * tile + left;
+                    SDL_Rect dst{edgeX(x0), edgeY(row), edgeX(x0 + src.w) - edgeX(x0),
+                                 edgeY(row + src.h) - edgeY(row)};
+                    SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+                    renderCopy(ctx.renderer, kept, &src, &dst);
+                });
+        };
+        scaled(-1);
+        if (t.ends)
+            for (int i = 0; i < int(t.strips.size()); ++i) scaled(i);
     }
     return true;
 }
