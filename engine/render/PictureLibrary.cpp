@@ -521,4 +521,10 @@ Picture* PictureLibrary::keep(const std::string& name, float step, Picture pic,
     return &(cache_[{name, step}] = pic);
 }
 
+void PictureLibrary::waitForJobs() {
+    for (auto& [key, job] : jobs_) job.wait();
+    for (auto& [key, job] : stepJobs_) job.wait();
+    tiles_.waitForJobs();
+}
+
 }  // namespace engine

@@ -88,6 +88,10 @@ class PictureTiles {
     // Uploads tiles the workers finished and frees those no draw used for KeepFrames frames.
     void endFrame();
     bool busy() const { return !jobs_.empty(); }
+    // Returns once every tile being made is done (the next endFrame or ask takes it over).
+    void waitForJobs() {
+        for (auto& [key, made] : jobs_) made.job.wait();
+    }
     std::size_t count() const { return tiles_.size(); }
 
   private:

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
@@ -113,7 +111,7 @@ class Tiles : public enginetest::PictureStage {
         for (int i = 0; i < 400; ++i) {
             if (const PictureTiles::Tile* t = pictures->tiles().tile(key)) return t;
             pictures->endFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pictures->waitForJobs();
         }
         return nullptr;
     }
@@ -203,7 +201,7 @@ TEST_F(Tiles, TintedOnesAreTheWholeTintedCopy) {
             for (int i = 0; i < 400 && !whole.baked; ++i) {
                 whole = pictures->sized(k.picture, width, k.tint, false, mirrored);
                 pictures->endFrame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                pictures->waitForJobs();
             }
             ASSERT_TRUE(whole.baked);
             auto backdrop = [&] {
@@ -326,7 +324,7 @@ struct Landscape {
             rs->drawFrame(scene);
             idle = idle && !rs->pictures().busy() && rs->pictures().tiles().count() == tiles;
             idleDraws = idle ? idleDraws + 1 : 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            rs->pictures().waitForJobs();
         }
         // Whatever the last draw left where nothing is drawn now would pass for it.
         SDL_SetRenderDrawColor(rs->display().renderer(), 255, 0, 255, 255);
