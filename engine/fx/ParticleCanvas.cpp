@@ -4,10 +4,10 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
 #include "render/software/PixelRows.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -13,10 +13,10 @@
 #include "fx/ParticleCanvas.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawnSizes.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include "core/SceneObject.hpp"
 #include "platform/Log.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/RenderContext.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 namespace engine {
 

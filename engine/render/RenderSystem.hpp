@@ -9,13 +9,13 @@
 
 #include "core/System.hpp"
 #include "platform/WindowSettings.hpp"
-#include "render/BackdropCache.hpp"
 #include "render/Display.hpp"
 #include "render/DrawKey.hpp"
 #include "render/Gradient.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
+#include "render/caches/BackdropCache.hpp"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include "render/ColorUtil.hpp"
 #include "render/DrawKey.hpp"
 #include "render/DrawnSizes.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -10,12 +10,12 @@
 #include "render/DrawKey.hpp"
 #include "render/DrawnSizes.hpp"
 #include "render/FieldFingerprint.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/TerrainTileCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/TerrainTileCache.hpp"
 
 namespace engine {
 

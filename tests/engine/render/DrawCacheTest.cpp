@@ -21,19 +21,19 @@
 #include "engine/PictureStage.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
-#include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
-#include "render/TerrainTileCache.hpp"
 #include "render/TerrainTilePainter.hpp"
+#include "render/caches/BackdropCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/TerrainTileCache.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 

@@ -13,18 +13,18 @@
 #include "engine/ClipProbe.hpp"
 #include "engine/FrameCompare.hpp"
 #include "engine/PictureStage.hpp"
-#include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/PictureTiles.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
+#include "render/caches/BackdropCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/PictureTiles.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 using enginetest::differing;

@@ -1,4 +1,4 @@
-#include "render/PictureLibrary.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 #include <SDL_image.h>
 
@@ -11,10 +11,10 @@
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/MakeAside.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/QuadDraw.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/MakeAside.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
-#include "render/PictureTiles.hpp"
+#include "render/caches/PictureTiles.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/PictureTiles.hpp"
+#include "render/caches/PictureTiles.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include "core/ContentError.hpp"
 #include "platform/Log.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/MakeAside.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/MakeAside.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 #include <algorithm>
 #include <cstdint>

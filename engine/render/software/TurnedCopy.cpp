@@ -1,12 +1,12 @@
-#include "render/TurnedCopy.hpp"
+#include "render/software/TurnedCopy.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "render/SoftwareCopy.hpp"
 #include "render/software/PixelRows.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

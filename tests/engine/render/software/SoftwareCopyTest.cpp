@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/TwinFrames.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 
