@@ -174,7 +174,9 @@ void Tiles::sideBySide(const char* name) {
                 for (const PictureTiles::Strip& s : t->strips) rows = std::max(rows, s.end);
             }
             // The stalactites' tiles keep less than the full width down to the longest one.
-            if (std::string(name) == "world/stalactites") EXPECT_LT(kept, 0.8 * width * rows);
+            if (std::string(name) == "world/stalactites") {
+                EXPECT_LT(kept, 0.8 * width * rows);
+            }
             EXPECT_EQ(differing(expected, readFrame(renderer, W, H)), 0);
         }
     SDL_DestroyTexture(wholeTexture);
