@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "render/BackdropCache.hpp"
+#include "render/caches/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/RenderContext.hpp"
 #include "render/Renderer.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 #include "render/SortingLayers.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"

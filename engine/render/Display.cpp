@@ -27,7 +27,7 @@ EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
 #include "render/GpuProbe.hpp"
 #include "render/PngFile.hpp"
 #include "render/Screen.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

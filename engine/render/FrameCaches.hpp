@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include "render/BackdropCache.hpp"
-#include "render/FillCache.hpp"
-#include "render/PictureLibrary.hpp"
-#include "render/TerrainTileCache.hpp"
+#include "render/caches/BackdropCache.hpp"
+#include "render/caches/FillCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/TerrainTileCache.hpp"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/RenderContext.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 namespace engine {
 

@@ -16,8 +16,8 @@
 #include "fx/AnimationClip.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "platform/AppSettings.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/SortingLayers.hpp"
+#include "render/caches/PictureLibrary.hpp"
 #include "ui/KeyMap.hpp"
 
 using namespace engine;

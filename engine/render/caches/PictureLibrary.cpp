@@ -1,4 +1,4 @@
-#include "render/PictureLibrary.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 #include <SDL_image.h>
 
@@ -11,10 +11,10 @@
 #include "core/ContentError.hpp"
 #include "core/Log.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/MakeAside.hpp"
 #include "render/PictureRasterizer.hpp"
 #include "render/QuadDraw.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/MakeAside.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -519,6 +519,12 @@ Picture* PictureLibrary::keep(const std::string& name, float step, Picture pic,
     }
     stepUsed_[{name, step}] = frame_;
     return &(cache_[{name, step}] = pic);
+}
+
+void PictureLibrary::waitForJobs() {
+    for (auto& [key, job] : jobs_) job.wait();
+    for (auto& [key, job] : stepJobs_) job.wait();
+    tiles_.waitForJobs();
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "render/FillCache.hpp"
+#include "render/caches/FillCache.hpp"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/TwinFrames.hpp"
-#include "render/TurnedCopy.hpp"
+#include "render/software/TurnedCopy.hpp"
 
 using namespace engine;
 using enginetest::TwinFrames;

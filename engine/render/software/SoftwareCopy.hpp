@@ -60,14 +60,6 @@ struct FramePart {
 };
 bool framePart(SDL_Renderer* renderer, const SDL_Rect& area, FramePart& out);
 
-// One row of `n` ARGB pixels blended over `dst` as SDL blends per-pixel alpha: a clear pixel
-// leaves the frame, an opaque one replaces it, others mix by (s * a >> 8) + (d * (255 - a) >> 8)
-// per channel (alpha included, at 255 for the source).
-void blendRow(const Uint32* src, Uint32* dst, int n);
-
-// Asks the processor for the cache lines of `n` pixels ahead of their use, to be read or written.
-void prefetchPixels(const Uint32* pixels, int n, bool forWriting = false);
-
 // A copy drawn here rather than by SDL: the texture's pixels, the frame, and how one goes onto
 // the other. For copies that place their pixels themselves (turned ones).
 struct FrameCopy {

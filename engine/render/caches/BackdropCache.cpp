@@ -1,4 +1,4 @@
-#include "render/BackdropCache.hpp"
+#include "render/caches/BackdropCache.hpp"
 
 #include <algorithm>
 

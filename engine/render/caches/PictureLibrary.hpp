@@ -13,7 +13,7 @@
 
 #include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
-#include "render/PictureTiles.hpp"
+#include "render/caches/PictureTiles.hpp"
 
 namespace engine {
 
@@ -84,6 +84,9 @@ class PictureLibrary {
     // Ends a frame: sized copies and steps no draw has used for a while are freed.
     void endFrame();
     std::size_t sizedCount() const { return sized_.size(); }
+    // Returns once every picture and tile being made on a worker is done (the next endFrame, or
+    // the next ask for it, takes it over): for tests and tools that want them made.
+    void waitForJobs();
     // Sized copies or large pictures are still waited for or being made (benchmarks wait for
     // them).
     bool busy() const {

@@ -1,4 +1,4 @@
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,13 +6,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define TT_WIDE_BLEND 1
-#endif
+#include "render/software/PixelRows.hpp"
 
 namespace engine {
 
@@ -33,29 +27,6 @@ SDL_Surface* frameOf(SDL_Renderer* renderer) {
     for (const Frame& f : frames())
         if (f.renderer == renderer) return f.surface ? f.surface() : nullptr;
     return nullptr;
-}
-
-Uint32 blendOne(Uint32 s, Uint32 d) {
-    const Uint32 a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    Uint32 out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-        const Uint32 k = shift == 24 ? 255 : a;
-        const Uint32 c = std::min<Uint32>(((sc * k) >> 8) + ((dc * (255 - a)) >> 8), 255);
-        out |= c << shift;
-    }
-    return out;
-}
-
-// `andMask` and `orMask` make the alpha byte what SDL's opaque copy leaves (see canCopyHere).
-void copyRow(const Uint32* src, Uint32* dst, int n, Uint32 andMask, Uint32 orMask) {
-    if (andMask == 0xFFFFFFFFu && orMask == 0) {
-        std::memcpy(dst, src, std::size_t(n) * 4);
-        return;
-    }
-    for (int i = 0; i < n; ++i) dst[i] = (src[i] & andMask) | orMask;
 }
 
 // The part of the frame draws land on: cut to the viewport and the clip rectangle; false when
@@ -117,43 +88,13 @@ SDL_Surface* drawableFrame(SDL_Renderer* renderer) {
 // for the rows a little ahead keeps the blend from waiting on each load.
 constexpr int RowsAhead = 2;
 
-// Each ARGB pixel multiplied by `t` as SDL's modulated blit does: channel * mod / 255.
-void tintRow(Uint32* row, int n, SDL_Color t) {
-    for (int i = 0; i < n; ++i) {
-        const Uint32 p = row[i];
-        row[i] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
-                 (((p >> 8) & 0xFF) * t.g / 255) << 8 | ((p & 0xFF) * t.b / 255);
-    }
-}
-
-// A row blended as SDL blends a scaled or tinted copy (its generic blitters): the source
-// premultiplied by its alpha, then d = s + (255 - a) * d / 255 per channel, alpha included.
-void blendRowBy255(const Uint32* src, Uint32* dst, int n) {
-    for (int i = 0; i < n; ++i) {
-        const Uint32 s = src[i], a = s >> 24;
-        if (a == 0) continue;  // (255 - 0) * d / 255 is d
-        if (a == 255) {
-            dst[i] = s;
-            continue;
-        }
-        const Uint32 d = dst[i];
-        Uint32 out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            Uint32 sc = (s >> shift) & 0xFF;
-            if (shift < 24) sc = sc * a / 255;
-            out |= (sc + (255 - a) * ((d >> shift) & 0xFF) / 255) << shift;
-        }
-        dst[i] = out;
-    }
-}
-
 // Pixels of `src` in `dst`, scaled, only where it shows in `shown`: each frame pixel takes the
 // source pixel SDL's nearest scaling picks (its 16.16 steps, starting half a step in), gathered
 // into a row and put as SDL puts it: SDL scales a blended copy that crosses the frame's edge, or
 // a mirrored one, into a scratch picture of the whole destination, made and cleared on every
-// draw, and blends that as a copy at its size (blendRow); one inside the frame, or tinted, it
-// blends by its generic steps (blendRowBy255). So the frame comes out as SDL's, to the bit.
-// Mirrored by `flip`, it is the mirror image of the copy scaled unmirrored, as SDL's is.
+// draw, and blends that as a copy at its size (PixelRows::blend); one inside the frame, or tinted,
+// it blends by its generic steps (PixelRows::blendBy255). So the frame comes out as SDL's, to the
+// bit. Mirrored by `flip`, it is the mirror image of the copy scaled unmirrored, as SDL's is.
 void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
                const SDL_Rect& shown, int flip) {
     const std::uint64_t stepX = (std::uint64_t(src.w) << 16) / std::uint64_t(dst.w),
@@ -180,12 +121,12 @@ void putScaled(const FrameCopy& copy, const SDL_Rect& src, const SDL_Rect& dst,
         if (sy != lastRow) {  // a row scaled up is gathered once for all the rows it makes
             const Uint32* from = copy.sourceRow(sy);
             for (int x = 0; x < shown.w; ++x) row[std::size_t(x)] = from[columns[std::size_t(x)]];
-            if (tinted) tintRow(row.data(), shown.w, t);
+            if (tinted) PixelRows::tint(row.data(), shown.w, t);
             lastRow = sy;
         }
         Uint32* to = copy.frameRow(shown.y + y) + shown.x;
         if (byAlpha)
-            blendRowBy255(row.data(), to, shown.w);
+            PixelRows::blendBy255(row.data(), to, shown.w);
         else
             copy.put(row.data(), to, shown.w);
     }
@@ -221,8 +162,9 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
             const int sx = src.x + shown.x - dst.x, sy = src.y + shown.y - dst.y;
             for (int y = 0; y < shown.h; ++y) {
                 if (y + RowsAhead < shown.h) {
-                    prefetchPixels(copy.sourceRow(sy + y + RowsAhead) + sx, shown.w);
-                    prefetchPixels(copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w, true);
+                    PixelRows::prefetch(copy.sourceRow(sy + y + RowsAhead) + sx, shown.w);
+                    PixelRows::prefetch(copy.frameRow(shown.y + y + RowsAhead) + shown.x, shown.w,
+                                        true);
                 }
                 copy.put(copy.sourceRow(sy + y) + sx, copy.frameRow(shown.y + y) + shown.x,
                          shown.w);
@@ -232,54 +174,6 @@ bool copyHere(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcA
     closeFrameCopy(texture);
     return true;  // nothing shows at all, as with SDL, when it misses the bounds
 }
-
-#ifdef TT_WIDE_BLEND
-// The blend eight pixels at a time on processors that have AVX2 (the game is built for any x86-64,
-// so it is chosen as it runs); the same steps as blendRow's, lane for lane. Returns how many
-// pixels it did.
-__attribute__((target("avx2"))) int blendWide(const Uint32* src, Uint32* dst, int n) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i alphaLane =
-        _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
-    const __m256i low8 = _mm256_set1_epi16(0xFF);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i a = _mm256_and_si256(s, alphaMask);
-        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
-        const __m256i opaque = _mm256_cmpeq_epi32(a, alphaMask);
-        if (_mm256_movemask_epi8(clear) == -1) continue;
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        __m256i half[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-            const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-            __m256i k = _mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            k = _mm256_shufflehi_epi16(k, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m256i inverse = _mm256_xor_si256(k, low8);
-            k = _mm256_or_si256(k, alphaLane);
-            half[h] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, k), 8),
-                                       _mm256_srli_epi16(_mm256_mullo_epi16(d16, inverse), 8));
-        }
-        // Unpacking and packing both work within each 128-bit half, so pixels keep their places.
-        __m256i out = _mm256_packus_epi16(half[0], half[1]);
-        out = _mm256_blendv_epi8(out, s, opaque);
-        out = _mm256_blendv_epi8(out, d, clear);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
-    }
-    return i;
-}
-
-bool wideBlend() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
 
 }  // namespace
 
@@ -423,64 +317,9 @@ Uint32* FrameCopy::frameRow(int y) const {
 
 void FrameCopy::put(const Uint32* src, Uint32* dst, int n) const {
     if (blend)
-        blendRow(src, dst, n);
+        PixelRows::blend(src, dst, n);
     else
-        copyRow(src, dst, n, andMask, orMask);
-}
-
-void prefetchPixels(const Uint32* pixels, int n, bool forWriting) {
-    if (n <= 0) return;
-    auto ask = [forWriting](const Uint32* p) {
-        if (forWriting)
-            __builtin_prefetch(p, 1);
-        else
-            __builtin_prefetch(p);
-    };
-    constexpr int PerLine = 16;  // pixels in a 64-byte cache line
-    for (int i = 0; i < n; i += PerLine) ask(pixels + i);
-    ask(pixels + n - 1);  // the last line too, where the run does not start on a line's first pixel
-}
-
-void blendRow(const Uint32* src, Uint32* dst, int n) {
-    int i = 0;
-#ifdef TT_WIDE_BLEND
-    if (wideBlend()) i = blendWide(src, dst, n);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    // The alpha lane of each pixel multiplies the source by 255 (SDL's mask on that lane).
-    const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
-    const __m128i low8 = _mm_set1_epi16(0xFF);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i a = _mm_and_si128(s, alphaMask);
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
-        const __m128i opaque = _mm_cmpeq_epi32(a, alphaMask);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        auto mix = [&](__m128i s16, __m128i d16) {
-            __m128i k = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-            k = _mm_shufflehi_epi16(k, _MM_SHUFFLE(3, 3, 3, 3));
-            const __m128i inverse = _mm_xor_si128(k, low8);
-            k = _mm_or_si128(k, alphaLane);
-            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, k), 8),
-                                 _mm_srli_epi16(_mm_mullo_epi16(d16, inverse), 8));
-        };
-        const __m128i lo = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        __m128i out = _mm_packus_epi16(lo, hi);
-        // Clear pixels keep the frame; opaque ones are the source itself.
-        out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
-        out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-    }
-#endif
-    for (; i < n; ++i) dst[i] = blendOne(src[i], dst[i]);
+        PixelRows::copy(src, dst, n, andMask, orMask);
 }
 
 }  // namespace engine

@@ -1,15 +1,12 @@
-#include "render/TurnedCopy.hpp"
+#include "render/software/TurnedCopy.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
-#include "render/SoftwareCopy.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "render/software/PixelRows.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -131,29 +128,7 @@ void mirror(Axis& a, int size) {
 // see coming: asked for all at once up front, its reads overlap instead of waiting one by one.
 void fetchAhead(const FrameCopy& copy, const SDL_Rect& src) {
     if (std::int64_t(src.w) * src.h > (1 << 18)) return;  // a large one is mostly cut off
-    for (int y = 0; y < src.h; ++y) prefetchPixels(copy.sourceRow(src.y + y) + src.x, src.w);
-}
-
-// Where `n` steps of a walk land in the source, in pixels from its first, for a source of rows
-// `rowPixels` apart (below 32768): from (u, v) on, (du, dv) a step, every step inside it. Four at
-// a time, each as one multiply-add of its two 16-bit whole parts.
-void landings(int u, int v, int du, int dv, int rowPixels, int* at, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    __m128i us = _mm_setr_epi32(u, u + du, u + 2 * du, u + 3 * du);
-    __m128i vs = _mm_setr_epi32(v, v + dv, v + 2 * dv, v + 3 * dv);
-    const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
-    const __m128i whole = _mm_set1_epi32(int(0xFFFF0000u));
-    const __m128i weights = _mm_set1_epi32((rowPixels << 16) | 1);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i both = _mm_or_si128(_mm_and_si128(vs, whole), _mm_srli_epi32(us, 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_madd_epi16(both, weights));
-        us = _mm_add_epi32(us, du4);
-        vs = _mm_add_epi32(vs, dv4);
-    }
-    u += i * du, v += i * dv;
-#endif
-    for (; i < n; ++i, u += du, v += dv) at[i] = (v >> 16) * rowPixels + (u >> 16);
+    for (int y = 0; y < src.h; ++y) PixelRows::prefetch(copy.sourceRow(src.y + y) + src.x, src.w);
 }
 
 void drawTurn(const FrameCopy& copy, const SDL_Rect& src, const Turn& t, int left, int top,
@@ -176,8 +151,8 @@ void drawTurn(const FrameCopy& copy, const SDL_Rect& src, const Turn& t, int lef
         Uint32* row = copy.frameRow(top + y) + left;
         for (int x = lo; x < hi; x += Chunk) {
             const int n = std::min(Chunk, hi - x);
-            landings(int(u.start + x * u.step), int(v.start + x * v.step), int(u.step), int(v.step),
-                     copy.pitch / 4, at, n);
+            PixelRows::landings(int(u.start + x * u.step), int(v.start + x * v.step), int(u.step),
+                                int(v.step), copy.pitch / 4, at, n);
             for (int i = 0; i < n; ++i) picked[i] = origin[at[i]];
             copy.put(picked, row + x, n);
         }

@@ -1,5 +1,5 @@
-// Copies made past SDL's blitters must leave the frame exactly as SDL's own would: every alpha
-// over every kind of frame pixel, rows of any length, pictures partly off the frame or cut by a
+// Copies made past SDL's blitters must leave the frame exactly as SDL's own would (the rows'
+// blend itself is held to SDL's in PixelRowsTest): pictures partly off the frame or cut by a
 // clip rectangle, opaque copies onto frames with and without alpha, and whatever the copy does
 // not take (a tint, a texture drawn into) still reaching SDL.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/TwinFrames.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 
@@ -16,34 +16,6 @@ namespace {
 
 using Stage = enginetest::TwinFrames;
 using enginetest::noise;
-
-TEST(SoftwareCopy, ABlendedRowIsSdlsBlendToTheBit) {
-    // Every source alpha over random frame pixels, in rows whose length is not a multiple of the
-    // four pixels done at once.
-    for (int n : {1, 3, 4, 7, 256, 1023}) {
-        std::vector<Uint32> src = noise(n, 11 + n), frame = noise(n, 97 + n);
-        for (int i = 0; i < n; ++i) src[i] = (src[i] & 0x00FFFFFFu) | Uint32(i % 256) << 24;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), n, 1, 32, n * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
-        for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-            std::vector<Uint32> bySdl = frame, here = frame;
-            SDL_Surface* d =
-                SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), n, 1, 32, n * 4, format);
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0) << SDL_GetError();
-            blendRow(src.data(), here.data(), n);
-            for (int i = 0; i < n; ++i) {
-                // Onto a frame without alpha only its colour counts.
-                const Uint32 mask = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-                ASSERT_EQ(here[i] & mask, bySdl[i] & mask)
-                    << "pixel " << i << " of " << n << ", source " << std::hex << src[i] << " over "
-                    << frame[i];
-            }
-            SDL_FreeSurface(d);
-        }
-        SDL_FreeSurface(s);
-    }
-}
 
 TEST(SoftwareCopy, CopiesLandAsSdlsWouldWhereverTheyFallAndWhateverTheyAre) {
     const SDL_Rect places[] = {{5, 7, 21, 13}, {-9, -4, 21, 13}, {50, 40, 21, 13}, {0, 0, 64, 48}};

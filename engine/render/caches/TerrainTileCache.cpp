@@ -1,4 +1,4 @@
-#include "render/TerrainTileCache.hpp"
+#include "render/caches/TerrainTileCache.hpp"
 
 #include <cstring>
 
@@ -7,11 +7,11 @@
 
 #include "core/SceneObject.hpp"
 #include "render/Fingerprint.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
-#include "render/SoftwareCopy.hpp"
 #include "render/TerrainRenderer.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

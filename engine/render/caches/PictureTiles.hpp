@@ -4,6 +4,7 @@
 // and mirrored, would hold some 14 MB, of which a screen shows about half. Tiles are rasterised
 // on worker threads; the layers drift slowly, so a new column is rarely wanted and is made ahead
 // of the edge it comes in from.
+#include <algorithm>
 #include <cstddef>
 #include <future>
 #include <map>
@@ -33,13 +34,25 @@ class PictureTiles {
     struct Strip {
         int top = 0, end = 0;            // the rows with anything in them
         int solidFrom = 0, solidTo = 0;  // the lowest run of rows opaque across the strip
+        // Where the strip's rows above the tile's body and below it start in `ends`.
+        int headAt = 0, tailAt = 0;
     };
+    // The rows every strip has something in (the body) are kept the tile's width; each strip's
+    // rows above and below the body only its own width, one strip after another in `ends`: a
+    // ceiling's stalactites hang to different depths, and the full width down to the longest
+    // one was mostly clear pixels.
     struct Tile {
-        SDL_Texture* texture = nullptr;  // rows [top, ...) of the tile; none when it is clear
+        SDL_Texture* texture = nullptr;  // rows [top, bodyEnd) of the tile; none when it is clear
+        SDL_Texture* ends = nullptr;     // StripWidth wide; none when every strip ends level
         int width = 0, height = 0;
-        int top = 0;
+        int top = 0, bodyEnd = 0;
         std::vector<Strip> strips;  // StripWidth pixels wide each, the last one narrower
     };
+    // Where rows [from, to) of strip `strip` (or of the whole width, the body's rows only, for
+    // -1) are kept: `each(texture, source, row)` for each piece, `row` the tile's row it starts
+    // at.
+    template <class Each>
+    static void pieces(const Tile& tile, int strip, int from, int to, Each each);
     struct Key {
         std::string name;
         int width = 0;  // of the whole picture, texture pixels
@@ -75,6 +88,10 @@ class PictureTiles {
     // Uploads tiles the workers finished and frees those no draw used for KeepFrames frames.
     void endFrame();
     bool busy() const { return !jobs_.empty(); }
+    // Returns once every tile being made is done (the next endFrame or ask takes it over).
+    void waitForJobs() {
+        for (auto& [key, made] : jobs_) made.job.wait();
+    }
     std::size_t count() const { return tiles_.size(); }
 
   private:
@@ -82,8 +99,8 @@ class PictureTiles {
     // tile needs to know of them but its texture.
     struct Raster {
         std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels{nullptr, SDL_FreeSurface};
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> ends{nullptr, SDL_FreeSurface};
         Tile tile;
-        int end = 0;  // rows [tile.top, end) have anything in them
     };
     using Job = std::future<Raster>;
     struct Kept {
@@ -103,5 +120,23 @@ class PictureTiles {
     std::set<std::string> failed_;
     long frame_ = 0;
 };
+
+template <class Each>
+void PictureTiles::pieces(const Tile& tile, int strip, int from, int to, Each each) {
+    const int left = strip < 0 ? 0 : strip * StripWidth;
+    const int width = strip < 0 ? tile.width : std::min(StripWidth, tile.width - left);
+    auto piece = [&](SDL_Texture* texture, int x, int y, int a, int b) {
+        if (b > a) each(texture, SDL_Rect{x, y + a, width, b - a}, a);
+    };
+    if (strip < 0) {
+        piece(tile.texture, 0, -tile.top, std::max(from, tile.top), std::min(to, tile.bodyEnd));
+        return;
+    }
+    const Strip& s = tile.strips[std::size_t(strip)];
+    from = std::max(from, s.top), to = std::min(to, s.end);
+    piece(tile.ends, 0, s.headAt - s.top, from, std::min(to, tile.top));
+    piece(tile.texture, left, -tile.top, std::max(from, tile.top), std::min(to, tile.bodyEnd));
+    piece(tile.ends, 0, s.tailAt - tile.bodyEnd, std::max(from, tile.bodyEnd), to);
+}
 
 }  // namespace engine
