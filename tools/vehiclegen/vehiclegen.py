@@ -7,9 +7,12 @@ the bottom of every wheel 1.3 below the vehicle's root, so every vehicle stands 
 level places it 1.6 above it. Gravity is 20 units/s^2, a physics step 0.02 s.
 
 Each vehicle's drive is given as what a player feels, and turned into editor values here:
-- `climb`: the steepest slope (degrees) its motor holds it on at upgrade level 0; the torque is the
-  one that just carries its weight up that slope (T = M g r sin(climb)). Kept below what the tyres
-  grip, so motor upgrades (+4 % torque a level) climb steeper hills.
+- `pull`: the motor's pull at the tyre against the vehicle's weight (T = pull M g r; the Jeep's is
+  1.1), which sets how hard it picks up speed and climbs. Above about 1 the back wheel spins and the
+  motor's reaction lifts the nose, so the motor upgrades (+4 % torque a level) would climb worse:
+  each pull is kept where full motor upgrades still climb a steeper ramp than level 0.
+- `chassisMass`: 8, the Jeep's, for every car: a jump (a fixed force) lifts it as high as the Jeep
+  and a pusher shoves it as far, so what a player learns on the Jeep holds.
 - `top`: its top speed on the flat, set by the spin drag of the driven wheel, which balances the
   motor's torque at that speed (`dragFit` corrects the plain formula by what the table measured).
 - `MotorcycleTopSpeed` is the same top speed, so the motor stops gaining a little above it.
@@ -17,8 +20,9 @@ Each vehicle's drive is given as what a player feels, and turned into editor val
   mass, which sets how far the vehicle leans before it tips over (the garage's stability bar).
 - `rotation`: the air rotation under gas (`RotationFactor`); `airGap`: how much higher than at rest
   the rear probe must read before the gas turns the vehicle in the air.
-- `freq`: the suspension's frequency, a quarter of the garage's suspension constant C (the Jeep's
-  12 gives its 3 Hz), so a softer bar is a softer spring.
+- `freq`: the suspension's frequency, in the order of the garage's suspension constant C (the
+  Jeep's 12 gives its 3 Hz), so a longer bar is a softer spring.
+- the driver sits low enough that his head passes under the caves' stalactites as the Jeep's does.
 
 It also writes the scenes FlatTrack (a long flat run for top speeds) and VehicleLineup (all ten
 side by side). Numbers can be tried from the shell, then measured with the vehicle table
