@@ -79,9 +79,7 @@ TEST(VehicleRankingTest, FlatTopSpeedsRiseWithTheSpeedBaseAndStayWellUnderBox2Ds
         EXPECT_GE(all[k].figures.topSpeed, 1.02f * all[k - 1].figures.topSpeed)
             << VehicleKeys[all[k].index] << " is not 2 % faster than "
             << VehicleKeys[all[k - 1].index];
-    // The Trucktor, slowest on the flat, keeps up with the Jeep over the race levels by its
-    // climbing and pull, which leaves the flat speeds a narrower spread than the bars'.
-    EXPECT_GE(all.back().figures.topSpeed, 1.5f * all.front().figures.topSpeed);
+    EXPECT_GE(all.back().figures.topSpeed, 1.8f * all.front().figures.topSpeed);
     for (const Measured& m : all) EXPECT_LT(m.figures.topSpeed, 0.8f * TranslationCap);
 }
 
