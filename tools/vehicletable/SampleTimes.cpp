@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "garage/GarageRules.hpp"
+
 namespace vehiclelab {
 
 namespace {
@@ -84,11 +86,14 @@ std::string sampleReport(const std::string& levels, const std::vector<SampleRow>
 
 std::vector<std::string> orderingFaults(const std::vector<SampleRow>& rows) {
     std::vector<std::string> faults;
-    for (std::size_t k = 1; k < rows.size(); ++k)
+    const int jeepBar = game::garage::StatBarTable[0].speedBase;
+    for (std::size_t k = 1; k < rows.size() && k < game::garage::StatBarTable.size(); ++k) {
+        if (game::garage::StatBarTable[k].speedBase <= jeepBar) continue;
         for (int u = 0; u < 2; ++u)
             if (rows[k].at[u].seconds > TieMargin * rows[0].at[u].seconds)
                 faults.push_back(rows[k].key + " at " + Upgrades[u] + " is slower than the " +
                                  rows[0].key);
+    }
     return faults;
 }
 

@@ -32,8 +32,9 @@ bool addCheckerLine(const std::string& line, SampleTotal& total);
 // whether it beats every cheaper one.
 std::string sampleReport(const std::string& levels, const std::vector<SampleRow>& rows);
 
-// Every vehicle for sale that is slower over the sample than the free Jeep (rows[0]) by more
-// than 2 %, at either upgrade level.
+// Every vehicle whose top-speed bar is longer than the free Jeep's (rows[0], rows in garage
+// order) and that is slower than the Jeep over the sample by more than 2 %, at either upgrade
+// level.
 std::vector<std::string> orderingFaults(const std::vector<SampleRow>& rows);
 
 }  // namespace vehiclelab

@@ -1,6 +1,6 @@
 // The vehicle table's sample times: reading the level checker's lines (a level not won counts
-// its whole time allowed, so a crash is never a fast run) and the rule that no vehicle for sale
-// is slower than the free Jeep.
+// its whole time allowed, so a crash is never a fast run) and the rule that no vehicle whose
+// speed bar is longer than the free Jeep's is slower than it.
 #include <gtest/gtest.h>
 
 #include "SampleTimes.hpp"
@@ -46,9 +46,11 @@ SampleRow row(const char* key, double at0, double at9) {
     return r;
 }
 
-TEST(SampleTimesTest, AVehicleForSaleMoreThanTwoPercentSlowerThanTheJeepIsOutOfOrder) {
-    const std::vector<SampleRow> rows = {row("Jeep", 100, 90), row("Trucktor", 101.9, 89),
-                                         row("Army", 99, 92), row("Buggy", 102.5, 80)};
+TEST(SampleTimesTest, AFasterBarMoreThanTwoPercentSlowerThanTheJeepIsOutOfOrder) {
+    // The Trucktor's speed bar is shorter than the Jeep's: it may be slower.
+    const std::vector<SampleRow> rows = {row("Jeep", 100, 90), row("Trucktor", 130, 120),
+                                         row("Army", 99, 92), row("Buggy", 102.5, 80),
+                                         row("RedCar", 101.9, 91.7)};
     const std::vector<std::string> faults = vehiclelab::orderingFaults(rows);
     ASSERT_EQ(faults.size(), 2u);
     EXPECT_EQ(faults[0], "Army at 9999 is slower than the Jeep");
