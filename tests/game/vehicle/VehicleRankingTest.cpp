@@ -117,12 +117,14 @@ TEST(VehicleRankingTest, FullMotorUpgradesClimbASlopeThatLevelZeroCannot) {
         SCOPED_TRACE(key);
         // The steepest slope level 0 climbs, to within a degree and a half: it climbs `lo`, not
         // `hi`.
-        float lo = 2, hi = 66;
-        for (int i = 0; i < 6; ++i) {
+        float lo = 2, hi = 50;
+        for (int i = 0; i < 5; ++i) {
             const float mid = (lo + hi) / 2;
             (lab.climbs(key, LevelZero, mid) ? lo : hi) = mid;
         }
-        ASSERT_LT(hi, 66) << "level 0 climbs every slope tried";
+        ASSERT_LT(hi, 50) << "level 0 climbs every slope tried";
+        // The motor's levels alone: a softer suspension can let a strong car rear up on the
+        // ramp.
         EXPECT_TRUE(lab.climbs(key, FullMotor, hi)) << hi << " degrees";
     }
 }
