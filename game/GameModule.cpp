@@ -1,6 +1,7 @@
 #include "GameModule.hpp"
 
 #include "core/Report.hpp"
+#include "endless/RegisterEndless.hpp"
 #include "frontend/RegisterFrontend.hpp"
 #include "garage/RegisterGarage.hpp"
 #include "level/RegisterLevel.hpp"
@@ -19,6 +20,7 @@ void registerGame() {
     registerFrontend();
     registerGarage();
     registerWorld();
+    registerEndless();
 }
 
 }  // namespace game
