@@ -55,7 +55,7 @@ struct CourseStyle {
 class EndlessCourse {
   public:
     static constexpr double ChunkLength = 200;
-    static constexpr double Step = 1.5;    // between ground samples
+    static constexpr double Step = 1;      // between ground samples: washboard bumps are 4 wide
     static constexpr double StartX = -60;  // the back wall's foot; the vehicle starts at 0
     static constexpr double FullDifficulty = 12000;
 
