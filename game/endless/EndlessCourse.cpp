@@ -13,6 +13,11 @@ constexpr double HeightBand = 60;      // the track leans back towards 0 beyond 
 constexpr double SteepestSlope = 0.7;  // tan 35 degrees: what a climb's middle may reach
 constexpr double CoinLift = 1.8;
 constexpr double CanLift = 1.6;
+constexpr double GapLead = 21;  // run-up and lip, to the hole's near wall (1 unit wide)
+constexpr double GapLip = 1.2;
+constexpr double GapDepth = 8;
+constexpr double GapExitSlope = 0.6;  // the climb out of the hole, about 31 degrees
+constexpr double GapRunOut = 20;
 
 double clamp01(double v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);
@@ -129,9 +134,11 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
             p.y1 = y0 - 0.6 * p.size;
             break;
         case PieceKind::Gap:
-            // A run-up with a lip, the hole, and as much again to land on.
-            p.size = 8;
-            p.length = 40 + (3 + 8 * d) * style_.gaps;
+            // A run-up with a lip, the hole (its far side a climb out, for a vehicle that fell
+            // short), and a run to land on.
+            p.size = GapDepth;
+            p.humps = 0;
+            p.length = GapLead + (3 + 8 * d) * style_.gaps + GapDepth / GapExitSlope + GapRunOut;
             break;
     }
     if (p.kind == PieceKind::Flat || p.kind == PieceKind::Rollers) {
@@ -177,10 +184,13 @@ double EndlessCourse::heightIn(const Piece& p, double x) {
         }
         case PieceKind::Gap: {
             const double s = x - p.x0;
-            const double hole = p.length - 40;
+            const double exit = p.size / GapExitSlope;
+            const double floorEnd = p.length - GapRunOut - exit;
             if (s < 8) return p.y0;
-            if (s < 20) return p.y0 + 1.2 * smooth((s - 8) / 12);
-            if (s < 20 + hole) return p.y0 - p.size;
+            if (s < 20) return p.y0 + GapLip * smooth((s - 8) / 12);
+            if (s < GapLead) return p.y0 + GapLip + (-p.size - GapLip) * (s - 20);
+            if (s < floorEnd) return p.y0 - p.size;
+            if (s < floorEnd + exit) return p.y0 - p.size + GapExitSlope * (s - floorEnd);
             return p.y0;
         }
     }

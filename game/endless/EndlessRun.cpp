@@ -29,7 +29,7 @@ namespace {
 
 constexpr float StillSpeed = 0.5f;  // units a second: the vehicle has rolled to a stop
 constexpr float StillSeconds = 1;   // ... for this long
-constexpr float LongestCoast = 12;  // a vehicle rocking in a dip stops counting as rolling
+constexpr float LongestCoast = 8;   // a vehicle rocking in a dip stops counting as rolling
 constexpr float LowFuel = 0.25f;
 constexpr float PanelDelay = 1;  // as after a crash
 
@@ -95,7 +95,7 @@ void EndlessRun::ShowPanel() {
     if (WinFlag* flag = WinFlag::current()) flag->enableLosePanel();
 }
 
-// A vehicle standing still with an empty tank is not stuck: its run is over.
+// A vehicle rolling out with an empty tank is not stuck: its run is ending.
 void EndlessRun::stopStuckWatch() {
     engine::SceneObject* canvas = scene().findWithTag("GameCanvas");
     StuckWatch* watch = canvas ? canvas->get<StuckWatch>() : nullptr;
@@ -152,6 +152,7 @@ void EndlessRun::cutPedals() {
 
 void EndlessRun::coast() {
     cutPedals();
+    if (coastFor_ == 0) stopStuckWatch();
     const float dt = engine::Time::deltaTime;
     coastFor_ += dt;
     engine::RigidBody* rb = vehicleBody(scene());
@@ -173,7 +174,6 @@ void EndlessRun::end(Ending how) {
         if (store) addGold(*store, paid_);
         // Not a crash: the vehicle stays whole, the finish flag's panel shows a second later.
         maincamera::switchOffFollow(scene());
-        stopStuckWatch();
         invoke("ShowPanel", PanelDelay);
     }
     if (WinFlag* flag = WinFlag::current())

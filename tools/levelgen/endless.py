@@ -78,8 +78,10 @@ def world_scene(world, daily):
            "DistanceText": {"ref": "/GameCanvas/TimerPanel/TimeText", "component": "Text"}}
     run.update(TEXTS)
     canvas = {"template": "ui/GameCanvas", "overrides": {
-        "": {"children+": [fuel_panel()]},
         "TimerPanel/Icon": {"Image": {"picture": "ui/flag_icon"}},
+        # No ghost of an endless drive: its recording would grow with the distance.
+        "": {"children+": [fuel_panel()], "GhostRun": {"enabled": False}},
+        "PausePanel/GhostButton": {"active": False},
     }}
     objects = [
         {"template": "level/LevelManager", "position": [0, 1.6, 0]},
