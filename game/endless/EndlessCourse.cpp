@@ -37,13 +37,15 @@ double fraction(double v) {
     return v - static_cast<double>(static_cast<long long>(v));
 }
 
+constexpr int Kinds = 8;
+
 struct Weights {
-    double of[7] = {};
+    double of[Kinds] = {};
     PieceKind pick(EndlessRandom& rng) const {
         double total = 0;
         for (double w : of) total += w;
         double roll = rng.unit() * total;
-        for (int k = 0; k < 7; ++k) {
+        for (int k = 0; k < Kinds; ++k) {
             if (roll < of[k]) return static_cast<PieceKind>(k);
             roll -= of[k];
         }
@@ -51,7 +53,7 @@ struct Weights {
     }
 };
 
-Weights weightsAt(double x, PieceKind previous) {
+Weights weightsAt(double x, PieceKind previous, const CourseStyle& style) {
     const double d = EndlessCourse::difficulty(x);
     Weights w;
     w.of[int(PieceKind::Flat)] = 0.16 - 0.08 * d;
@@ -61,10 +63,12 @@ Weights weightsAt(double x, PieceKind previous) {
     w.of[int(PieceKind::Crest)] = 0.06 + 0.12 * d;
     w.of[int(PieceKind::Kicker)] = x > 600 ? 0.06 + 0.1 * d : 0;
     w.of[int(PieceKind::Gap)] = x > 2500 ? 0.03 + 0.12 * d : 0;
+    w.of[int(PieceKind::Pool)] = style.pools && x > 300 ? 0.07 : 0;
     // A jump lands on something calm.
     if (previous == PieceKind::Kicker || previous == PieceKind::Gap) {
         w.of[int(PieceKind::Kicker)] = w.of[int(PieceKind::Gap)] = 0;
         w.of[int(PieceKind::Crest)] = w.of[int(PieceKind::Washboard)] = 0;
+        w.of[int(PieceKind::Pool)] = 0;
     }
     return w;
 }
@@ -97,7 +101,7 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
     Piece p;
     p.x0 = x0;
     p.y0 = p.y1 = y0;
-    p.kind = weightsAt(x0, pieces_.back().kind).pick(rng);
+    p.kind = weightsAt(x0, pieces_.back().kind, style_).pick(rng);
     switch (p.kind) {
         case PieceKind::Flat:
             p.length = rng.range(20, 50);
@@ -133,6 +137,10 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
             p.size = rng.range(1.5, 3 + 3 * d);
             p.y1 = y0 - 0.6 * p.size;
             break;
+        case PieceKind::Pool:
+            // A hollow the world's mud or water fills, and a run out of it.
+            p.length = PoolWidth + 12;
+            break;
         case PieceKind::Gap:
             // A run-up with a lip, the hole (its far side a climb out, for a vehicle that fell
             // short), and a run to land on.
@@ -144,8 +152,11 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
     if (p.kind == PieceKind::Flat || p.kind == PieceKind::Rollers) {
         if (rng.chance(0.6)) placeCoins(p, p.x0 + 0.2 * p.length, p.x1());
     }
-    const bool calm =
-        p.kind != PieceKind::Kicker && p.kind != PieceKind::Gap && p.kind != PieceKind::Crest;
+    const bool calm = p.kind != PieceKind::Kicker && p.kind != PieceKind::Gap &&
+                      p.kind != PieceKind::Crest && p.kind != PieceKind::Pool;
+    // Ice on calm ground, and on climbs only once the track is hard.
+    const bool icyHere = p.kind != PieceKind::Slope || d > 0.3;
+    p.icy = calm && icyHere && x0 > 200 && rng.chance(style_.iceShare);
     if (calm && x0 >= nextCan_) {
         const double x = x0 + 0.5 * p.length;
         p.cans.push_back({static_cast<float>(x), static_cast<float>(heightIn(p, x) + CanLift)});
@@ -181,6 +192,13 @@ double EndlessCourse::heightIn(const Piece& p, double x) {
             if (t < 0.3) return p.y0 + p.size * (t / 0.3) * (t / 0.3);
             if (t < 0.36) return p.y0 + p.size + (low - p.y0 - p.size) * (t - 0.3) / 0.06;
             return low + (p.y1 - low) * smooth((t - 0.36) / 0.64);
+        }
+        case PieceKind::Pool: {
+            const double s = x - p.x0;
+            if (s >= PoolWidth) return p.y0;
+            const double wall = 3;
+            const double inside = std::min(s, PoolWidth - s);
+            return p.y0 - PoolDepth * (inside < wall ? smooth(inside / wall) : 1);
         }
         case PieceKind::Gap: {
             const double s = x - p.x0;
@@ -229,6 +247,9 @@ Chunk EndlessCourse::chunk(int index) {
             if (v.x >= c.x0 && v.x < c.x1) c.coins.push_back(v);
         for (const engine::Vec2& v : p.cans)
             if (v.x >= c.x0 && v.x < c.x1) c.cans.push_back(v);
+        if (p.kind == PieceKind::Pool && p.x0 >= c.x0 && p.x0 < c.x1)
+            c.pools.push_back({static_cast<float>(p.x0), static_cast<float>(p.y0)});
+        if (p.icy) c.ice.push_back({std::max(p.x0, c.x0), std::min(p.x1(), c.x1)});
     }
     placeProps(c);
     return c;

@@ -6,13 +6,14 @@
 // into a height, so a seed gives the same points on every machine.
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "core/Math.hpp"
 
 namespace game::endless {
 
-enum class PieceKind { Flat, Rollers, Slope, Washboard, Crest, Kicker, Gap };
+enum class PieceKind { Flat, Rollers, Slope, Washboard, Crest, Kicker, Gap, Pool };
 
 struct Piece {
     PieceKind kind = PieceKind::Flat;
@@ -22,6 +23,7 @@ struct Piece {
     int humps = 0;          // rollers, washboard
     std::vector<engine::Vec2> coins;
     std::vector<engine::Vec2> cans;
+    bool icy = false;  // its ground is ice
     double x1() const { return x0 + length; }
 };
 
@@ -41,6 +43,8 @@ struct Chunk {
     std::vector<engine::Vec2> coins;
     std::vector<engine::Vec2> cans;
     std::vector<Prop> props;
+    std::vector<engine::Vec2> pools;             // the left end of each pool's surface
+    std::vector<std::pair<double, double>> ice;  // stretches of ice, within the chunk
 };
 
 // How a world shapes the same vocabulary.
@@ -50,6 +54,8 @@ struct CourseStyle {
     double gaps = 1;       // gap widths
     int propKinds = 0;     // trees, rocks, ... beside the track
     int propsPerChunk = 0;
+    bool pools = false;   // mud or water in hollows of the track
+    double iceShare = 0;  // of the calm pieces, how many are ice
 };
 
 class EndlessCourse {
@@ -58,6 +64,8 @@ class EndlessCourse {
     static constexpr double Step = 1;      // between ground samples: washboard bumps are 4 wide
     static constexpr double StartX = -60;  // the back wall's foot; the vehicle starts at 0
     static constexpr double FullDifficulty = 12000;
+    static constexpr double PoolWidth = 20;  // a pool's surface, rim to rim
+    static constexpr double PoolDepth = 3.6;
 
     explicit EndlessCourse(std::uint64_t seed, CourseStyle style = {});
 

@@ -6,9 +6,11 @@
 #include "core/SceneObject.hpp"
 #include "endless/EndlessRecords.hpp"
 #include "endless/EndlessSeed.hpp"
+#include "level/SliperyIce.hpp"
 #include "level/WheelDust.hpp"
 #include "physics/EdgeCollider.hpp"
 #include "platform/Platform.hpp"
+#include "render/LineRenderer.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
 
@@ -58,6 +60,11 @@ void EndlessTrack::fields(engine::FieldVisitor& v) {
     v("PropSink", PropSink);
     v("PropTint", PropTint);
     v("PropsPerChunk", PropsPerChunk);
+    v("Pool", Pool);
+    v("IceShare", IceShare);
+    v("ZeroFriction", ZeroFriction);
+    v("NormalFriction", NormalFriction);
+    v("IceColor", IceColor);
 }
 
 // In awake, so the ground under the spawn point is there before the vehicle's first step.
@@ -69,7 +76,8 @@ void EndlessTrack::awake() {
     if (Seed != 0) seed = static_cast<std::uint32_t>(Seed);
     course_ = std::make_unique<endless::EndlessCourse>(
         seed, endless::CourseStyle{Roughness, Steepness, Gaps, static_cast<int>(Props.size()),
-                                   std::clamp(PropsPerChunk, 0, 40)});
+                                   std::clamp(PropsPerChunk, 0, 40), !Pool.empty(),
+                                   std::clamp(static_cast<double>(IceShare), 0.0, 1.0)});
     follow(startX());
 }
 
@@ -104,6 +112,9 @@ void EndlessTrack::makeChunk() {
     chunk->tag = "Ground";
     buildGround(*chunk, c);
     placeProps(*chunk, c);
+    placeIce(*chunk, c);
+    for (engine::Vec2 p : c.pools)
+        if (!Pool.empty()) scene().instantiate(Pool.name, at(p), {}, chunk);
     for (engine::Vec2 p : c.coins)
         if (!Coin.empty()) scene().instantiate(Coin.name, at(p), {}, chunk);
     for (engine::Vec2 p : c.cans)
@@ -139,6 +150,34 @@ void EndlessTrack::placeProps(engine::SceneObject& chunk, const endless::Chunk& 
         sprite->orderInLayer = -1;
         sprite->color = PropTint;
         prop->addComponent(std::move(sprite));
+    }
+}
+
+// A stretch of ice lies a hair over the ground: a wheel on it touches the ice and slides.
+void EndlessTrack::placeIce(engine::SceneObject& chunk, const endless::Chunk& c) {
+    constexpr float Lift = 0.02f;
+    for (auto [from, to] : c.ice) {
+        std::vector<engine::Vec2> points;
+        for (engine::Vec2 p : c.ground)
+            if (p.x >= from && p.x <= to) points.push_back({p.x, p.y + Lift});
+        if (points.size() < 2) continue;
+        engine::SceneObject* ice = scene().createObject("Ice", &chunk);
+        ice->tag = "Ground";
+        auto edge = std::make_unique<engine::EdgeCollider>();
+        edge->setPoints(points);
+        edge->setMaterial(Material);
+        ice->addComponent(std::move(edge));
+        auto slip = std::make_unique<SliperyIce>();
+        slip->ZeroFriction = ZeroFriction;
+        slip->NormailFrictipon = NormalFriction;
+        ice->addComponent(std::move(slip));
+        auto gloss = std::make_unique<engine::LineRenderer>();
+        gloss->points = points;
+        gloss->width = 0.45f;
+        gloss->color = IceColor;
+        gloss->sortingLayer = "Terrain";
+        gloss->orderInLayer = 1;
+        ice->addComponent(std::move(gloss));
     }
 }
 

@@ -9,7 +9,9 @@
 // "FuelCan", "BestMarker", "Dust" (templates), "Ahead" and "Behind" (units of track kept built
 // past the vehicle), "Roughness", "Steepness", "Gaps" (the world's shaping of the pieces),
 // "Props" (pictures beside the track), "PropSize" (smallest and largest scale), "PropSink",
-// "PropTint", "PropsPerChunk".
+// "PropTint", "PropsPerChunk", "Pool" (the world's fluid pool template), "IceShare" (ice on
+// that share of the calm pieces), "ZeroFriction", "NormalFriction" (the materials a wheel takes
+// on and off the ice), "IceColor".
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -70,6 +72,11 @@ class EndlessTrack : public engine::Behaviour {
     float PropSink = 0.6f;           // how far a prop's foot sits under the surface
     engine::Color PropTint{1, 1, 1, 1};
     int PropsPerChunk = 6;
+    engine::TemplateRef Pool;  // the world's mud or water pool (20 units wide), or none
+    float IceShare = 0;        // of the calm pieces, how many are ice
+    std::string ZeroFriction = "ZeroFriction";
+    std::string NormalFriction = "NormailFrictipon";
+    engine::Color IceColor{0.91f, 0.97f, 1, 0.93f};
 
   private:
     struct Built {
@@ -78,6 +85,7 @@ class EndlessTrack : public engine::Behaviour {
     };
     void buildGround(engine::SceneObject& chunk, const endless::Chunk& c);
     void placeProps(engine::SceneObject& chunk, const endless::Chunk& c);
+    void placeIce(engine::SceneObject& chunk, const endless::Chunk& c);
     void freeBehind(float x);
     float vehicleX() const;
 

@@ -76,7 +76,7 @@ TEST(EndlessCourseTest, TheSameSeedGivesTheSameTrackPointForPoint) {
 // go into a point. This value changes only when the pieces are retuned.
 TEST(EndlessCourseTest, ASeedsTrackIsTheSameOnEveryMachine) {
     EndlessCourse course(game::endless::worldSeed("Forest"), Style);
-    EXPECT_EQ(fingerprint(course, 12), 2679431560821863343ull);
+    EXPECT_EQ(fingerprint(course, 12), 9655019514464270469ull);
 }
 
 TEST(EndlessCourseTest, ChunksJoinWithoutASeamAndOverlapByOneSegment) {

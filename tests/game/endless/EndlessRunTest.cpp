@@ -10,6 +10,7 @@
 #include "endless/FuelCan.hpp"
 #include "game/level/LevelHarness.hpp"
 #include "level/GoldCoin.hpp"
+#include "level/SliperyIce.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/EdgeCollider.hpp"
@@ -18,6 +19,7 @@
 #include "render/TerrainRenderer.hpp"
 #include "state/Gold.hpp"
 #include "ui/Text.hpp"
+#include "world/Mud.hpp"
 
 #include <box2d/box2d.h>
 
@@ -56,33 +58,53 @@ bool wheelsAttached(leveltest::LevelHarness& h) {
 
 }  // namespace
 
+// Everything a chunk made is under it: every such component alive lies in a chunk still held.
+template <class T>
+void expectAllUnderHeldChunks(engine::Scene& scene, const char* what) {
+    for (auto* c : live<T>(scene))
+        EXPECT_TRUE(underAChunk(c->object())) << what << " outlived its chunk";
+}
+
 TEST(EndlessRunTest, ChunksDroppedBehindTheVehicleFreeEverythingTheyMade) {
-    leveltest::LevelHarness h;
-    ASSERT_TRUE(h.load("EndlessForest"));
-    h.frames(2);
-    EndlessTrack* track = EndlessTrack::current();
-    ASSERT_TRUE(track);
-    const int startBodies = bodies(h.scene());
-    for (float x : {1000.0f, 4000.0f, 9000.0f, 20000.0f}) {
-        SCOPED_TRACE(x);
-        track->follow(x);
-        h.frame();  // destruction happens at the end of the frame
-        EXPECT_EQ(track->chunksMade() - track->chunksFreed(), track->chunksHeld());
-        EXPECT_LE(track->chunksHeld(), 4);
-        // One drawn ground and one collider per chunk held, besides the inactive look.
-        EXPECT_EQ(static_cast<int>(live<engine::TerrainRenderer>(h.scene()).size()),
-                  track->chunksHeld() + 1);
-        EXPECT_EQ(static_cast<int>(live<engine::EdgeCollider>(h.scene()).size()),
-                  track->chunksHeld());
-        for (auto* coin : live<game::GoldCoin>(h.scene()))
-            EXPECT_TRUE(underAChunk(coin->object())) << "a coin outlived its chunk";
-        for (auto* can : live<game::FuelCan>(h.scene()))
-            EXPECT_TRUE(underAChunk(can->object())) << "a can outlived its chunk";
-        // The chunks' ground bodies and the coins' shared bodies (one per 1000-unit square the
-        // coins held lie in) go with them.
-        EXPECT_LE(bodies(h.scene()), startBodies + 4);
+    // The forest's track has mud pools, the ice world's ice.
+    for (const char* name : {"EndlessForest", "EndlessIce"}) {
+        SCOPED_TRACE(name);
+        leveltest::LevelHarness h;
+        ASSERT_TRUE(h.load(name));
+        h.frames(2);
+        EndlessTrack* track = EndlessTrack::current();
+        ASSERT_TRUE(track);
+        const int startBodies = bodies(h.scene());
+        const std::size_t startRoots = h.scene().roots().size();
+        bool sawPool = false, sawIce = false;
+        for (float x : {1000.0f, 4000.0f, 9000.0f, 20000.0f}) {
+            SCOPED_TRACE(x);
+            track->follow(x);
+            h.frame();  // destruction happens at the end of the frame
+            EXPECT_EQ(track->chunksMade() - track->chunksFreed(), track->chunksHeld());
+            EXPECT_LE(track->chunksHeld(), 4);
+            // One drawn ground and one collider per chunk held (besides the inactive look and
+            // the stretches of ice, each a collider of its own).
+            const int ice = static_cast<int>(live<game::SliperyIce>(h.scene()).size());
+            EXPECT_EQ(static_cast<int>(live<engine::TerrainRenderer>(h.scene()).size()),
+                      track->chunksHeld() + 1);
+            EXPECT_EQ(static_cast<int>(live<engine::EdgeCollider>(h.scene()).size()),
+                      track->chunksHeld() + ice);
+            expectAllUnderHeldChunks<game::GoldCoin>(h.scene(), "a coin");
+            expectAllUnderHeldChunks<game::FuelCan>(h.scene(), "a can");
+            expectAllUnderHeldChunks<game::Mud>(h.scene(), "a pool");
+            sawPool = sawPool || !live<game::Mud>(h.scene()).empty();
+            sawIce = sawIce || ice > 0;
+            // The chunks' ground and ice bodies and the coins' shared bodies (one per 1000-unit
+            // square the coins held lie in) go with them.
+            EXPECT_LE(bodies(h.scene()), startBodies + 4 + ice);
+            // Nothing a chunk made (a pool's cells, a coin's sound) is left at the scene's root.
+            EXPECT_LE(h.scene().roots().size(), startRoots + 2);
+        }
+        EXPECT_GE(track->chunksFreed(), 90);
+        EXPECT_EQ(sawPool, std::string(name) == "EndlessForest");
+        EXPECT_EQ(sawIce, std::string(name) == "EndlessIce");
     }
-    EXPECT_GE(track->chunksFreed(), 90);
 }
 
 TEST(EndlessRunTest, AnEmptyTankEndsTheRunOncePaysOnceAndKeepsTheVehicleWhole) {
