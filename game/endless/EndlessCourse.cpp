@@ -37,7 +37,8 @@ double fraction(double v) {
     return v - static_cast<double>(static_cast<long long>(v));
 }
 
-constexpr int Kinds = 8;
+constexpr int Kinds = 9;
+constexpr double SpringLead = 10;  // run-up to a trampoline's pit
 
 struct Weights {
     double of[Kinds] = {};
@@ -64,11 +65,12 @@ Weights weightsAt(double x, PieceKind previous, const CourseStyle& style) {
     w.of[int(PieceKind::Kicker)] = x > 600 ? 0.06 + 0.1 * d : 0;
     w.of[int(PieceKind::Gap)] = x > 2500 ? 0.03 + 0.12 * d : 0;
     w.of[int(PieceKind::Pool)] = style.pools && x > 300 ? 0.07 : 0;
+    w.of[int(PieceKind::Spring)] = style.springs && x > 400 ? 0.06 : 0;
     // A jump lands on something calm.
     if (previous == PieceKind::Kicker || previous == PieceKind::Gap) {
         w.of[int(PieceKind::Kicker)] = w.of[int(PieceKind::Gap)] = 0;
         w.of[int(PieceKind::Crest)] = w.of[int(PieceKind::Washboard)] = 0;
-        w.of[int(PieceKind::Pool)] = 0;
+        w.of[int(PieceKind::Pool)] = w.of[int(PieceKind::Spring)] = 0;
     }
     return w;
 }
@@ -141,6 +143,10 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
             // A hollow the world's mud or water fills, and a run out of it.
             p.length = PoolWidth + 12;
             break;
+        case PieceKind::Spring:
+            // A trampoline in a pit, and a long calm stretch to come down on.
+            p.length = SpringLead + SpringWidth + 50;
+            break;
         case PieceKind::Gap:
             // A run-up with a lip, the hole (its far side a climb out, for a vehicle that fell
             // short), and a run to land on.
@@ -153,7 +159,8 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
         if (rng.chance(0.6)) placeCoins(p, p.x0 + 0.2 * p.length, p.x1());
     }
     const bool calm = p.kind != PieceKind::Kicker && p.kind != PieceKind::Gap &&
-                      p.kind != PieceKind::Crest && p.kind != PieceKind::Pool;
+                      p.kind != PieceKind::Crest && p.kind != PieceKind::Pool &&
+                      p.kind != PieceKind::Spring;
     // Ice on calm ground, and on climbs only once the track is hard.
     const bool icyHere = p.kind != PieceKind::Slope || d > 0.3;
     p.icy = calm && icyHere && x0 > 200 && rng.chance(style_.iceShare);
@@ -196,9 +203,14 @@ double EndlessCourse::heightIn(const Piece& p, double x) {
         case PieceKind::Pool: {
             const double s = x - p.x0;
             if (s >= PoolWidth) return p.y0;
-            const double wall = 3;
+            const double wall = 6;  // a climb out of the mud no steeper than 42 degrees
             const double inside = std::min(s, PoolWidth - s);
             return p.y0 - PoolDepth * (inside < wall ? smooth(inside / wall) : 1);
+        }
+        case PieceKind::Spring: {
+            const double s = x - p.x0;
+            const bool inPit = s > SpringLead && s < SpringLead + SpringWidth;
+            return inPit ? p.y0 - SpringDepth : p.y0;
         }
         case PieceKind::Gap: {
             const double s = x - p.x0;
@@ -249,6 +261,9 @@ Chunk EndlessCourse::chunk(int index) {
             if (v.x >= c.x0 && v.x < c.x1) c.cans.push_back(v);
         if (p.kind == PieceKind::Pool && p.x0 >= c.x0 && p.x0 < c.x1)
             c.pools.push_back({static_cast<float>(p.x0), static_cast<float>(p.y0)});
+        const double mat = p.x0 + SpringLead + SpringWidth / 2;
+        if (p.kind == PieceKind::Spring && mat >= c.x0 && mat < c.x1)
+            c.springs.push_back({static_cast<float>(mat), static_cast<float>(p.y0)});
         if (p.icy) c.ice.push_back({std::max(p.x0, c.x0), std::min(p.x1(), c.x1)});
     }
     placeProps(c);

@@ -13,7 +13,7 @@
 
 namespace game::endless {
 
-enum class PieceKind { Flat, Rollers, Slope, Washboard, Crest, Kicker, Gap, Pool };
+enum class PieceKind { Flat, Rollers, Slope, Washboard, Crest, Kicker, Gap, Pool, Spring };
 
 struct Piece {
     PieceKind kind = PieceKind::Flat;
@@ -44,6 +44,7 @@ struct Chunk {
     std::vector<engine::Vec2> cans;
     std::vector<Prop> props;
     std::vector<engine::Vec2> pools;             // the left end of each pool's surface
+    std::vector<engine::Vec2> springs;           // the middle of each trampoline's mat
     std::vector<std::pair<double, double>> ice;  // stretches of ice, within the chunk
 };
 
@@ -54,8 +55,9 @@ struct CourseStyle {
     double gaps = 1;       // gap widths
     int propKinds = 0;     // trees, rocks, ... beside the track
     int propsPerChunk = 0;
-    bool pools = false;   // mud or water in hollows of the track
-    double iceShare = 0;  // of the calm pieces, how many are ice
+    bool pools = false;    // mud or water in hollows of the track
+    double iceShare = 0;   // of the calm pieces, how many are ice
+    bool springs = false;  // trampolines set into the track
 };
 
 class EndlessCourse {
@@ -66,6 +68,8 @@ class EndlessCourse {
     static constexpr double FullDifficulty = 12000;
     static constexpr double PoolWidth = 20;  // a pool's surface, rim to rim
     static constexpr double PoolDepth = 3.6;
+    static constexpr double SpringWidth = 6;  // a trampoline's pit
+    static constexpr double SpringDepth = 1.75;
 
     explicit EndlessCourse(std::uint64_t seed, CourseStyle style = {});
 

@@ -62,6 +62,7 @@ void EndlessTrack::fields(engine::FieldVisitor& v) {
     v("PropsPerChunk", PropsPerChunk);
     v("Pool", Pool);
     v("IceShare", IceShare);
+    v("Trampoline", Trampoline);
     v("ZeroFriction", ZeroFriction);
     v("NormalFriction", NormalFriction);
     v("IceColor", IceColor);
@@ -77,7 +78,8 @@ void EndlessTrack::awake() {
     course_ = std::make_unique<endless::EndlessCourse>(
         seed, endless::CourseStyle{Roughness, Steepness, Gaps, static_cast<int>(Props.size()),
                                    std::clamp(PropsPerChunk, 0, 40), !Pool.empty(),
-                                   std::clamp(static_cast<double>(IceShare), 0.0, 1.0)});
+                                   std::clamp(static_cast<double>(IceShare), 0.0, 1.0),
+                                   !Trampoline.empty()});
     follow(startX());
 }
 
@@ -115,6 +117,8 @@ void EndlessTrack::makeChunk() {
     placeIce(*chunk, c);
     for (engine::Vec2 p : c.pools)
         if (!Pool.empty()) scene().instantiate(Pool.name, at(p), {}, chunk);
+    for (engine::Vec2 p : c.springs)
+        if (!Trampoline.empty()) scene().instantiate(Trampoline.name, at(p), {}, chunk);
     for (engine::Vec2 p : c.coins)
         if (!Coin.empty()) scene().instantiate(Coin.name, at(p), {}, chunk);
     for (engine::Vec2 p : c.cans)

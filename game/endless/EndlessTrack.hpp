@@ -11,7 +11,7 @@
 // "Props" (pictures beside the track), "PropSize" (smallest and largest scale), "PropSink",
 // "PropTint", "PropsPerChunk", "Pool" (the world's fluid pool template), "IceShare" (ice on
 // that share of the calm pieces), "ZeroFriction", "NormalFriction" (the materials a wheel takes
-// on and off the ice), "IceColor".
+// on and off the ice), "IceColor", "Trampoline" (template).
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -72,8 +72,9 @@ class EndlessTrack : public engine::Behaviour {
     float PropSink = 0.6f;           // how far a prop's foot sits under the surface
     engine::Color PropTint{1, 1, 1, 1};
     int PropsPerChunk = 6;
-    engine::TemplateRef Pool;  // the world's mud or water pool (20 units wide), or none
-    float IceShare = 0;        // of the calm pieces, how many are ice
+    engine::TemplateRef Pool;        // the world's mud or water pool (20 units wide), or none
+    float IceShare = 0;              // of the calm pieces, how many are ice
+    engine::TemplateRef Trampoline;  // set into the track's pits, or none
     std::string ZeroFriction = "ZeroFriction";
     std::string NormalFriction = "NormailFrictipon";
     engine::Color IceColor{0.91f, 0.97f, 1, 0.93f};

@@ -15,7 +15,7 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 SCENES = os.path.join(ROOT, "content", "scenes")
 
 # World, its first level (looks), dust, props and their scales, shaping of the pieces and the
-# world's own: mud or water pools, ice.
+# world's own: mud or water pools, ice, trampolines.
 WORLDS = [
     ("Forest", "F0", "effects/ForestDust", ["world/tree", "world/tree", "world/rock"], [2.2, 6.2],
      {"Roughness": 1.0, "Steepness": 1.0, "Gaps": 1.0, "Pool": {"template": "world/MudPool"}}),
@@ -25,7 +25,8 @@ WORLDS = [
     ("Ice", "I0", "effects/SnowDust", ["world/snow_pine", "world/snow_pine", "world/rock"],
      [2.0, 6.0], {"Roughness": 0.85, "Steepness": 0.9, "Gaps": 1.0, "IceShare": 0.3}),
     ("Desert", "D0", "effects/SandDust", ["world/cactus", "world/rock"], [1.8, 3.4],
-     {"Roughness": 1.2, "Steepness": 1.1, "Gaps": 1.1}),
+     {"Roughness": 1.2, "Steepness": 1.1, "Gaps": 1.1,
+      "Trampoline": {"template": "level/Trampoline"}}),
 ]
 
 # Texts the player reads; translations replace them where the game's texts are translated.
