@@ -68,7 +68,7 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     std::string scene = "EndlessForest";
     std::vector<double> marks = {0.5, 5, 20};
-    int measured = 300;
+    int measured = 1500;  // 30 s of driving: some 500 units of the track, whatever lies there
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--scene" && i + 1 < argc) scene = argv[++i];

@@ -161,8 +161,9 @@ Piece EndlessCourse::makePiece(double x0, double y0, int index) {
     const bool calm = p.kind != PieceKind::Kicker && p.kind != PieceKind::Gap &&
                       p.kind != PieceKind::Crest && p.kind != PieceKind::Pool &&
                       p.kind != PieceKind::Spring;
-    // Ice on calm ground, and on climbs only once the track is hard.
-    const bool icyHere = p.kind != PieceKind::Slope || d > 0.3;
+    // Ice on flat ground and down slopes: in a dip of rollers, or at the foot of a climb, a
+    // vehicle on ice would have no way out.
+    const bool icyHere = p.kind == PieceKind::Flat || (p.kind == PieceKind::Slope && p.y1 < p.y0);
     p.icy = calm && icyHere && x0 > 200 && rng.chance(style_.iceShare);
     if (calm && x0 >= nextCan_) {
         const double x = x0 + 0.5 * p.length;
