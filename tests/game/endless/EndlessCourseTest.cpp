@@ -126,3 +126,14 @@ TEST(EndlessCourseTest, TheTrackGrowsRougherWithLongerGapsAndFewerCansFurtherOn)
         for (engine::Vec2 p : course.chunk(i).ground)
             ASSERT_LT(std::fabs(p.y), 150) << "chunk " << i;
 }
+
+// One track per world and day, the same for every player on that day.
+TEST(EndlessCourseTest, TheDaysSeedComesFromTheDateAndTheWorldAlone) {
+    using game::endless::dailySeed;
+    using game::endless::worldSeed;
+    EXPECT_EQ(dailySeed("Forest", "1/3/2027"), dailySeed("Forest", "1/3/2027"));
+    EXPECT_NE(dailySeed("Forest", "1/3/2027"), dailySeed("Forest", "1/4/2027"));
+    EXPECT_NE(dailySeed("Forest", "1/3/2027"), dailySeed("Cave", "1/3/2027"));
+    EXPECT_NE(dailySeed("Forest", "1/3/2027"), worldSeed("Forest"));
+    EXPECT_NE(worldSeed("Forest"), worldSeed("Ice"));
+}
