@@ -85,6 +85,9 @@ def world_scene(world, daily):
         # No ghost of an endless drive: its recording would grow with the distance.
         "": {"children+": [fuel_panel()], "GhostRun": {"enabled": False}},
         "PausePanel/GhostButton": {"active": False},
+        # No next level: home and restart share the card's width.
+        "WinORLosePanel/Card/MainMenuButton": {"UIRect": {"anchoredPosition": [-125, -210]}},
+        "WinORLosePanel/Card/RestartButton": {"UIRect": {"anchoredPosition": [125, -210]}},
     }}
     objects = [
         {"template": "level/LevelManager", "position": [0, 1.6, 0]},
