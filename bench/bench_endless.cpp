@@ -26,7 +26,7 @@
 #include "endless/EndlessTrack.hpp"
 #include "level/lose.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderSystem.hpp"
 #include "state/RaceSignals.hpp"

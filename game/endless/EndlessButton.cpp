@@ -5,7 +5,7 @@
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"

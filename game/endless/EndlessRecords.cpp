@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/Store.hpp"
 
 namespace game::endless {
