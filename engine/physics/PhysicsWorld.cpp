@@ -465,7 +465,20 @@ b2Body* PhysicsWorld::regionBody(Vec2 at) {
         def.position.Set((float(cx) + 0.5f) * RegionSize, (float(cy) + 0.5f) * RegionSize);
         body = world_->CreateBody(&def);
     }
+    ++regionUsers_[body];
     return body;
+}
+
+void PhysicsWorld::releaseRegionBody(b2Body* body) {
+    auto users = regionUsers_.find(body);
+    if (users == regionUsers_.end() || --users->second > 0) return;
+    regionUsers_.erase(users);
+    for (auto it = regions_.begin(); it != regions_.end(); ++it) {
+        if (it->second != body) continue;
+        world_->DestroyBody(body);
+        regions_.erase(it);
+        return;
+    }
 }
 
 void PhysicsWorld::watchStatic(Collider* c) {

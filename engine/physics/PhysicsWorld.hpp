@@ -108,6 +108,9 @@ class PhysicsWorld : public SceneService {
     // `at` (RegionSize units a side). Box2D walks every body several times a step, so a long
     // level's coins each on a body of their own would cost in every step.
     b2Body* regionBody(Vec2 at);
+    // A collider that took regionBody() leaves it; the last one to leave frees it, so a track
+    // built and dropped as it is driven (the endless drive) keeps no empty bodies behind it.
+    void releaseRegionBody(b2Body* body);
     static constexpr float RegionSize = 1000;
     // A trigger on a region body is made again where its object is once that moved.
     void watchStatic(Collider* c);
@@ -162,6 +165,7 @@ class PhysicsWorld : public SceneService {
     std::unordered_map<const SceneObject*, std::vector<BodyLink*>> linksOf_;
     std::unordered_map<const Collider*, BodyLink*> staticLinks_;  // owned
     std::unordered_map<std::int64_t, b2Body*> regions_;
+    std::unordered_map<b2Body*, int> regionUsers_;  // colliders on each region body
     std::vector<BodyLink*> moving_;  // links of bodies that are not static, parents first
     bool movingDirty_ = true;
     std::vector<SceneObject*> moved_;
