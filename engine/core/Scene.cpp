@@ -308,6 +308,7 @@ void Scene::flushDestroyed() {
         markDestroyed(*o);
         o->detachFromParent();
         o->parent_ = nullptr;
+        o->forgetFrame();
     }
     dropComponents([](const Component* c) { return c->destroyed_; });
     std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
