@@ -70,6 +70,13 @@ class SceneObject : public Tracked {
     // Path of names from the scene root, for messages.
     std::string path() const;
     bool isDestroyed() const { return destroyed_; }
+    // True the first time a walk (Scene::newWalk) comes here: walks from several objects that
+    // may lie under one another visit each object once (one walk at a time).
+    bool firstVisit(std::uint64_t walk) const {
+        if (walkMark_ == walk) return false;
+        walkMark_ = walk;
+        return true;
+    }
 
     // --- Transform ----------------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
@@ -176,8 +183,9 @@ class SceneObject : public Tracked {
     bool activeSelf_ = true;
     bool destroyed_ = false;
     std::uint64_t movedMark_ = 0;  // the scene's move round in which it was last listed
-    std::uint64_t serial_;         // the scene's count of objects made before this one
-    int drawnSlot_ = -1;           // its place among the scene's DrawnPoses, if followed
+    mutable std::uint64_t walkMark_ = 0;
+    std::uint64_t serial_;  // the scene's count of objects made before this one
+    int drawnSlot_ = -1;    // its place among the scene's DrawnPoses, if followed
 };
 
 }  // namespace engine
