@@ -8,8 +8,6 @@
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "frontend/Statistics.hpp"
-#include "garage/MotoSelect.hpp"
-#include "level/LearnToPlay_Lesson.hpp"
 
 namespace game {
 
@@ -18,8 +16,6 @@ void registerFrontend() {
     r.add<MainMenuCanvas>();
     r.add<LevelsButtons>();
     r.add<Statistics>();
-    r.add<MotoSelect>();
-    r.add<LearnToPlay_Lesson>();
     r.add<LevelMedal>();
     engine::Report::add("levels", [] {
         engine::Engine* e = engine::Engine::current();
