@@ -269,15 +269,17 @@ void PhysicsWorld::runDeferred() {
 void PhysicsWorld::teleportMovedBodies() {
     // What moved, and everything below it, carried its bodies along.
     scene_.takeMoved(moved_);
-    walked_.clear();
+    const std::uint64_t walk = scene_.newWalk();
     for (SceneObject* top : moved_) {
         walk_.assign(1, top);
         while (!walk_.empty()) {
             const SceneObject* o = walk_.back();
             walk_.pop_back();
-            if (!walked_.insert(o).second) continue;
-            if (auto it = linksOf_.find(o); it != linksOf_.end())
-                for (BodyLink* l : std::vector<BodyLink*>(it->second)) teleportIfMoved(*l);
+            if (!o->firstVisit(walk)) continue;
+            if (auto it = linksOf_.find(o); it != linksOf_.end()) {
+                linksHere_.assign(it->second.begin(), it->second.end());
+                for (BodyLink* l : linksHere_) teleportIfMoved(*l);
+            }
             for (const SceneObject* child : o->children()) walk_.push_back(child);
         }
     }

@@ -26,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -170,7 +169,7 @@ class PhysicsWorld : public SceneService {
     bool movingDirty_ = true;
     std::vector<SceneObject*> moved_;
     std::vector<const SceneObject*> walk_;
-    std::unordered_set<const SceneObject*> walked_;
+    std::vector<BodyLink*> linksHere_;
     std::uint64_t reparentChecked_ = ~std::uint64_t(0);  // the hierarchy version last checked
     std::vector<Collider*> colliders_;
     std::vector<Collider*> toAttach_;
