@@ -3,6 +3,7 @@
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
 #include "fx/ParticleCanvas.hpp"
+#include "platform/FileTransfer.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/FieldFingerprint.hpp"
@@ -127,6 +128,10 @@ void RenderSystem::handleEvent(Scene& scene, const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine)
                 engine->focusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && engine) engine->focusChanged(false);
+            return;
+        case SDL_DROPFILE:
+            if (e.drop.file) platform::fileGiven(e.drop.file);
+            SDL_free(e.drop.file);
             return;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET:

@@ -8,6 +8,7 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "level/FriendGhost.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/Joint.hpp"
@@ -233,7 +234,8 @@ nlohmann::json GhostRun::describe() {
             {"time", stored ? nlohmann::json(std::round(stored->seconds * 1000.0) / 1000.0)
                             : nlohmann::json(nullptr)},
             {"ghostSamples", stored ? stored->ghost.samples() : 0},
-            {"newBest", run->newBest_}};
+            {"newBest", run->newBest_},
+            {"importedGhost", FriendGhost::describe()}};
 }
 
 }  // namespace game

@@ -53,6 +53,13 @@ class GhostRun : public engine::Behaviour {
     // first physics step): a stored best below it cannot be a real drive.
     float leastSeconds() const { return least_; }
     const GhostCar& car() const { return car_; }
+    // The level, the vehicle's name and its objects, once the first physics step has begun the
+    // drive (empty and null before).
+    const std::string& level() const { return level_; }
+    const std::string& vehicleName() const { return vehicle_; }
+    engine::SceneObject* vehicle() const { return vehicleObject_.get(); }
+    const std::vector<engine::ObjectRef>& wheels() const { return wheels_; }
+    bool begun() const { return begun_; }
     bool ghostShown() const { return shown_; }
 
     engine::Ref<engine::Text> GhostDiff;  // next to the clock

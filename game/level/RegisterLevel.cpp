@@ -11,12 +11,15 @@
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
 #include "level/ForestGameLogic.hpp"
+#include "level/FriendGhost.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/GameManeger.hpp"
 #include "level/GhostRun.hpp"
 #include "level/GoldCoin.hpp"
 #include "level/LearnFlip.hpp"
 #include "level/Push.hpp"
+#include "level/RunExport.hpp"
+#include "level/RunFiles.hpp"
 #include "level/SliperyIce.hpp"
 #include "level/StuckWatch.hpp"
 #include "level/Trampoline.hpp"
@@ -70,6 +73,9 @@ void registerLevel() {
     r.add<BoulderRelease>();
     r.add<StuckWatch>();
     r.add<GhostRun>();
+    r.add<FriendGhost>();
+    r.add<RunExport>();
+    runfiles::addOptions();
     engine::Report::add("run", runJson);
     engine::Report::add("best", [] { return GhostRun::describe(); });
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
