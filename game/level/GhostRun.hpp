@@ -45,6 +45,8 @@ class GhostRun : public engine::Behaviour {
     static nlohmann::json describe();
 
     static GhostRun* current() { return current_.get(); }
+    // The wheels of `vehicle` in the order a drive keeps them: the bodies of its wheel joints.
+    static std::vector<engine::SceneObject*> wheelsOf(const engine::SceneObject& vehicle);
     // Game time of the drive: the physics steps since the level was loaded.
     float driveTime() const;
     // The drive's time at the pose the live vehicle is drawn at this frame.
@@ -77,6 +79,7 @@ class GhostRun : public engine::Behaviour {
     void record();
     void showDifference();
     void finishWon();
+    void keepForReplay();
     void showBest(std::optional<float> seconds);
     void setDifferenceShown(bool shown);
 

@@ -1,6 +1,6 @@
-// Run files through the real executable: F0 won and its best exported, imported into a fresh
-// data folder and raced there as the second ghost; a refused file stops the run with its reason
-// and leaves the store as it was.
+// Run files and replays through the real executable: F0 won and its best exported, imported into
+// a fresh data folder and raced there as the second ghost; a refused file stops the run with its
+// reason and leaves the store as it was; the won run replayed from its end-of-run panel.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/GameProcess.hpp"
+#include "state/RunFile.hpp"
 
 using gametest::runGame;
 using gametest::TempDir;
@@ -58,6 +59,63 @@ TEST(RunFileProcessTest, ARefusedFileExitsWithItsReasonAndStoresNothing) {
         EXPECT_NE(r.errors.find("--import-run refused " + file), std::string::npos) << r.errors;
         EXPECT_FALSE(std::filesystem::exists(dir.path / "progress.db")) << "nothing is stored";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// F0 won with gas held, then "REPLAY" on its end-of-run panel, sped up to 4x.
+gametest::RunResult replayOfAWin(const TempDir& dir, const std::string& file, int frames) {
+    return f0(dir,
+              "--hold gas --export-run " + file +
+                  " --click-wait 5000 --click Replay,NextReplaySpeed,NextReplaySpeed --frames " +
+                  std::to_string(frames));
+}
+
+double drawnX(const gametest::RunResult& r) {
+    return r.report["vehicle"]["drawnX"].get<double>();
+}
+
+TEST(RunFileProcessTest, AReplayMovesTheVehicleAlongTheRecordedDriveToItsEndAndPaysNothing) {
+    TempDir dir;
+    const std::string file = (dir.path / "won.ttrun").string();
+    auto whole = replayOfAWin(dir, file, 4500);
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+    ASSERT_TRUE(whole.report["ui"]["missedClicks"].empty()) << whole.report["ui"].dump();
+    const auto& replay = whole.report["replay"];
+    ASSERT_TRUE(replay.is_object()) << whole.report.dump();
+    EXPECT_EQ(replay["finished"], true);
+    EXPECT_EQ(replay["speed"], 4.0);
+    std::string why;
+    auto run = game::RunFile::read(file, why);
+    ASSERT_TRUE(run) << why;
+    const auto& drive = run->drive;
+    EXPECT_NEAR(replay["duration"].get<double>(), drive.duration(), 1e-3);
+    // The vehicle itself stands where the drive ended, not where physics would have taken it.
+    const game::GhostPose end = drive.sample(drive.samples() - 1, 0);
+    EXPECT_NEAR(drawnX(whole), end.x, 0.01);
+    EXPECT_NEAR(whole.report["vehicle"]["y"].get<double>(), end.y, 0.01);
+    // The clock shows the time left at the end of the run; nothing more was paid or recorded.
+    const double left = run->seconds / 60;
+    EXPECT_NEAR(whole.report["run"]["AcctualTime"].get<double>(),
+                whole.report["run"]["TimeAlowed"].get<double>() - left, 1e-3);
+    TempDir plain;
+    auto won = f0(plain, "--hold gas");
+    ASSERT_EQ(won.exitCode, 0) << won.errors;
+    for (const char* key : {"GoldCount", "MaxSpeed", "FrontFlipCount", "BackFlipsCount"})
+        EXPECT_EQ(whole.report["store"][key], won.report["store"][key]) << key;
+
+    // Midway, the drawn vehicle is where the drive was at the replay's moment.
+    TempDir again;
+    auto mid = replayOfAWin(again, (again.path / "run.ttrun").string(), 3000);
+    ASSERT_EQ(mid.exitCode, 0) << mid.errors;
+    const auto& at = mid.report["replay"];
+    ASSERT_TRUE(at.is_object());
+    ASSERT_EQ(at["finished"], false);
+    const float t = at["time"].get<float>();
+    ASSERT_GT(t, 1.0f);
+    EXPECT_NEAR(drawnX(mid), drive.at(t, 0).x, 0.01) << "at " << t << " s";
 }
 
 }  // namespace
