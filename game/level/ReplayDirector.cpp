@@ -14,7 +14,9 @@
 #include "physics/RigidBody.hpp"
 #include "ui/ScrollBar.hpp"
 #include "ui/Text.hpp"
+#include "vehicle/BackWheel.hpp"
 #include "vehicle/GasOnTouch.hpp"
+#include "vehicle/RayCaster.hpp"
 #include "vehicle/VehicleReport.hpp"
 
 namespace game {
@@ -39,6 +41,7 @@ void ReplayDirector::fields(engine::FieldVisitor& v) {
     v("PauseText", PauseText);
     v("PlayText", PlayText);
     v("LeaveScene", LeaveScene);
+    v("GroundedProbe", GroundedProbe);
 }
 
 void ReplayDirector::operations(engine::Operations& ops) {
@@ -128,9 +131,11 @@ void ReplayDirector::pose() {
         body->setVelocity({(next.x - now.x) / step, (next.y - now.y) / step});
         body->setAngularVelocity((next.angle - now.angle) / step);
     }
-    // The wheels' dust rises as it did: with the vehicle pulling on the ground.
+    // The wheels' dust rises as it did: with the vehicle pulling on the ground. Kinematic wheels
+    // touch nothing, so the ground is where the rear probe finds it.
     const GhostPose chassis = drive.at(t_, 0), ahead = drive.at(t_ + step, 0);
     GasOnTouch::GasOn = !paused_ && !finished_ && ahead.x - chassis.x > 0.002f;
+    BackWheel::BWIsCollided = RayCaster::Distance < GroundedProbe;
 }
 
 void ReplayDirector::showClock() {

@@ -70,6 +70,9 @@ class ReplayDirector : public engine::Behaviour {
     std::string PauseText = "PAUSE";
     std::string PlayText = "PLAY";
     std::string LeaveScene = "MainMenu";
+    // The back wheel counts as on the ground (for its dust) while the rear probe finds the
+    // ground nearer than this, in world units.
+    float GroundedProbe = 1.6f;
 
   private:
     void begin();
