@@ -119,3 +119,32 @@ TEST(RunFileProcessTest, AReplayMovesTheVehicleAlongTheRecordedDriveToItsEndAndP
 }
 
 }  // namespace
+
+namespace {
+
+const char* const ToForest = "--click OpenMotoSelectPanel,Play,OpenForestPanel,Replay,";
+
+TEST(RunFileProcessTest, ALevelsReplayListPlaysTheBestAndRemovesTheFriendsRun) {
+    TempDir friends, mine;
+    const std::string file = (friends.path / "friend.ttrun").string();
+    ASSERT_EQ(f0(friends, "--hold gas,boost --export-run " + file).exitCode, 0);
+    ASSERT_EQ(f0(mine, "--hold gas --import-run " + file).exitCode, 0);
+
+    auto watching = runGame("--fixed-frame-time 0.02 --data-dir " + mine.str() + " " + ToForest +
+                            "BestButton --frames 400");
+    ASSERT_EQ(watching.exitCode, 0) << watching.errors;
+    EXPECT_TRUE(watching.report["ui"]["missedClicks"].empty()) << watching.report["ui"].dump();
+    ASSERT_TRUE(watching.report["replay"].is_object()) << watching.report["run"].dump();
+    EXPECT_EQ(watching.report["replay"]["level"], "F0");
+    EXPECT_GT(watching.report["replay"]["time"].get<double>(), 0);
+
+    auto removing = runGame("--fixed-frame-time 0.02 --data-dir " + mine.str() + " " + ToForest +
+                            "RemoveFriendRun,CloseReplays");
+    ASSERT_EQ(removing.exitCode, 0) << removing.errors;
+    EXPECT_TRUE(removing.report["ui"]["missedClicks"].empty()) << removing.report["ui"].dump();
+    auto after = f0(mine, "--hold gas --frames 30");
+    EXPECT_EQ(after.report["best"]["importedGhost"], nullptr);
+    EXPECT_TRUE(after.report["best"]["time"].is_number()) << "the player's own best stays";
+}
+
+}  // namespace
