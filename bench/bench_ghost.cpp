@@ -206,6 +206,8 @@ int main(int argc, char** argv) {
                 u1, share(u1, u0));
     std::printf("draw %dx%d without ghost %.3f ms  with %.3f ms  %+.1f %%  goal under 5 %%\n",
                 width, height, d0, d1, share(d1, d0));
+    std::printf("frame        without ghost %.3f ms  with %.3f ms  %+.1f %%  goal under 5 %%\n",
+                u0 + d0, u1 + d1, share(u1 + d1, u0 + d0));
     keepingABest();
     if (friendMode) importingARun();
     return 0;
