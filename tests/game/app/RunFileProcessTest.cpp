@@ -138,6 +138,13 @@ TEST(RunFileProcessTest, ALevelsReplayListPlaysTheBestAndRemovesTheFriendsRun) {
     EXPECT_EQ(watching.report["replay"]["level"], "F0");
     EXPECT_GT(watching.report["replay"]["time"].get<double>(), 0);
 
+    // Escape leaves a replay for the menu, as a pad's B and the back button do.
+    auto leaving = runGame("--fixed-frame-time 0.02 --data-dir " + mine.str() + " " + ToForest +
+                           "BestButton --keys 360:Escape --frames 420");
+    ASSERT_EQ(leaving.exitCode, 0) << leaving.errors;
+    EXPECT_EQ(leaving.report["run"]["scene"], "MainMenu");
+    EXPECT_EQ(leaving.report["replay"], nullptr);
+
     auto removing = runGame("--fixed-frame-time 0.02 --data-dir " + mine.str() + " " + ToForest +
                             "RemoveFriendRun,CloseReplays");
     ASSERT_EQ(removing.exitCode, 0) << removing.errors;
