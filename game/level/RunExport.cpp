@@ -20,6 +20,8 @@ void RunExport::fields(engine::FieldVisitor& v) {
     v("DownloadedText", DownloadedText);
     v("NoBestText", NoBestText);
     v("FailedText", FailedText);
+    v("ImportedText", ImportedText);
+    v("RefusedText", RefusedText);
 }
 
 void RunExport::operations(engine::Operations& ops) {
@@ -30,6 +32,15 @@ void RunExport::operations(engine::Operations& ops) {
 void RunExport::start() {
     if (Notice) Notice->object().setActive(false);
     if (ImportButton) ImportButton->setActive(engine::platform::canPickFiles());
+    importsSeen_ = runfiles::lastImport().count;
+}
+
+// A file dropped or picked while the level runs: say how it went.
+void RunExport::update() {
+    const runfiles::ImportNote& note = runfiles::lastImport();
+    if (note.count == importsSeen_) return;
+    importsSeen_ = note.count;
+    say((note.kept ? ImportedText : RefusedText) + " " + note.name);
 }
 
 void RunExport::ExportRun() {

@@ -20,6 +20,7 @@ class RunExport : public engine::Behaviour {
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
     void start() override;
+    void update() override;
 
     // Button actions.
     void ExportRun();
@@ -31,9 +32,13 @@ class RunExport : public engine::Behaviour {
     std::string DownloadedText = "Downloaded";
     std::string NoBestText = "No best run to export yet";
     std::string FailedText = "Could not save the run";
+    std::string ImportedText = "Friend's run imported, raced from the next start:";
+    std::string RefusedText = "Not a run file of this game:";
 
   private:
     void say(const std::string& text);
+
+    int importsSeen_ = 0;
 };
 
 }  // namespace game

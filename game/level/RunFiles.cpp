@@ -45,6 +45,8 @@ class ExportAtExit : public engine::System {
     std::string path_, level_;
 };
 
+ImportNote lastImport_;
+
 bool checkImport(const std::string& path, std::string& why) {
     if (RunFile::read(path, why)) return true;
     why = "--import-run refused " + why;
@@ -105,13 +107,20 @@ bool importFile(engine::Store& store, const std::string& path, std::string& why)
     return true;
 }
 
-// A file dropped on the window is imported at once; the level's ghosts pick it up the next time
-// the level starts.
+// A file dropped on the window (or picked in the browser) is imported at once; the level's ghosts
+// pick it up the next time the level starts.
 void importGiven(const std::string& path) {
     engine::Store* store = engine::Store::current();
     std::string why;
-    if (store && importFile(*store, path, why)) return;
-    engine::log("refused the run file " + why);
+    const bool kept = store && importFile(*store, path, why);
+    if (!kept) engine::log("refused the run file " + why);
+    lastImport_.count += 1;
+    lastImport_.kept = kept;
+    lastImport_.name = std::filesystem::path(path).filename().string();
+}
+
+const ImportNote& lastImport() {
+    return lastImport_;
 }
 
 void addOptions() {

@@ -28,6 +28,17 @@ std::optional<std::string> exportBest(engine::Store& store, const std::string& l
 // with the reason in `why`, and nothing kept.
 bool importFile(engine::Store& store, const std::string& path, std::string& why);
 
+// The last file handed to the game by a drop or the browser's picker: how many so far, whether it
+// was kept, its file name.
+struct ImportNote {
+    int count = 0;
+    bool kept = false;
+    std::string name;
+};
+const ImportNote& lastImport();
+// Imports a file dropped on the window or picked in the browser, noting how it went.
+void importGiven(const std::string& path);
+
 void addOptions();
 
 }  // namespace game::runfiles

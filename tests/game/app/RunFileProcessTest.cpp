@@ -41,6 +41,14 @@ TEST(RunFileProcessTest, AnExportedBestIsRacedAsTheImportedGhostOfAnotherPlayer)
     ASSERT_TRUE(texts.contains("FriendDiff")) << texts.dump();
     EXPECT_EQ(texts["FriendDiff"].get<std::string>().rfind("vs. friend ", 0), 0u);
 
+    // EXPORT on the end-of-run panel writes the best into runs/ in the data folder and says where.
+    auto button = f0(mine, "--hold gas --click-wait 5000 --click ExportRun --frames 3000");
+    ASSERT_EQ(button.exitCode, 0) << button.errors;
+    const auto exported =
+        mine.path / "runs" / ("F0-Jeep-" + won.report["best"]["time"].dump() + ".ttrun");
+    EXPECT_TRUE(std::filesystem::exists(exported)) << exported;
+    EXPECT_EQ(button.report["ui"]["texts"]["RunNotice"], "Saved to " + exported.string());
+
     // Exported again with no best of this vehicle: nothing is written.
     const std::string none = (friends.path / "none.ttrun").string();
     auto other = f0(friends, "--frames 5 --store vehicle=3 --export-run " + none);
