@@ -82,7 +82,9 @@ void ReplayDirector::begin() {
         if (auto* body = part->get<engine::RigidBody>()) body->setKinematic(true);
     if (Bar)
         Bar->addListener([this](float value) {
-            if (!settingBar_ && run_) t_ = value * run_->drive.duration();
+            if (settingBar_ || !run_) return;
+            t_ = value * run_->drive.duration();
+            seeked_ = true;
         });
     pose();
     showControls();
@@ -106,6 +108,8 @@ void ReplayDirector::update() {
     if (t_ >= end) t_ = end;
     finished_ = t_ >= end;
     pose();
+    if (seeked_) snapCamera();
+    seeked_ = false;
     showClock();
     if (Bar) {
         settingBar_ = true;
@@ -136,6 +140,16 @@ void ReplayDirector::pose() {
     const GhostPose chassis = drive.at(t_, 0), ahead = drive.at(t_ + step, 0);
     GasOnTouch::GasOn = !paused_ && !finished_ && ahead.x - chassis.x > 0.002f;
     BackWheel::BWIsCollided = RayCaster::Distance < GroundedProbe;
+}
+
+// A moment picked on the bar may be far along the track: the camera is there at once rather than
+// easing across the level.
+void ReplayDirector::snapCamera() {
+    engine::SceneObject* camera = scene().findWithTag("MainCamera");
+    if (!camera || !run_) return;
+    const GhostPose chassis = run_->drive.at(t_, 0);
+    const engine::Vec3 at = camera->position();
+    camera->setPosition({chassis.x, chassis.y, at.z});
 }
 
 void ReplayDirector::showClock() {

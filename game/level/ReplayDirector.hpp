@@ -78,6 +78,7 @@ class ReplayDirector : public engine::Behaviour {
     void begin();
     void silence();
     void pose();
+    void snapCamera();
     void showClock();
     void showControls();
 
@@ -85,7 +86,7 @@ class ReplayDirector : public engine::Behaviour {
     std::vector<engine::ObjectRef> parts_;  // chassis, then the wheels in the drive's order
     float t_ = 0;
     int speed_ = 1;
-    bool paused_ = false, finished_ = false, settingBar_ = false;
+    bool paused_ = false, finished_ = false, settingBar_ = false, seeked_ = false;
 
     static inline std::optional<ReplayRun> last_, pending_;
     static inline engine::Ref<ReplayDirector> current_;
