@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -329,10 +328,17 @@ std::optional<RunFile> RunFile::read(const std::string& path, std::string& why) 
               std::to_string(MaxBytes) + ")";
         return std::nullopt;
     }
+    // No more than a run can take, even from a file that grew since it was measured.
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (!in && !in.eof()) {
+    std::string bytes(MaxBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || (!in && !in.eof())) {
         why = path + ": cannot be read";
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > MaxBytes) {
+        why = path + ": more than a run file can hold (" + std::to_string(MaxBytes) + " bytes)";
         return std::nullopt;
     }
     std::optional<RunFile> run = decode(bytes, why);

@@ -14,6 +14,9 @@
 #include <string>
 
 #include "game/app/GameProcess.hpp"
+#include "level/RunFiles.hpp"
+#include "platform/Store.hpp"
+#include "state/ImportedRuns.hpp"
 
 using game::GhostTrack;
 using game::RunFile;
@@ -237,6 +240,38 @@ TEST(RunFileTest, RandomDamageIsRefusedOrReadsAsASoundRun) {
             }
     }
     EXPECT_GT(refused, 2000) << "most damage must be caught";
+}
+
+}  // namespace
+
+namespace {
+
+// A file dropped on the window (or picked in the browser) is kept as the friend's run of its level
+// and vehicle; a refused one keeps nothing, and both are noted for the panel to say so.
+TEST(RunFileTest, AGivenFileIsImportedOrRefusedAndNoted) {
+    gametest::TempDir dir;
+    auto store = engine::Store::open(dir.str());
+    engine::Store::setCurrent(store.get());
+    const std::string good = (dir.path / "F0-Jeep-3.00.ttrun").string();
+    const std::string bad = (dir.path / "bad.ttrun").string();
+    std::string why;
+    ASSERT_TRUE(runOf(3).write(good, why)) << why;
+    std::ofstream(bad, std::ios::binary) << "TTRN but nothing after it";
+    const int before = game::runfiles::lastImport().count;
+
+    game::runfiles::importGiven(bad);
+    EXPECT_FALSE(game::importedruns::has(*store, "F0", "Jeep"));
+    EXPECT_EQ(game::runfiles::lastImport().count, before + 1);
+    EXPECT_FALSE(game::runfiles::lastImport().kept);
+
+    game::runfiles::importGiven(good);
+    auto kept = game::importedruns::load(*store, "F0", "Jeep");
+    ASSERT_TRUE(kept);
+    EXPECT_FLOAT_EQ(kept->seconds, 3);
+    EXPECT_EQ(kept->ghost.samples(), runOf(3).drive.samples());
+    EXPECT_TRUE(game::runfiles::lastImport().kept);
+    EXPECT_EQ(game::runfiles::lastImport().name, "F0-Jeep-3.00.ttrun");
+    engine::Store::setCurrent(nullptr);
 }
 
 }  // namespace
