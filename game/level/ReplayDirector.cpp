@@ -9,6 +9,7 @@
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/GhostRun.hpp"
+#include "level/InLevelMenu.hpp"
 #include "level/LevelName.hpp"
 #include "level/WinFlag.hpp"
 #include "physics/RigidBody.hpp"
@@ -167,9 +168,12 @@ void ReplayDirector::showControls() {
 
 // --- Actions ----------------------------------------------------------------------------------
 
+// Leaving the run for its replay counts it in the statistics, as any other way out does.
 void ReplayDirector::Replay() {
     if (auto* click = object().get<engine::AudioSource>()) click->play();
-    if (last_) play(*last_);
+    if (!last_) return;
+    if (auto* menu = object().get<InLevelMenu>()) menu->countRun();
+    play(*last_);
 }
 
 void ReplayDirector::ToggleReplayPause() {

@@ -113,6 +113,8 @@ TEST(RunFileProcessTest, AReplayMovesTheVehicleAlongTheRecordedDriveToItsEndAndP
     ASSERT_EQ(won.exitCode, 0) << won.errors;
     for (const char* key : {"GoldCount", "MaxSpeed", "FrontFlipCount", "BackFlipsCount"})
         EXPECT_EQ(whole.report["store"][key], won.report["store"][key]) << key;
+    // The won run counts once, left by its replay; the replay counts nothing.
+    EXPECT_EQ(whole.report["store"]["Attempts"], 1);
 
     // Midway, the drawn vehicle is where the drive was at the replay's moment.
     TempDir again;
