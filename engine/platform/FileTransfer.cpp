@@ -30,43 +30,42 @@ bool canPickFiles() {
     return true;
 }
 
+// The JavaScript inside EM_ASM is not C++: the formatter would split its "=>" and the like.
+// clang-format off
 void pickFile() {
     EM_ASM({
-        const input = document.createElement('input');
+        var input = document.createElement('input');
         input.type = 'file';
         input.accept = '.ttrun';
-        input.onchange = async() = > {
-            const file = input.files && input.files[0];
+        input.onchange = function() {
+            var file = input.files && input.files[0];
             if (!file) return;
-            const path = '/tmp/picked.ttrun';
             // Refused unread when larger than a run could be, as on a desktop.
-            const bytes = new Uint8Array(await file.slice(0, 4194305).arrayBuffer());
-            FS.writeFile(path, bytes);
-            Module.ccall('tt_file_picked', null, ['string'], [path]);
+            file.slice(0, 4194305).arrayBuffer().then(function(buffer) {
+                var path = '/tmp/picked.ttrun';
+                FS.writeFile(path, new Uint8Array(buffer));
+                Module.ccall('tt_file_picked', null, ['string'], [path]);
+            });
         };
         input.click();
     });
 }
 
 bool offerDownload(const std::string& path, const std::string& name) {
-    EM_ASM(
-        {
-            const bytes = FS.readFile(UTF8ToString($0));
-            const url = URL.createObjectURL(new Blob([bytes], {
-                type:
-                    'application/octet-stream'
-            }));
-            const a = document.createElement('a');
-            a.href = url;
-            a.download = UTF8ToString($1);
-            document.body.appendChild(a);
-            a.click();
-            a.remove();
-            setTimeout(() = > URL.revokeObjectURL(url), 10000);
-        },
-        path.c_str(), name.c_str());
+    EM_ASM({
+        var bytes = FS.readFile(UTF8ToString($0));
+        var url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+        var a = document.createElement('a');
+        a.href = url;
+        a.download = UTF8ToString($1);
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+    }, path.c_str(), name.c_str());
     return true;
 }
+// clang-format on
 #else
 bool canPickFiles() {
     return false;
