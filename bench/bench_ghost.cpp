@@ -17,6 +17,8 @@
 
 #include "GameModule.hpp"
 #include "HeadlessGame.hpp"
+#include "app/GraphicsModule.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
@@ -25,7 +27,6 @@
 #include "level/RunFiles.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
-#include "platform/Log.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderSystem.hpp"
 #include "state/BestRuns.hpp"
@@ -116,7 +117,8 @@ void measure(engine::GraphicsOptions options, int frames, Figures& out) {
     game::FriendGhost* other = friendGhost(*g.engine.scene());
     if (friendMode && (!other || !other->car().built()))
         return (void)std::printf("no friend's ghost to measure\n");
-    engine::RenderSystem rs(options, nullptr);
+    auto display = engine::makeDisplay(options, nullptr);
+    engine::RenderSystem& rs = *display;
     constexpr int Block = 8;
     for (int phase = 0; phase < 2; ++phase)
         for (int i = 0; i < frames; ++i) {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/Log.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 
 namespace engine::platform {
 

@@ -5,7 +5,7 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/MakeAside.hpp"
 #include "render/PictureLibrary.hpp"

@@ -10,8 +10,6 @@
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "frontend/Statistics.hpp"
-#include "garage/MotoSelect.hpp"
-#include "level/LearnToPlay_Lesson.hpp"
 
 namespace game {
 
@@ -20,8 +18,6 @@ void registerFrontend() {
     r.add<MainMenuCanvas>();
     r.add<LevelsButtons>();
     r.add<Statistics>();
-    r.add<MotoSelect>();
-    r.add<LearnToPlay_Lesson>();
     r.add<LevelMedal>();
     r.add<LevelReplay>();
     r.add<ReplayList>();

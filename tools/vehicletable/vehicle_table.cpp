@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "VehicleLab.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 #include <atomic>
 #include <cstdio>
