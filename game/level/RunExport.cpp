@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "level/RunFiles.hpp"
 #include "platform/FileTransfer.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "ui/Text.hpp"
 
