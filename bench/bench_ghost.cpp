@@ -3,7 +3,9 @@
 // difference shown), switched every few frames within one run. Prints the median of a frame's game
 // update (fixed steps with physics, scripts, timers) and of a software draw at 1280x720 (or --size
 // WxH) for both, and the share the ghost adds (goal: under 5 % each), then what keeping a best at
-// the finish takes.
+// the finish takes. With --friend, the same for the second ghost (a friend's imported run, here the
+// same best imported) beside the first, which stays on throughout; and what importing a run file
+// takes and how large one is.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,12 +22,15 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "level/FriendGhost.hpp"
 #include "level/GhostRun.hpp"
+#include "level/RunFiles.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderSystem.hpp"
 #include "state/BestRuns.hpp"
+#include "state/ImportedRuns.hpp"
 #include "state/RaceSignals.hpp"
 #include "ui/Text.hpp"
 #include "vehicle/GasOnTouch.hpp"
@@ -75,6 +80,21 @@ void setGhost(game::GhostRun& run, bool on, bool script) {
     if (run.GhostDiff) run.GhostDiff->object().setActive(on);
 }
 
+// The friend's ghost the same way; the first ghost stays as it is.
+void setFriend(game::FriendGhost& ghost, bool on, bool script) {
+    if (script) ghost.setEnabled(on);
+    if (engine::SceneObject* part = ghost.car().part(0)) part->parent()->setActive(on);
+    if (ghost.FriendDiff) ghost.FriendDiff->object().setActive(on);
+}
+
+game::FriendGhost* friendGhost(engine::Scene& scene) {
+    for (engine::Component* c : scene.liveComponents())
+        if (auto* ghost = dynamic_cast<game::FriendGhost*>(c)) return ghost;
+    return nullptr;
+}
+
+bool friendMode = false;
+
 struct Figures {
     std::vector<double> update[2], draw[2];  // [0] without the ghost, [1] with it
 };
@@ -86,17 +106,25 @@ struct Figures {
 void measure(engine::GraphicsOptions options, int frames, Figures& out) {
     Game g;
     g.win();
+    if (friendMode) {
+        auto file = game::runfiles::bestOf(*g.store, "F0", "Jeep");
+        if (file) game::importedruns::keep(*g.store, *file);
+    }
     g.load();
     for (int i = 0; i < 300; ++i) g.frame();  // on the hills, the ghost on top of the vehicle
     game::GhostRun* run = game::GhostRun::current();
     if (!run || !run->car().built()) return (void)std::printf("no ghost to measure\n");
+    game::FriendGhost* other = friendGhost(*g.engine.scene());
+    if (friendMode && (!other || !other->car().built()))
+        return (void)std::printf("no friend's ghost to measure\n");
     auto display = engine::makeDisplay(options, nullptr);
     engine::RenderSystem& rs = *display;
     constexpr int Block = 8;
     for (int phase = 0; phase < 2; ++phase)
         for (int i = 0; i < frames; ++i) {
             const int on = (i / Block) % 2;
-            if (i % Block == 0) setGhost(*run, on, phase == 1);
+            if (i % Block == 0 && friendMode) setFriend(*other, on, phase == 1);
+            if (i % Block == 0 && !friendMode) setGhost(*run, on, phase == 1);
             double t = cpuMs();
             g.frame();
             if (phase == 1) out.update[on].push_back(cpuMs() - t);
@@ -126,6 +154,29 @@ void keepingABest() {
                 best->ghost.samples(), best->ghost.encode().size(), median(times));
 }
 
+// A run file of the best, its size, and what importing it takes (read, check, decode, store).
+void importingARun() {
+    Game g;
+    g.win();
+    auto file = game::runfiles::bestOf(*g.store, "F0", "Jeep");
+    if (!file) return (void)std::printf("run file     no best after the first win\n");
+    const std::string path = "/tmp/bench_ghost_run.ttrun";
+    std::string why;
+    if (!file->write(path, why)) return (void)std::printf("run file     %s\n", why.c_str());
+    const std::size_t bytes = file->encode().size();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+        auto t = Clock::now();
+        game::runfiles::importFile(*g.store, path, why);
+        times.push_back(msSince(t));
+    }
+    std::printf(
+        "run file     %.2f s, %zu samples: %zu bytes (%.1f kB for 60 s); import median "
+        "%.3f ms\n",
+        file->seconds, file->drive.samples(), bytes,
+        static_cast<double>(bytes) / file->seconds * 60 / 1024, median(times));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +186,8 @@ int main(int argc, char** argv) {
             frames = std::atoi(argv[++i]);
         else if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (std::string(argv[i]) == "--friend")
+            friendMode = true;
         else if (std::string(argv[i]) == "--size" && i + 1 < argc)
             std::sscanf(argv[++i], "%dx%d", &width, &height);
     engine::setLogSink([](const std::string&) {});
@@ -149,12 +202,15 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) measure(software, frames, f);
     const double u0 = median(f.update[0]), u1 = median(f.update[1]);
     const double d0 = median(f.draw[0]), d1 = median(f.draw[1]);
-    std::printf("F0 mid-run, %d frames x %d runs, ghost on and off every 8 frames, CPU medians\n",
-                frames, rounds);
+    std::printf("F0 mid-run, %d frames x %d runs, %s on and off every 8 frames, CPU medians\n",
+                frames, rounds, friendMode ? "the friend's ghost (the first one on)" : "ghost");
     std::printf("update       without ghost %.4f ms  with %.4f ms  %+.1f %%  goal under 5 %%\n", u0,
                 u1, share(u1, u0));
     std::printf("draw %dx%d without ghost %.3f ms  with %.3f ms  %+.1f %%  goal under 5 %%\n",
                 width, height, d0, d1, share(d1, d0));
+    std::printf("frame        without ghost %.3f ms  with %.3f ms  %+.1f %%  goal under 5 %%\n",
+                u0 + d0, u1 + d1, share(u1 + d1, u0 + d0));
     keepingABest();
+    if (friendMode) importingARun();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "render/WindowKeeper.hpp"
 
 #include "core/Engine.hpp"
+#include "platform/FileTransfer.hpp"
 #include "render/Display.hpp"
 
 namespace engine {
@@ -47,6 +48,10 @@ bool WindowKeeper::handleEvent(const SDL_Event& e, Display& display, bool& redra
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && engine)
                 engine->focusChanged(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && engine) engine->focusChanged(false);
+            return true;
+        case SDL_DROPFILE:
+            if (e.drop.file) platform::fileGiven(e.drop.file);
+            SDL_free(e.drop.file);
             return true;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 ||

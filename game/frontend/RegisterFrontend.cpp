@@ -5,6 +5,8 @@
 #include "core/Report.hpp"
 #include "frontend/FrontendOptions.hpp"
 #include "frontend/LevelMedal.hpp"
+#include "frontend/LevelReplay.hpp"
+#include "frontend/ReplayList.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "frontend/Statistics.hpp"
@@ -17,6 +19,8 @@ void registerFrontend() {
     r.add<LevelsButtons>();
     r.add<Statistics>();
     r.add<LevelMedal>();
+    r.add<LevelReplay>();
+    r.add<ReplayList>();
     engine::Report::add("levels", [] {
         engine::Engine* e = engine::Engine::current();
         nlohmann::json levels = LevelsButtons::describe(e ? e->scene() : nullptr);

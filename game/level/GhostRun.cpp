@@ -8,6 +8,8 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "level/FriendGhost.hpp"
+#include "level/ReplayDirector.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
 #include "physics/Joint.hpp"
@@ -82,11 +84,9 @@ void GhostRun::begin() {
     vehicleObject_ = vehicle;
     vehicle_ = vehicle->name;
     std::vector<const engine::SceneObject*> wheels;
-    for (engine::WheelJoint* joint : vehicle->getAll<engine::WheelJoint>()) {
-        engine::RigidBody* wheel = joint->connectedBody();
-        if (!wheel || static_cast<int>(wheels.size()) == GhostTrack::MaxWheels) continue;
-        wheels.push_back(&wheel->object());
-        wheels_.emplace_back(&wheel->object());
+    for (engine::SceneObject* wheel : wheelsOf(*vehicle)) {
+        wheels.push_back(wheel);
+        wheels_.emplace_back(wheel);
     }
     drive_ = GhostTrack(static_cast<int>(wheels.size()), engine::Time::fixedDeltaTime);
     least_ = leastSecondsFrom(*vehicle);
@@ -95,6 +95,16 @@ void GhostRun::begin() {
     if (best_ && best_->ghost.wheels() != drive_.wheels()) best_.reset();
     if (best_) car_.build(scene(), *vehicle, wheels, GhostTint, GhostOrder);
     car_.setShown(shown_);
+}
+
+std::vector<engine::SceneObject*> GhostRun::wheelsOf(const engine::SceneObject& vehicle) {
+    std::vector<engine::SceneObject*> wheels;
+    for (engine::WheelJoint* joint : vehicle.getAll<engine::WheelJoint>()) {
+        engine::RigidBody* wheel = joint->connectedBody();
+        if (!wheel || static_cast<int>(wheels.size()) == GhostTrack::MaxWheels) continue;
+        wheels.push_back(&wheel->object());
+    }
+    return wheels;
 }
 
 // The way from the vehicle's start to the finish flag, less what a long vehicle and the flag's
@@ -153,6 +163,7 @@ void GhostRun::update() {
         finishWon();
     } else if (lose::Lose) {
         decided_ = true;
+        keepForReplay();
         showBest(best_ ? std::optional<float>(best_->seconds) : std::nullopt);
     } else {
         showDifference();
@@ -188,6 +199,11 @@ void GhostRun::finishWon() {
     }
     setShown(NewBest.get(), newBest_);
     showBest(best);
+    keepForReplay();
+}
+
+void GhostRun::keepForReplay() {
+    if (drive_.samples() >= 2) ReplayDirector::keepLastRun({level_, vehicle_, drive_});
 }
 
 void GhostRun::showBest(std::optional<float> seconds) {
@@ -233,7 +249,8 @@ nlohmann::json GhostRun::describe() {
             {"time", stored ? nlohmann::json(std::round(stored->seconds * 1000.0) / 1000.0)
                             : nlohmann::json(nullptr)},
             {"ghostSamples", stored ? stored->ghost.samples() : 0},
-            {"newBest", run->newBest_}};
+            {"newBest", run->newBest_},
+            {"importedGhost", FriendGhost::describe()}};
 }
 
 }  // namespace game

@@ -45,6 +45,8 @@ class GhostRun : public engine::Behaviour {
     static nlohmann::json describe();
 
     static GhostRun* current() { return current_.get(); }
+    // The wheels of `vehicle` in the order a drive keeps them: the bodies of its wheel joints.
+    static std::vector<engine::SceneObject*> wheelsOf(const engine::SceneObject& vehicle);
     // Game time of the drive: the physics steps since the level was loaded.
     float driveTime() const;
     // The drive's time at the pose the live vehicle is drawn at this frame.
@@ -53,6 +55,13 @@ class GhostRun : public engine::Behaviour {
     // first physics step): a stored best below it cannot be a real drive.
     float leastSeconds() const { return least_; }
     const GhostCar& car() const { return car_; }
+    // The level, the vehicle's name and its objects, once the first physics step has begun the
+    // drive (empty and null before).
+    const std::string& level() const { return level_; }
+    const std::string& vehicleName() const { return vehicle_; }
+    engine::SceneObject* vehicle() const { return vehicleObject_.get(); }
+    const std::vector<engine::ObjectRef>& wheels() const { return wheels_; }
+    bool begun() const { return begun_; }
     bool ghostShown() const { return shown_; }
 
     engine::Ref<engine::Text> GhostDiff;  // next to the clock
@@ -70,6 +79,7 @@ class GhostRun : public engine::Behaviour {
     void record();
     void showDifference();
     void finishWon();
+    void keepForReplay();
     void showBest(std::optional<float> seconds);
     void setDifferenceShown(bool shown);
 

@@ -11,12 +11,16 @@
 #include "level/FlipsEffect.hpp"
 #include "level/FlipsLogic.hpp"
 #include "level/ForestGameLogic.hpp"
+#include "level/FriendGhost.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/GameManeger.hpp"
 #include "level/GhostRun.hpp"
 #include "level/GoldCoin.hpp"
 #include "level/LearnFlip.hpp"
 #include "level/Push.hpp"
+#include "level/ReplayDirector.hpp"
+#include "level/RunExport.hpp"
+#include "level/RunFiles.hpp"
 #include "level/SliperyIce.hpp"
 #include "level/StuckWatch.hpp"
 #include "level/Trampoline.hpp"
@@ -70,14 +74,24 @@ void registerLevel() {
     r.add<BoulderRelease>();
     r.add<StuckWatch>();
     r.add<GhostRun>();
+    r.add<FriendGhost>();
+    r.add<RunExport>();
+    r.add<ReplayDirector>();
+    runfiles::addOptions();
     engine::Report::add("run", runJson);
     engine::Report::add("best", [] { return GhostRun::describe(); });
+    engine::Report::add("replay", [] { return ReplayDirector::describe(); });
+    // A replay started by a click plays to its end before the run's other stops count.
+    engine::holdHeadlessRun(
+        [] { return ReplayDirector::replaying() && !ReplayDirector::finished(); });
     // A headless run ends once the run is decided and its end-of-run panel has done its part.
     // One more frame after that, so the last frame drawn shows the panel as a player sees it.
     engine::setHeadlessStop([] {
         static long finishedAt = -1;
         WinFlag* flag = WinFlag::current();
-        if (!flag || !flag->panelFinished()) {
+        const bool over = ReplayDirector::replaying() ? ReplayDirector::finished()
+                                                      : flag && flag->panelFinished();
+        if (!over) {
             finishedAt = -1;
             return false;
         }

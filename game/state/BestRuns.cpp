@@ -49,7 +49,11 @@ std::string recordKey(const std::string& level, const std::string& vehicle) {
 
 std::optional<BestRun> load(engine::Store& store, const std::string& level,
                             const std::string& vehicle, float leastSeconds) {
-    const std::string key = recordKey(level, vehicle);
+    return loadRecord(store, recordKey(level, vehicle), leastSeconds);
+}
+
+std::optional<BestRun> loadRecord(engine::Store& store, const std::string& key,
+                                  float leastSeconds) {
     std::optional<engine::Store::Record> record = store.findRecord(key);
     if (!record) return std::nullopt;
     std::string why = timeProblem(*record, leastSeconds);

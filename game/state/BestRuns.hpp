@@ -29,6 +29,9 @@ std::string recordKey(const std::string& level, const std::string& vehicle);
 // level can be driven at all); a drive that does not decode.
 std::optional<BestRun> load(engine::Store& store, const std::string& level,
                             const std::string& vehicle, float leastSeconds = 0);
+// load() of any record that holds a time and its drive (an imported run), by its key.
+std::optional<BestRun> loadRecord(engine::Store& store, const std::string& key,
+                                  float leastSeconds = 0);
 // The best time alone, without decoding the drive; none for a record whose time load() would drop
 // for itself or for the length of its drive (not dropped here).
 std::optional<float> seconds(engine::Store& store, const std::string& level,

@@ -231,6 +231,12 @@ def level_button(field, letter, index, face, tint, x, y):
     medal = obj("Medal", [rect((1, 1), (-30, -30), (92, 92)),
                           image("ui/medal", raycastTarget=False, preserveAspect=True),
                           {"type": "LevelMedal"}])
+    # Shown while the chosen vehicle has a best or a friend's run here; opens the replay list.
+    replay = button("Replay", rect((0, 0), (40, 40), (88, 88)), "ui/button_round",
+                    "LevelReplay.OpenReplays", [icon("Icon", "ui/icon_video", size=(54, 54))],
+                    target=f"/MenuCanvas/{field}/Levels/{name}/Replay",
+                    extra=[{"type": "LevelReplay",
+                            "List": {"ref": "/MenuCanvas/ReplayList", "component": "ReplayList"}}])
     return obj(name, [
         rect(pos=(x, y), size=(220, 220)),
         image("ui/button_grey", color="#00000000"),
@@ -240,7 +246,7 @@ def level_button(field, letter, index, face, tint, x, y):
         {"type": "LevelsButtons", "advertScript": {"ref": CAMERA, "component": "AdvertScript"}},
         {"type": "AnimationPlayer", "clip": "LockedShake", "playOnAwake": False, "loop": False,
          "unscaledTime": True},
-    ], [open_face, lock, medal])
+    ], [open_face, lock, medal, replay])
 
 
 def world_panel(world):
@@ -254,6 +260,32 @@ def world_panel(world):
         buttons.append(level_button(field, letter, i, face, tint, x, y))
     grid = obj("Levels", [rect(pos=(0, -40), size=(1400, 620))], buttons)
     return panel(field, header(title, "BackToLVLPanel") + [grid])
+
+
+# --- A level's replays -----------------------------------------------------------------------
+
+def replay_list():
+    target = "/MenuCanvas/ReplayList"
+
+    def choice(name, caption, picture, action, y):
+        return button(name, rect(pos=(0, y), size=(560, 110)), picture, "ReplayList." + action,
+                      [label("Label", caption, 46, fill())], target=target)
+    card = obj("Card", [rect(size=(820, 640)), image("ui/panel")], [
+        label("Title", "REPLAYS: LEVEL 1", 64, rect((0.5, 1), (0, -80), (760, 100)),
+              color="#ffd23f", outline=6),
+        choice("BestButton", "MY BEST", "ui/button_green", "ReplayBest", 120),
+        choice("FriendButton", "FRIEND'S RUN", "ui/button_blue", "ReplayFriend", -10),
+        choice("RemoveButton", "REMOVE FRIEND'S RUN", "ui/button_orange", "RemoveFriendRun", -140),
+        choice("CloseButton", "CLOSE", "ui/button_grey", "CloseReplays", -260),
+    ])
+    script = {"type": "ReplayList", "TitleText": "REPLAYS: LEVEL"}
+    for field in ("BestButton", "FriendButton", "RemoveButton"):
+        script[field] = {"ref": f"{target}/Card/{field}"}
+    script["Title"] = {"ref": f"{target}/Card/Title", "component": "Text"}
+    click = {"type": "AudioSource", "clip": "click", "playOnAwake": False, "loop": False,
+             "volume": 1.0}
+    return obj("ReplayList", [fill(), image("", color="#06121cb8"), click, script], [card],
+               active=False)
 
 
 # --- Statistics -----------------------------------------------------------------------------
@@ -304,7 +336,7 @@ def canvas():
                            "loop": True, "volume": 0.6}]),
     ]
     children = [main_menu(), garage(), world_select()] + [world_panel(w) for w in WORLDS]
-    children += [statistics(), gold_panel()] + sounds
+    children += [replay_list(), statistics(), gold_panel()] + sounds
     return {"name": "MenuCanvas", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
                             "matchWidthOrHeight": 1, "sortOrder": 0}],

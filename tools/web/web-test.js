@@ -289,6 +289,39 @@ const updateOutcome = (page) => page.evaluate(async () => {
   return { state: worker.state, caches: (await caches.keys()).filter((n) => n.startsWith('torque-trails-')) };
 });
 
+// EXPORT on the end-of-run panel downloads the best as a run file; IMPORT opens the file picker,
+// and the file picked there races as the friend's ghost.
+async function runFileRoundTrip(page, fingers) {
+  await page.evaluate(() => {
+    window.ttDownloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      const name = this.download;
+      if (name) {
+        fetch(this.href).then((r) => r.arrayBuffer())
+          .then((b) => window.ttDownloads.push({ name, bytes: Array.from(new Uint8Array(b)) }));
+        return;
+      }
+      click.call(this);
+    };
+  });
+  await tapButton(page, fingers, 'ExportRun');
+  const got = await waitFor(page, 'the run file downloaded', () => window.ttDownloads.length > 0);
+  const file = got ? await page.evaluate(() => window.ttDownloads[0]) : null;
+  check(file && /^F0-Jeep-[0-9]+\.[0-9]{2}\.ttrun$/.test(file.name) && file.bytes.length > 1000 &&
+    file.bytes.length < 40 * 1024, `EXPORT downloads the run file (${file && file.name}, ` +
+    `${file && file.bytes.length} bytes)`);
+  if (!file) return;
+  const saved = path.join(outDir, file.name);
+  fs.writeFileSync(saved, Buffer.from(file.bytes));
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }),
+    tapButton(page, fingers, 'ImportRun')]);
+  await chooser.accept([saved]);
+  const imported = await waitFor(page, 'the picked run file imported',
+    () => { const b = JSON.parse(Module.ccall('tt_report', 'string')).best; return b && b.importedGhost; });
+  check(imported, 'IMPORT opens the file picker and the picked run becomes the friend\'s ghost');
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -388,6 +421,8 @@ async function main() {
     check(saved < 64 * 1024 + 48 * ghostSamples,
       `the saved folder stays a few pages and the ghost after a whole run (${saved} bytes, ` +
       `${ghostSamples} ghost samples)`);
+    // After the size above, which the friend's run would add to.
+    await runFileRoundTrip(page, fingers);
 
     // The phone turned upright: the game asks to be turned back.
     await page.setViewport({ ...phone, width: phone.height, height: phone.width });
