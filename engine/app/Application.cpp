@@ -28,10 +28,12 @@
 #include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "platform/WindowSettings.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
+#include "ui/Language.hpp"
 #include "ui/UILayout.hpp"
 
 namespace engine {
@@ -370,6 +372,13 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
 }
 #endif
 
+// What the player set, and the language: theirs once they chose one, else the system's.
+void startPlayerSettings(Content& content, const std::string& dataDir) {
+    const std::string file = WindowSettings::fileIn(dataDir);
+    PlayerSettings::setCurrent(PlayerSettings::load(file), file);
+    Language::start(content, PlayerSettings::current().language.value_or(""));
+}
+
 // The store, the content and the engine with its first scene; false when the run cannot start.
 bool start(Run& run) {
     const AppOptions& o = run.options;
@@ -389,6 +398,7 @@ bool start(Run& run) {
     });
     Report::add("frames", [] { return frameTimes().summary(); });
     run.content = std::make_unique<Content>(Content::defaultRoot());
+    startPlayerSettings(*run.content, dataDir);
     AppSettings::load(run.content->path("settings/app.json"));
     run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));
     if (o.headless) {

@@ -9,6 +9,7 @@
 #include "render/DrawnSizes.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "ui/Language.hpp"
 #include "ui/TextCache.hpp"
 
 namespace engine {
@@ -43,7 +44,7 @@ void Text::fields(FieldVisitor& v) {
 
 int Text::fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const {
     if (!bestFit || wrap || widthPx <= 0) return pixelSize;
-    int widest = ctx.texts->widestLine(this, font, pixelSize, text);
+    int widest = ctx.texts->widestLine(this, font, pixelSize, style_.text);
     if (widest <= widthPx) return pixelSize;
     return std::max(1, int(std::floor(pixelSize * widthPx / float(widest))));
 }
@@ -82,7 +83,7 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     float widthPx = node.rectSize.x * node.toScreen.scaleX();
     // Kept from the last frame: assigning the same strings again reuses their storage.
     TextStyle& style = style_;
-    style.text = text;
+    style.text = Language::tr(text);
     style.font = font;
     style.pixelSize =
         fittedPixelSize(ctx, int(std::lround(fontSize * scale)), widthPx - 2 * outlinePx);

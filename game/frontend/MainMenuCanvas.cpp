@@ -23,6 +23,7 @@
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
 #include "ui/Text.hpp"
+#include "ui/Language.hpp"
 
 namespace game {
 
@@ -251,7 +252,7 @@ void MainMenuCanvas::ShareGame() {
         if (codeAfterShare(code) != code) store->setInt(key, codeAfterShare(code));
     }
     show(ShareLock, false);
-    engine::platform::share("Share Via", engine::platform::storePageAddress());
+    engine::platform::share(engine::untranslated("Share Via"), engine::platform::storePageAddress());
 }
 
 // --- Gold and completion --------------------------------------------------------------------

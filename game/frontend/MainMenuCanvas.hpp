@@ -8,6 +8,7 @@
 
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "ui/Language.hpp"
 
 namespace engine {
 class AnimationPlayer;
@@ -36,7 +37,8 @@ class MainMenuCanvas : public engine::Behaviour {
     static constexpr const char* NoAdvertText =
         "No internet access, please check your connections and try again";
     static constexpr const char* LoadingText = "The advert is loading, try again in a moment";
-    static constexpr const char* OfferText = "Watch advertisement  & Earn 250 Gold";
+    static constexpr const char* OfferText =
+        engine::untranslated("Watch advertisement  & Earn 250 Gold");
     // While the offer is locked its label counts down to the next one, once a second.
     static constexpr float CountdownInterval = 1;
 

@@ -17,6 +17,7 @@
 #include "platform/Store.hpp"
 #include "ui/Text.hpp"
 #include "vehicle/VehicleReport.hpp"
+#include "ui/Language.hpp"
 
 namespace game {
 
@@ -169,7 +170,7 @@ void GhostRun::showDifference() {
     const int tenths = static_cast<int>(std::lround(behind * 10));
     if (tenths == shownTenths_) return;
     shownTenths_ = tenths;
-    GhostDiff->text = differenceText(behind);
+    GhostDiff->text = engine::Language::decimal(differenceText(behind));
     GhostDiff->color = GhostDiff->text[0] == '-' ? AheadColor : BehindColor;
 }
 
@@ -220,7 +221,7 @@ std::string GhostRun::differenceText(float seconds) {
 }
 
 std::string GhostRun::bestText(float seconds) {
-    return "Best: " + fixed(seconds, 2);
+    return engine::trf("Best: %s", engine::Language::decimal(fixed(seconds, 2)));
 }
 
 nlohmann::json GhostRun::describe() {

@@ -23,6 +23,7 @@
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Text.hpp"
+#include "ui/Language.hpp"
 
 namespace game {
 
@@ -216,14 +217,14 @@ void WinFlag::payOut(int i) {
 void WinFlag::GoldEffect() {
     if (InstanceGold < GoldCollected) {
         InstanceGold = clampGold(InstanceGold + 8LL);
-        setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold));
+        setText(Status.get(), engine::trf("Gold Collected: %d", std::to_string(InstanceGold)));
         playUnlessPlaying(CountingGold.get());
         return;
     }
     InstanceGold = GoldCollected;
     const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
-    setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold) +
-                              "\n+\nTime Bonus: " + std::to_string(bonus));
+    setText(Status.get(), engine::trf("Gold Collected: %d", std::to_string(InstanceGold)) +
+                              "\n+\n" + engine::trf("Time Bonus: %d", std::to_string(bonus)));
     playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 
