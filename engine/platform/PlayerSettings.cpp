@@ -30,8 +30,7 @@ void readFlag(const nlohmann::json& part, const std::string& file, const char* f
         ignored(file, field, part[field], "true or false");
 }
 
-void readVolume(const nlohmann::json& part, const std::string& file, const char* field,
-                float& to) {
+void readVolume(const nlohmann::json& part, const std::string& file, const char* field, float& to) {
     if (!part.contains(field)) return;
     const nlohmann::json& v = part[field];
     if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1)

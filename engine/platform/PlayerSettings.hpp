@@ -11,7 +11,7 @@
 namespace engine {
 
 struct PlayerSettings {
-    std::optional<std::string> language;  // unset until the player picks one
+    std::optional<std::string> language;       // unset until the player picks one
     float effectsVolume = 1, musicVolume = 1;  // 0 .. 1
     bool leftHanded = false;
     bool farLookAhead = false;

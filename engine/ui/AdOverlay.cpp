@@ -5,8 +5,8 @@
 #include "platform/Ads.hpp"
 #include "render/RenderContext.hpp"
 #include "render/Screen.hpp"
-#include "ui/OverlayPaint.hpp"
 #include "ui/Language.hpp"
+#include "ui/OverlayPaint.hpp"
 
 namespace engine {
 

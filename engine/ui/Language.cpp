@@ -31,7 +31,6 @@ bool isOffered(const std::vector<Language::Offered>& offered, const std::string&
     return false;
 }
 
-
 }  // namespace
 
 std::vector<Language::Offered> Language::offered(Content& content) {
@@ -97,8 +96,7 @@ bool Language::use(Content& content, const std::string& code) {
             catalogue = std::make_unique<MessageCatalogue>(
                 MessageCatalogue::load(content.path("languages/" + code + ".po")));
         } catch (const ContentError& e) {
-            log(std::string("languages: ") + e.what() + "; the language stays " +
-                speaking().code);
+            log(std::string("languages: ") + e.what() + "; the language stays " + speaking().code);
             return false;
         }
     }

@@ -79,11 +79,20 @@ class PoReader {
             }
             if (++i == s.size()) break;
             switch (s[i]) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                default: fail(std::string("unknown escape '\\") + s[i] + "'");
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                default:
+                    fail(std::string("unknown escape '\\") + s[i] + "'");
             }
         }
         fail("a string without its closing quote");
@@ -102,8 +111,8 @@ class PoReader {
             target_ = &e_.idPlural;
         } else if (word == "msgstr" || word.rfind("msgstr[", 0) == 0) {
             std::size_t index = 0;
-            if (word != "msgstr" && (word.size() != 9 || word[8] != ']' || word[7] < '0' ||
-                                     word[7] > '5'))
+            if (word != "msgstr" &&
+                (word.size() != 9 || word[8] != ']' || word[7] < '0' || word[7] > '5'))
                 fail("'" + excerpt(word) + "' is not msgstr[0] to msgstr[5]");
             if (word != "msgstr") index = std::size_t(word[7] - '0');
             if (index != e_.strings.size()) fail("'" + excerpt(word) + "' out of order");
@@ -156,8 +165,10 @@ MessageCatalogue MessageCatalogue::parse(const std::string& text, const std::str
         if (e.id.empty() && e.context.empty()) {  // the header
             c.language_ = headerField(e.strings[0], "Language");
             const std::string mark = headerField(e.strings[0], "X-Decimal-Mark");
-            if (mark == "," || mark == ".") c.decimalMark_ = mark;
-            else if (!mark.empty()) throw ContentError(where + "X-Decimal-Mark is not ',' or '.'");
+            if (mark == "," || mark == ".")
+                c.decimalMark_ = mark;
+            else if (!mark.empty())
+                throw ContentError(where + "X-Decimal-Mark is not ',' or '.'");
             const std::string rule = headerField(e.strings[0], "Plural-Forms");
             try {
                 if (!rule.empty()) c.rule_ = PluralRule::parse(rule);
@@ -170,7 +181,8 @@ MessageCatalogue MessageCatalogue::parse(const std::string& text, const std::str
         // so such an entry is not looked up.
         if (e.fuzzy || !e.context.empty() || anyEmpty(e.strings)) continue;
         if (e.idPlural.empty()) {
-            if (e.strings.size() != 1) throw ContentError(where + "plural forms without msgid_plural");
+            if (e.strings.size() != 1)
+                throw ContentError(where + "plural forms without msgid_plural");
             c.singular_[e.id] = e.strings[0];
         } else {
             if (int(e.strings.size()) != c.rule_.forms())

@@ -14,11 +14,16 @@ struct PluralRule::Node {
 
     long long eval(long long n) const {
         switch (kind) {
-            case Number: return value;
-            case N: return n;
-            case Unary: return !parts[0]->eval(n);
-            case Choice: return parts[0]->eval(n) ? parts[1]->eval(n) : parts[2]->eval(n);
-            case Binary: break;
+            case Number:
+                return value;
+            case N:
+                return n;
+            case Unary:
+                return !parts[0]->eval(n);
+            case Choice:
+                return parts[0]->eval(n) ? parts[1]->eval(n) : parts[2]->eval(n);
+            case Binary:
+                break;
         }
         const long long a = parts[0]->eval(n);
         if (op == "&&") return a && parts[1]->eval(n);

@@ -7,6 +7,7 @@
 #include "ui/ClickDriver.hpp"
 #include "ui/Language.hpp"
 #include "ui/Text.hpp"
+#include "ui/TextFitLog.hpp"
 #include "ui/UIInputSystem.hpp"
 #include "ui/UIPanel.hpp"
 
@@ -20,7 +21,8 @@ nlohmann::json uiReport(Scene* scene) {
             if (!o.activeInHierarchy()) return;
             if (o.get<UIPanel>()) active.push_back(o.name);
             auto* label = o.get<Text>();
-            if (label && label->enabled() && !texts.contains(o.name)) texts[o.name] = tr(label->text);
+            if (label && label->enabled() && !texts.contains(o.name))
+                texts[o.name] = tr(label->text);
         });
     nlohmann::json missed = nlohmann::json::array();
     if (ClickDriver* clicks = ClickDriver::current())
@@ -39,6 +41,7 @@ nlohmann::json uiReport(Scene* scene) {
 }
 
 void addUIReport() {
+    Report::add("textFit", [] { return TextFitLog::report(); });
     Report::add("ui", [] {
         Engine* e = Engine::current();
         return uiReport(e ? e->scene() : nullptr);

@@ -5,8 +5,8 @@
 #include "frontend/MenuFigures.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
-#include "ui/Text.hpp"
 #include "ui/Language.hpp"
+#include "ui/Text.hpp"
 
 namespace game {
 
@@ -27,7 +27,8 @@ void Statistics::fields(engine::FieldVisitor& v) {
 void Statistics::start() {
     engine::Store* store = engine::Store::current();
     if (!store) return;
-    set(TimeSpent, engine::trn("%d mins", "%d mins", wholeNumber(store->getFloat(keys::TimeSpent))));
+    set(TimeSpent,
+        engine::trn("%d mins", "%d mins", wholeNumber(store->getFloat(keys::TimeSpent))));
     set(FrontFlipsCount, std::to_string(store->getInt(keys::FrontFlipCount)));
     set(BackFlipsCount, std::to_string(store->getInt(keys::BackFlipCount)));
     set(MaxSpeedReached,

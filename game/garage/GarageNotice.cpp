@@ -10,8 +10,8 @@
 #include "level/GameCanvas.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
-#include "ui/Text.hpp"
 #include "ui/Language.hpp"
+#include "ui/Text.hpp"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "core/Time.hpp"
 #include "level/LevelName.hpp"
-#include "ui/Text.hpp"
 #include "ui/Language.hpp"
+#include "ui/Text.hpp"
 
 namespace game {
 

@@ -15,9 +15,9 @@
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
 #include "platform/Store.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 #include "vehicle/VehicleReport.hpp"
-#include "ui/Language.hpp"
 
 namespace game {
 

@@ -22,8 +22,8 @@
 #include "state/LevelReached.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
-#include "ui/Text.hpp"
 #include "ui/Language.hpp"
+#include "ui/Text.hpp"
 
 namespace game {
 

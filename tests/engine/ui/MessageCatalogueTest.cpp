@@ -61,14 +61,14 @@ TEST(PluralRule, EachLanguagesRulePicksItsFormsForTheNumbersThatTellThemApart) {
 }
 
 TEST(PluralRule, ARuleThatCannotBeReadIsRefusedSayingWhy) {
-    for (const char* bad : {"plural=(n != 1);", "nplurals=2;", "nplurals=x; plural=n;",
-                            "nplurals=9; plural=n;", "nplurals=2; plural=(n != 1;",
-                            "nplurals=2; plural=n ? 1;", "nplurals=2; plural=n $ 1;",
-                            "nplurals=2; plural=k;"}) {
+    for (const char* bad :
+         {"plural=(n != 1);", "nplurals=2;", "nplurals=x; plural=n;", "nplurals=9; plural=n;",
+          "nplurals=2; plural=(n != 1;", "nplurals=2; plural=n ? 1;", "nplurals=2; plural=n $ 1;",
+          "nplurals=2; plural=k;"}) {
         EXPECT_THROW(PluralRule::parse(bad), std::invalid_argument) << bad;
     }
-    std::string deep = "nplurals=2; plural=" + std::string(5000, '(') + "n" +
-                       std::string(5000, ')') + ";";
+    std::string deep =
+        "nplurals=2; plural=" + std::string(5000, '(') + "n" + std::string(5000, ')') + ";";
     EXPECT_THROW(PluralRule::parse(deep), std::invalid_argument) << "nested without end";
 }
 
@@ -115,7 +115,10 @@ TEST(MessageCatalogue, APoFileGivesItsTextsWithTheirFormsAndLeavesOutWhatIsNotTr
         long long n;
         const char* form;
     };
-    for (Case k : {Case{1, "%d minuta"}, {3, "%d minuty"}, {5, "%d minut"}, {22, "%d minuty"},
+    for (Case k : {Case{1, "%d minuta"},
+                   {3, "%d minuty"},
+                   {5, "%d minut"},
+                   {22, "%d minuty"},
                    {12, "%d minut"}}) {
         ASSERT_NE(c.findPlural("%d mins", k.n), nullptr) << k.n;
         EXPECT_EQ(*c.findPlural("%d mins", k.n), k.form) << k.n;
@@ -135,7 +138,8 @@ TEST(MessageCatalogue, ABrokenFileIsRefusedNamingFileAndLine) {
           {"msgid \"A\"\nmsgstr \"\\q\"", "x.po:2: unknown escape"},
           {"\"stray\"\n", "x.po:1: a string before any keyword"},
           {"msgtext \"A\"\n", "x.po:1: unknown keyword 'msgtext'"},
-          {"msgid \"A\"\nmsgid_plural \"As\"\nmsgstr[1] \"B\"\n", "x.po:3: 'msgstr[1]' out of order"},
+          {"msgid \"A\"\nmsgid_plural \"As\"\nmsgstr[1] \"B\"\n",
+           "x.po:3: 'msgstr[1]' out of order"},
           {"msgid \"A\"\nmsgid_plural \"As\"\nmsgstr[0] \"B\"\n", "x.po:1: 'A' has 1 plural forms"},
           {"msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n;\\n\"\n",
            "x.po:1: plural rule: ')' expected"}}) {
@@ -222,11 +226,10 @@ TEST_F(Languages, AStoredChoiceWinsOverTheSystemsAndABadOneIsLogged) {
     EXPECT_EQ(Language::current(), "pl");
     enginetest::LogCapture log;
     Language::start(*content, "xx");
-    EXPECT_EQ(Language::current(), Language::match(Language::systemLocales(),
-                                                   Language::offered(*content)));
+    EXPECT_EQ(Language::current(),
+              Language::match(Language::systemLocales(), Language::offered(*content)));
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find("'xx' is not offered"), std::string::npos)
-        << log.lines.back();
+    EXPECT_NE(log.lines.back().find("'xx' is not offered"), std::string::npos) << log.lines.back();
 }
 
 }  // namespace
