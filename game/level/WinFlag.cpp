@@ -118,7 +118,7 @@ void WinFlag::update() {
     setText(GoldCollectedText.get(), std::to_string(GoldCollected));
     muteSounds();
     runClock();
-    setText(TimeText.get(), levelname::oneDecimal(AcctualTime));
+    setText(TimeText.get(), engine::Language::decimal(levelname::oneDecimal(AcctualTime)));
     if (AcctualTime <= 0) {
         AcctualTime = 0;
         lose::Lose = true;
