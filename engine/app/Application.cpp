@@ -15,6 +15,7 @@
 #include <emscripten.h>
 #endif
 
+#include "audio/AudioMix.hpp"
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
@@ -376,6 +377,7 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
 void startPlayerSettings(Content& content, const std::string& dataDir) {
     const std::string file = WindowSettings::fileIn(dataDir);
     PlayerSettings::setCurrent(PlayerSettings::load(file), file);
+    AudioMix::set(PlayerSettings::current().effectsVolume, PlayerSettings::current().musicVolume);
     Language::start(content, PlayerSettings::current().language.value_or(""));
 }
 

@@ -7,6 +7,7 @@
 #include "frontend/LevelMedal.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
+#include "frontend/SettingsPanel.hpp"
 #include "frontend/Statistics.hpp"
 #include "garage/MotoSelect.hpp"
 #include "level/LearnToPlay_Lesson.hpp"
@@ -18,6 +19,7 @@ void registerFrontend() {
     r.add<MainMenuCanvas>();
     r.add<LevelsButtons>();
     r.add<Statistics>();
+    r.add<SettingsPanel>();
     r.add<MotoSelect>();
     r.add<LearnToPlay_Lesson>();
     r.add<LevelMedal>();

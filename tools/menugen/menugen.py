@@ -156,7 +156,11 @@ def main_menu():
             icon("Icon", "ui/icon_video", (-250, 0), (110, 110)),
         ]),
     ])
-    return panel("MainMenu", [title, subtitle, play, tutorial] + row + [offer],
+    # Where the other pages have their back button; the bottom row is full.
+    settings = button("SettingsButton", rect((0, 1), (48 + 65, -40 - 65), (136, 136)),
+                      "ui/button_round", "SettingsPanel.Open",
+                      [icon("Icon", "ui/icon_gear", size=(90, 90))], target="/MenuCanvas/Settings")
+    return panel("MainMenu", [title, subtitle, play, tutorial, settings] + row + [offer],
                  active=True, offset=(0, -40))
 
 
@@ -289,7 +293,7 @@ def canvas():
                            "loop": True, "volume": 0.6}]),
     ]
     children = [main_menu(), garage(), world_select()] + [world_panel(w) for w in WORLDS]
-    children += [statistics(), gold_panel()] + sounds
+    children += [statistics(), gold_panel(), {"template": "ui/SettingsPanel"}] + sounds
     return {"name": "MenuCanvas", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
                             "matchWidthOrHeight": 1, "sortOrder": 0}],
