@@ -23,6 +23,7 @@
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "fx/ParticleEffect.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
@@ -342,7 +343,13 @@ int loop(Engine& engine, const AppOptions& o) {
         if (!engine.scene()) return 1;
         bool overTime = Time::time > HeadlessTimeLimit || ran > HeadlessTimeLimit;
         if (o.headless && o.frames < 0 && (headlessRunDone() || overTime)) break;
-        if (paced) pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
+        if (paced) {
+            // The battery saver counts from the frame it is chosen; --max-fps wins over it.
+            const bool saver = o.maxFps < 0 && PlayerSettings::current().batterySaver;
+            pacer.setFrameCap(saver ? PlayerSettings::SaverFps
+                                    : (o.maxFps >= 0 ? o.maxFps : o.storedMaxFps));
+            pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
+        }
     }
     return 0;
 }
@@ -377,8 +384,20 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
 void startPlayerSettings(Content& content, const std::string& dataDir) {
     const std::string file = WindowSettings::fileIn(dataDir);
     PlayerSettings::setCurrent(PlayerSettings::load(file), file);
-    AudioMix::set(PlayerSettings::current().effectsVolume, PlayerSettings::current().musicVolume);
+    const PlayerSettings& s = PlayerSettings::current();
+    AudioMix::set(s.effectsVolume, s.musicVolume);
+    ParticleEffect::emittedShare = s.batterySaver ? PlayerSettings::SaverParticles : 1;
     Language::start(content, PlayerSettings::current().language.value_or(""));
+    Report::add("settings", [] {
+        const PlayerSettings& p = PlayerSettings::current();
+        return nlohmann::json{{"effectsVolume", p.effectsVolume},
+                              {"musicVolume", p.musicVolume},
+                              {"leftHanded", p.leftHanded},
+                              {"farLookAhead", p.farLookAhead},
+                              {"vibration", p.vibration},
+                              {"batterySaver", p.batterySaver},
+                              {"vibrations", platform::vibrations()}};
+    });
 }
 
 // The store, the content and the engine with its first scene; false when the run cannot start.

@@ -17,6 +17,9 @@ struct PlayerSettings {
     bool farLookAhead = false;
     bool vibration = true;
     bool batterySaver = false;
+    // The battery saver's frame cap in play and share of particles.
+    static constexpr int SaverFps = 30;
+    static constexpr float SaverParticles = 0.5f;
 
     static PlayerSettings load(const std::string& file);
     // Writes the player's part of `file`, keeping whatever else it holds; false (with a log line)

@@ -3,6 +3,7 @@
 #include "audio/AudioMix.hpp"
 #include "core/Content.hpp"
 #include "core/SceneObject.hpp"
+#include "fx/ParticleEffect.hpp"
 #include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
 #include "state/BestRuns.hpp"
@@ -65,7 +66,12 @@ void SettingsPanel::start() {
 
 void SettingsPanel::onDestroy() {
     // A slider's last drag is kept even when the scene goes before the panel is closed.
-    PlayerSettings::saveCurrent();
+    saveVolumes();
+}
+
+void SettingsPanel::saveVolumes() {
+    if (volumesMoved_) PlayerSettings::saveCurrent();
+    volumesMoved_ = false;
 }
 
 void SettingsPanel::Open() {
@@ -74,7 +80,7 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
-    PlayerSettings::saveCurrent();
+    saveVolumes();
     if (Panel) Panel->setActive(false);
 }
 
@@ -86,9 +92,11 @@ void SettingsPanel::showValues() {
     listening_ = true;
     set(LanguageValue, languageName(engine::Language::current()));
     set(LeftHandedValue, onOff(s.leftHanded));
-    set(LookAheadValue, s.farLookAhead ? engine::untranslated("FAR") : engine::untranslated("NORMAL"));
+    set(LookAheadValue,
+        s.farLookAhead ? engine::untranslated("FAR") : engine::untranslated("NORMAL"));
     set(VibrationValue, onOff(s.vibration));
-    set(QualityValue, s.batterySaver ? engine::untranslated("BATTERY SAVER") : engine::untranslated("FULL"));
+    set(QualityValue,
+        s.batterySaver ? engine::untranslated("BATTERY SAVER") : engine::untranslated("FULL"));
     engine::Store* store = engine::Store::current();
     set(GhostValue, onOff(!store || bestruns::ghostShown(*store)));
 }
@@ -104,6 +112,7 @@ void SettingsPanel::volumesMoved() {
     if (EffectsSlider) s.effectsVolume = EffectsSlider->value;
     if (MusicSlider) s.musicVolume = MusicSlider->value;
     engine::AudioMix::set(s.effectsVolume, s.musicVolume);
+    volumesMoved_ = true;
 }
 
 void SettingsPanel::NextLanguage() {
@@ -134,7 +143,9 @@ void SettingsPanel::ToggleVibration() {
 }
 
 void SettingsPanel::ToggleQuality() {
-    PlayerSettings::current().batterySaver = !PlayerSettings::current().batterySaver;
+    PlayerSettings& s = PlayerSettings::current();
+    s.batterySaver = !s.batterySaver;
+    engine::ParticleEffect::emittedShare = s.batterySaver ? PlayerSettings::SaverParticles : 1;
     changed();
 }
 

@@ -41,7 +41,9 @@ class SettingsPanel : public engine::Behaviour {
     void showValues();
     void changed();
     void volumesMoved();
+    void saveVolumes();
     bool listening_ = false;
+    bool volumesMoved_ = false;  // since they were last kept
 };
 
 }  // namespace game

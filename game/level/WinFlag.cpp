@@ -17,6 +17,8 @@
 #include "level/lose.hpp"
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
 #include "state/LevelReached.hpp"
@@ -157,6 +159,7 @@ void WinFlag::showLoss() {
         if (TImeTick) TImeTick->stop();
     } else {
         setText(Status.get(), "Driver Down");
+        if (engine::PlayerSettings::current().vibration) engine::platform::vibrate(CrashBuzzMs);
     }
     invoke("enableLosePanel", 1);
     int i = levelIndex();

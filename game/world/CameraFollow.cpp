@@ -9,6 +9,7 @@
 #include "core/Time.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "render/Camera.hpp"
 #include "ui/UIInputSystem.hpp"
 #include "vehicle/BackWheel.hpp"
@@ -49,7 +50,7 @@ void CameraFollow::shiftAhead(float amount) {
 }
 
 void CameraFollow::TrackPlayer() {
-    track(Push);
+    track(engine::PlayerSettings::current().farLookAhead ? FarPush : Push);
 }
 
 void CameraFollow::Zoom() {

@@ -83,9 +83,11 @@ TEST(LanguageProcessTest, TextsTheCodeComposesComeInTheLanguageWithItsNumbers) {
 // the same runs, with fewer frames to draw.
 const char* Tours[] = {
     "--fixed-frame-time 0.02 --store FirstLunch=1 --store Jeep=10000 --store GoldCount=10 --click "
-    "Statistics,CloseButton,OpenMotoSelectPanel,UpgradeButton,BoostCard,MotorUpg,ArmyBuy,Play,"
+    "Statistics,CloseButton,SettingsButton,CloseButton,OpenMotoSelectPanel,UpgradeButton,BoostCard,"
+    "MotorUpg,ArmyBuy,Play,"
     "OpenForestPanel,BackToLVLPanel,OpenDesertPanel",
     "--fixed-frame-time 0.1 --scene F0 --hold gas --keys 10:Escape,14:Escape",
+    "--fixed-frame-time 0.02 --scene F0 --keys 20:Escape --click SettingsButton --frames 90",
     "--fixed-frame-time 0.1 --scene LearnToPlay --autopilot --click-wait 600 --click "
     "GotIt,GotIt,GotIt",
 };
@@ -115,5 +117,58 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenFits,
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsPanelProcessTest, FrenchChosenInThePanelShowsOnTheNextScreenAndTheNextStart) {
+    TempDir dir;
+    // English first (the system's), then German, then French.
+    auto r = inLocale("C.UTF-8", "--fixed-frame-time 0.02 --data-dir " + dir.str() +
+                                     " --click SettingsButton,LanguageValueButton,"
+                                     "LanguageValueButton,CloseButton,OpenMotoSelectPanel");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(r.report["ui"]["missedClicks"].empty()) << r.report["ui"].dump();
+    EXPECT_EQ(r.report["ui"]["language"], "fr");
+    EXPECT_EQ(r.report["ui"]["texts"]["Title"], "GARAGE");
+    EXPECT_EQ(r.report["ui"]["texts"]["Ready"], "JOUER") << r.report["ui"]["texts"].dump();
+    std::ifstream stored(dir.path / "settings.json");
+    EXPECT_EQ(nlohmann::json::parse(stored, nullptr, false)["player"]["language"], "fr");
+
+    auto next =
+        inLocale("de_DE.UTF-8", "--fixed-frame-time 0.02 --frames 30 --data-dir " + dir.str());
+    ASSERT_EQ(next.exitCode, 0) << next.errors;
+    EXPECT_EQ(next.report["ui"]["language"], "fr") << "the choice wins over the system's";
+    EXPECT_EQ(next.report["ui"]["texts"]["Label"], "JOUER");
+}
+
+TEST(SettingsPanelProcessTest, EachSettingIsKeptForTheNextStartFromTheMenuAndThePauseMenu) {
+    TempDir dir;
+    auto menu = inLocale("C.UTF-8", "--fixed-frame-time 0.02 --data-dir " + dir.str() +
+                                        " --click SettingsButton,LeftHandedValueButton,"
+                                        "LookAheadValueButton,VibrationValueButton,"
+                                        "QualityValueButton,GhostValueButton");
+    ASSERT_EQ(menu.exitCode, 0) << menu.errors;
+    EXPECT_TRUE(menu.report["ui"]["missedClicks"].empty());
+    EXPECT_EQ(menu.report["ui"]["texts"]["GhostValue"], "OFF");
+    EXPECT_EQ(menu.report["ui"]["texts"]["QualityValue"], "BATTERY SAVER");
+    auto level = inLocale("C.UTF-8",
+                          "--fixed-frame-time 0.02 --scene F0 --keys 20:Escape "
+                          "--click SettingsButton,QualityValueButton,CloseButton "
+                          "--data-dir " +
+                              dir.str());
+    ASSERT_EQ(level.exitCode, 0) << level.errors;
+    EXPECT_TRUE(level.report["ui"]["missedClicks"].empty()) << level.report["ui"].dump();
+    const nlohmann::json& s = level.report["settings"];
+    EXPECT_EQ(s["leftHanded"], true);
+    EXPECT_EQ(s["farLookAhead"], true);
+    EXPECT_EQ(s["vibration"], false);
+    EXPECT_EQ(s["batterySaver"], false) << "turned on in the menu, off again in the pause menu";
+    std::ifstream stored(dir.path / "settings.json");
+    const nlohmann::json player = nlohmann::json::parse(stored, nullptr, false)["player"];
+    EXPECT_EQ(player["leftHanded"], true);
+    EXPECT_EQ(player["batterySaver"], false);
+}
 
 }  // namespace
