@@ -4,6 +4,7 @@
 #include "core/Content.hpp"
 #include "core/SceneObject.hpp"
 #include "fx/ParticleEffect.hpp"
+#include "level/GhostRun.hpp"
 #include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
 #include "state/BestRuns.hpp"
@@ -150,7 +151,10 @@ void SettingsPanel::ToggleQuality() {
 }
 
 void SettingsPanel::ToggleGhost() {
-    if (engine::Store* store = engine::Store::current())
+    // In a level the pause card's own toggle shows or hides the ghost at once.
+    if (GhostRun* run = GhostRun::current())
+        run->ToggleGhost();
+    else if (engine::Store* store = engine::Store::current())
         bestruns::setGhostShown(*store, !bestruns::ghostShown(*store));
     showValues();
 }

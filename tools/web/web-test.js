@@ -171,6 +171,24 @@ async function rendererFigures(browser, url, logs) {
   }
 }
 
+// A browser whose language is German: the page's first start speaks it.
+async function languageCheck(browser, url, logs) {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  page.on('console', (m) => logs.push(m.text()));
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de'] });
+  });
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  if (await waitFor(page, 'first frame in German', () => Module.ttFrames && Module.ttFrames.first > 0)) {
+    const ui = (await report(page)).ui;
+    check(ui.language === 'de' && ui.texts.Label === 'SPIELEN',
+      `navigator.language de: the menu speaks German (${ui.language}, ${ui.texts.Label})`);
+  }
+  await page.close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -281,6 +299,7 @@ async function main() {
     const restarted = (await report(page)).store.GoldCount || 0;
     check(restarted === paid, `the gold survives a browser restart (${restarted})`);
     await rendererFigures(browser, url, logs);
+    await languageCheck(browser, url, logs);
   } catch (e) {
     check(false, 'test ran to its end: ' + e.message);
   } finally {
