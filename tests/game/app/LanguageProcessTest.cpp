@@ -87,7 +87,7 @@ const char* Tours[] = {
     "MotorUpg,ArmyBuy,Play,"
     "OpenForestPanel,BackToLVLPanel,OpenDesertPanel",
     "--fixed-frame-time 0.1 --scene F0 --hold gas --keys 10:Escape,14:Escape",
-    "--fixed-frame-time 0.02 --scene F0 --keys 20:Escape --click SettingsButton --frames 90",
+    "--fixed-frame-time 0.1 --scene F0 --keys 5:Escape --click SettingsButton --frames 40",
     "--fixed-frame-time 0.1 --scene LearnToPlay --autopilot --click-wait 600 --click "
     "GotIt,GotIt,GotIt",
 };
