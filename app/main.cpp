@@ -5,6 +5,7 @@
 #endif
 
 #include "GameModule.hpp"
+#include "ProgramText.hpp"
 #include "app/Application.hpp"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // rasterising for good, for a few allocations a frame that seldom meet on a lock.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    engine::setProgramInfo(app::programInfo());
     game::registerGame();
     return engine::runApplication(argc, argv);
 }

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game: the libraries once from Debian's source packages into a
-# cache outside the build tree, then the game into build/web/ (page build/web/torque-trails.html).
+# cache outside the build tree, then the game into build/web/ (page build/web/torque-trails.html),
+# made an installable offline web app there (tools/web/web-site.sh).
+#   tools/web-build.sh [--site DIR]   also copies the page's files, and only those, into DIR for
+#                                     a static host (HTTPS, or localhost, for its offline copy)
 # Emscripten's own ports download sources while building, which cannot work here, so every library
 # is built from the same Debian versions the desktop build links.
 #   TT_WEB_CACHE  where the libraries live (default ~/.cache/torque-trails-web)
 #   JOBS          parallel compile jobs (default: the number of cores)
 set -euo pipefail
+site=
+if [ "${1:-}" = --site ]; then
+  [ -n "${2:-}" ] || { echo "web-build: --site needs a folder" >&2; exit 2; }
+  site=$(mkdir -p "$2" && cd "$2" && pwd)
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${TT_WEB_CACHE:-$HOME/.cache/torque-trails-web}
 prefix=$cache/prefix
@@ -157,4 +165,5 @@ if ! emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT
 fi
 # Only the page: the tools and tests are desktop programs.
 cmake --build "$out" -j "$jobs" --target torque-trails
+"$root/tools/web/web-site.sh" "$out" $site
 echo "web-build: page $out/torque-trails.html"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -58,6 +59,10 @@ std::function<bool()>& headlessStop() {
 std::vector<std::function<bool()>>& moreHeadlessStops() {
     static std::vector<std::function<bool()>> f;
     return f;
+}
+ProgramInfo& programInfo() {
+    static ProgramInfo info;
+    return info;
 }
 std::vector<std::function<bool()>>& headlessHolds() {
     static std::vector<std::function<bool()>> f;
@@ -175,6 +180,19 @@ void holdHeadlessRun(std::function<bool()> hold) {
     headlessHolds().push_back(std::move(hold));
 }
 
+void setProgramInfo(ProgramInfo info) {
+    programInfo() = std::move(info);
+}
+
+std::string helpText(const std::string& progressFolder) {
+    const ProgramInfo& info = programInfo();
+    std::string folder = progressFolder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return info.about + "\n\nProgress (gold, levels, vehicles, best runs) is kept in\n  " + folder +
+           "progress.db\nand the window's settings in\n  " + folder +
+           "settings.json\n\nDeveloper options:\n" + info.options;
+}
+
 bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     // Every option's value is a word of its own: an empty one means nothing and is refused.
     auto value = [&](int& i, const std::string& name, std::string& out) {
@@ -191,7 +209,17 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        } else if (a == "--version") {
+            o.version = true;
+            return true;
+        } else if (a == "--log") {
+            if (!value(i, a, v)) return false;
+            if (v != "debug" && v != "normal") return refuse(a, v, "debug or normal");
+            o.logLevel = v;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--report") {
             o.report = true;
@@ -419,6 +447,7 @@ bool start(Run& run) {
     });
     Report::add("frames", [] { return frameTimes().summary(); });
     run.content = std::make_unique<Content>(Content::defaultRoot());
+    debugLog("content: " + Content::defaultRoot() + ", progress: " + dataDir);
     startPlayerSettings(*run.content, dataDir);
     AppSettings::load(run.content->path("settings/app.json"));
     run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));
@@ -524,6 +553,17 @@ int runApplication(int argc, char** argv) {
         std::cerr << "torque-trails: " << error << "\n";
         return 2;
     }
+    if (o.version) {
+        std::cout << "torque-trails " << programInfo().version << std::endl;
+        return 0;
+    }
+    if (o.help) {
+        std::cout << helpText(o.dataDir.empty() ? defaultDataDir() : o.dataDir) << std::endl;
+        return 0;
+    }
+    const char* level = SDL_getenv("TORQUE_TRAILS_LOG");
+    if (o.logLevel.empty() && level) o.logLevel = level;
+    if (o.logLevel == "debug") setDebugLog(true);
     if (o.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) log(std::string("SDL: ") + SDL_GetError());
     int rc = 0;

@@ -33,7 +33,20 @@ struct AppOptions {
     std::vector<DragScript::Drag> drags;    // --drag, in command-line order
     // Options the game declared, in command-line order; an option may repeat (--store).
     std::multimap<std::string, std::string> extra;
+    bool help = false;     // --help: say what the program is and stop
+    bool version = false;  // --version: print the version and stop
+    std::string logLevel;  // --log: "debug" (developer lines too) or "normal"; empty: not given
 };
+
+// What --help and --version print; the executable fills it in.
+struct ProgramInfo {
+    std::string version;  // e.g. "0.1"
+    std::string about;    // what the program is, a few lines
+    std::string options;  // the developer options, one short line each
+};
+void setProgramInfo(ProgramInfo info);
+// The --help text: the program, where its progress is kept, its options.
+std::string helpText(const std::string& progressFolder);
 
 // Parses the developer options; returns false with a message for a bad command line.
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);

@@ -48,6 +48,10 @@ std::string Content::defaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Installed: the executable in PREFIX/bin, the content in PREFIX/share/torque-trails.
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "torque-trails";
+        if (fileExists(installed / "scenes" / "catalogue.json")) return installed.string();
+        // Built: the executable somewhere under the source tree.
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path())
             if (fileExists(dir / "content" / "scenes" / "catalogue.json"))

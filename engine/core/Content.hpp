@@ -14,7 +14,8 @@ class Content {
     // A folder that goes away stops being the current one: later readers find none, not a freed
     // one.
     ~Content();
-    // The content folder next to the executable, else the source tree's; a tool that runs the
+    // The installed content (PREFIX/share/torque-trails beside PREFIX/bin), else the content
+    // folder above the executable, else the source tree's; a tool that runs the
     // game on a copy of the folder (the scene fuzzer) points it there first.
     static std::string defaultRoot();
     static void setDefaultRoot(std::string root);

@@ -1,5 +1,6 @@
 #include "platform/Log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -18,6 +19,11 @@ LogSink& sinkSlot() {
     return sink;
 }
 
+std::atomic<bool>& debugSlot() {
+    static std::atomic<bool> on{false};
+    return on;
+}
+
 }  // namespace
 
 void log(const std::string& line) {
@@ -27,6 +33,18 @@ void log(const std::string& line) {
         return;
     }
     std::fprintf(stderr, "[torque-trails] %s\n", line.c_str());
+}
+
+void debugLog(const std::string& line) {
+    if (debugLogOn()) log(line);
+}
+
+bool setDebugLog(bool on) {
+    return debugSlot().exchange(on);
+}
+
+bool debugLogOn() {
+    return debugSlot().load();
 }
 
 LogSink setLogSink(LogSink sink) {

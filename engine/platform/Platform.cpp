@@ -69,7 +69,7 @@ bool openAddress(const std::string& address) {
     }
     lastOpened = address;
     if (dryRun) {
-        log("would open " + target);
+        debugLog("would open " + target);
         return true;
     }
     if (SDL_OpenURL(target.c_str()) != 0) {

@@ -92,7 +92,7 @@ void Gamepads::added(int deviceIndex) {
     }
     pads_[id] = pad;
     const char* name = SDL_GameControllerName(pad);
-    log(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
+    debugLog(std::string("input: gamepad connected: ") + (name ? name : "unnamed"));
 }
 
 void Gamepads::removed(UIInputSystem& input, SDL_JoystickID id) {
@@ -105,7 +105,7 @@ void Gamepads::removed(UIInputSystem& input, SDL_JoystickID id) {
     }
     SDL_GameControllerClose(it->second);
     pads_.erase(it);
-    log("input: gamepad disconnected");
+    debugLog("input: gamepad disconnected");
 }
 
 bool Gamepads::pressMapped(Scene& scene, UIInputSystem& input,

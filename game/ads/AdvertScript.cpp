@@ -39,7 +39,7 @@ void AdvertScript::start() {
     auto& sdk = engine::ads::AdService::instance();
     sdk.setPauseAppWhileCovering(true);
     sdk.initialize(settings().appId);
-    engine::log(std::to_string(MainMenuCanvas::RateUsCounter));
+    engine::debugLog(std::to_string(MainMenuCanvas::RateUsCounter));
     if (scene().name() == "MainMenu") {
         RequestBanner();
         CreateAndLoadRewardedAd();
@@ -96,14 +96,14 @@ void AdvertScript::ShowInterstitial() {
     if (interstitial && interstitial->isLoaded())
         interstitial->show();
     else
-        engine::log("Interstitial is not ready yet");
+        engine::debugLog("Interstitial is not ready yet");
 }
 
 void AdvertScript::ShowRewardedAd() {
     if (rewardedAd && rewardedAd->isLoaded())
         rewardedAd->show();
     else
-        engine::log("Rewarded ad is not ready yet");
+        engine::debugLog("Rewarded ad is not ready yet");
 }
 
 void AdvertScript::Destroy_Baner() {
@@ -139,68 +139,68 @@ void AdvertScript::createRateUsPanel() {
 }
 
 void AdvertScript::HandleAdLoaded() {
-    engine::log("HandleAdLoaded event received");
+    engine::debugLog("HandleAdLoaded event received");
 }
 
 void AdvertScript::HandleAdFailedToLoad(const std::string& message) {
-    engine::log("HandleFailedToReceiveAd event received with message: " + message);
+    engine::debugLog("HandleFailedToReceiveAd event received with message: " + message);
 }
 
 void AdvertScript::HandleAdOpened() {
-    engine::log("HandleAdOpened event received");
+    engine::debugLog("HandleAdOpened event received");
 }
 
 void AdvertScript::HandleAdClosed() {
-    engine::log("HandleAdClosed event received");
+    engine::debugLog("HandleAdClosed event received");
 }
 
 void AdvertScript::HandleAdLeftApplication() {
-    engine::log("HandleAdLeftApplication event received");
+    engine::debugLog("HandleAdLeftApplication event received");
 }
 
 void AdvertScript::HandleInterstitialLoaded() {
-    engine::log("HandleInterstitialLoaded event received");
+    engine::debugLog("HandleInterstitialLoaded event received");
 }
 
 void AdvertScript::HandleInterstitialFailedToLoad(const std::string& message) {
-    engine::log("HandleInterstitialFailedToLoad event received with message: " + message);
+    engine::debugLog("HandleInterstitialFailedToLoad event received with message: " + message);
 }
 
 void AdvertScript::HandleInterstitialOpened() {
-    engine::log("HandleInterstitialOpened event received");
+    engine::debugLog("HandleInterstitialOpened event received");
 }
 
 void AdvertScript::HandleInterstitialClosed() {
-    engine::log("HandleInterstitialClosed event received");
+    engine::debugLog("HandleInterstitialClosed event received");
 }
 
 void AdvertScript::HandleInterstitialLeftApplication() {
-    engine::log("HandleInterstitialLeftApplication event received");
+    engine::debugLog("HandleInterstitialLeftApplication event received");
 }
 
 void AdvertScript::HandleRewardedAdLoaded() {
-    engine::log("HandleRewardedAdLoaded event received");
+    engine::debugLog("HandleRewardedAdLoaded event received");
 }
 
 void AdvertScript::HandleRewardedAdFailedToLoad(const std::string& message) {
-    engine::log("HandleRewardedAdFailedToLoad event received with message: " + message);
+    engine::debugLog("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
 void AdvertScript::HandleRewardedAdOpening() {
-    engine::log("HandleRewardedAdOpening event received");
+    engine::debugLog("HandleRewardedAdOpening event received");
 }
 
 void AdvertScript::HandleRewardedAdFailedToShow(const std::string& message) {
-    engine::log("HandleRewardedAdFailedToShow event received with message: " + message);
+    engine::debugLog("HandleRewardedAdFailedToShow event received with message: " + message);
 }
 
 void AdvertScript::HandleRewardedAdClosed() {
-    engine::log("HandleRewardedAdClosed event received");
+    engine::debugLog("HandleRewardedAdClosed event received");
 }
 
 void AdvertScript::HandleUserEarnedReward(const engine::ads::Reward& reward) {
-    engine::log("HandleRewardedAdRewarded event received for " + std::to_string(reward.amount) +
-                " " + reward.type);
+    engine::debugLog("HandleRewardedAdRewarded event received for " +
+                     std::to_string(reward.amount) + " " + reward.type);
 }
 
 }  // namespace game

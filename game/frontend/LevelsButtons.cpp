@@ -105,8 +105,8 @@ void LevelsButtons::CheckStatus() {
         }
     }
     engine::Store* store = engine::Store::current();
-    engine::log(std::to_string(store ? store->getInt(keys::DesertLevelReached) : 0));
-    engine::log(std::to_string(i));
+    engine::debugLog(std::to_string(store ? store->getInt(keys::DesertLevelReached) : 0));
+    engine::debugLog(std::to_string(i));
 }
 
 void LevelsButtons::LoadLVL() {
@@ -115,7 +115,7 @@ void LevelsButtons::LoadLVL() {
         int reached = reachedIn(world);
         if (reached < 0 || i < 0 || reached < i) continue;
         if (!hasScene()) {
-            engine::log("LevelsButtons: " + object().name + " has no scene yet");
+            engine::debugLog("LevelsButtons: " + object().name + " has no scene yet");
             continue;
         }
         if (advertScript) advertScript->Destroy_Baner();

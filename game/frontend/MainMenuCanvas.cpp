@@ -181,7 +181,7 @@ void MainMenuCanvas::Statistics() {
 bool MainMenuCanvas::loadFromMenu(const std::string& sceneName) {
     engine::Content* content = scene().content();
     if (content && !content->isKnownScene(sceneName)) {
-        engine::log("MainMenuCanvas: the scene " + sceneName + " is not part of the game yet");
+        engine::debugLog("MainMenuCanvas: the scene " + sceneName + " is not part of the game yet");
         return false;
     }
     destroyBanner();

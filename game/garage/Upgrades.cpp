@@ -199,7 +199,7 @@ void Upgrades::buy(const garage::UpgradeKind& kind) {
         Notice->NotEnoughGold(price, button(kind));
     if (result != garage::Purchase::Bought) return;
     if (kind.position == garage::Boost.position || kind.position == garage::Motor.position)
-        engine::log(std::to_string(before));
+        engine::debugLog(std::to_string(before));
     if (LevelUp_AS) LevelUp_AS->play();
     if (mainMenuCanvas) mainMenuCanvas->Gold();
     Update_Lvls();

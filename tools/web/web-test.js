@@ -6,6 +6,11 @@
 // gold is still there, and again after a browser restart. It also turns the phone upright to see
 // the rotate prompt, and prints the first-frame time and the frame costs (beside the desktop's
 // accelerated frame of F0 when web-test.sh could measure it).
+// As an installed web app: it checks the manifest and its icons, waits for the service worker to
+// keep the page, then cuts the network (Chromium's offline emulation, and the test's server
+// refusing every request) and reloads, so the whole run above is played offline; then it serves
+// a rebuilt page (a changed page stamped with a new version by web-site.sh) and checks that the
+// visit after the one that finds it runs the new build alone, with the gold still there.
 // Screenshots go to <page folder>/test/. Exit status 0 when every check passes.
 'use strict';
 const fs = require('fs');
@@ -16,6 +21,7 @@ const puppeteer = require('puppeteer-core');
 
 const pageDir = path.resolve(process.argv[2] || 'build/web');
 const outDir = path.join(pageDir, 'test');
+const root = path.resolve(__dirname, '..', '..');
 const chromium = process.env.TT_CHROMIUM || '/usr/bin/chromium';
 const phone = { width: 780, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -26,14 +32,23 @@ function check(ok, what) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The page's files over HTTP on 127.0.0.1 (IndexedDB needs an origin; file:// has none).
+// The page's files over HTTP on 127.0.0.1 (IndexedDB needs an origin; file:// has none, and a
+// service worker runs only there or on HTTPS). `served.dir` is the folder served; while
+// `served.offline` is set every request is cut off and counted, as with no network at all.
+const served = { dir: pageDir, offline: false, refused: 0 };
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.data': 'application/octet-stream' };
+    '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png' };
   const server = http.createServer((req, res) => {
+    if (served.offline) {
+      served.refused++;
+      req.socket.destroy();
+      return;
+    }
     const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = path.join(pageDir, name);
-    if (!file.startsWith(pageDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(served.dir, name);
+    if (!file.startsWith(served.dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404).end();
       return;
     }
@@ -55,7 +70,17 @@ async function launch(profile) {
     protocolTimeout: 300000 });
 }
 
+// What the service worker says (a failed install) goes into the page's console file too.
+function watchWorkers(browser, logs) {
+  browser.on('targetcreated', async (target) => {
+    if (target.type() !== 'service_worker') return;
+    const worker = await target.worker().catch(() => null);
+    if (worker) worker.on('console', (m) => logs.push('service worker: ' + m.text()));
+  });
+}
+
 async function openPage(browser, url, logs) {
+  watchWorkers(browser, logs);
   const page = (await browser.pages())[0] || (await browser.newPage());
   await page.setViewport(phone);
   page.on('console', (m) => logs.push(m.text()));
@@ -189,6 +214,99 @@ async function languageCheck(browser, url, logs) {
   await page.close();
 }
 
+// A PNG's width and height, from its header.
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  return b.toString('latin1', 1, 4) === 'PNG' ? [b.readUInt32BE(16), b.readUInt32BE(20)] : null;
+}
+
+// The manifest as Chromium reads it (no parse errors), the fields a home screen uses, and icons
+// from 48 to 512 pixels that are PNGs of the sizes they claim.
+async function checkManifest(page) {
+  const cdp = await page.createCDPSession();
+  const read = await cdp.send('Page.getAppManifest');
+  check(read.errors.length === 0, `the manifest reads without errors (${JSON.stringify(read.errors)})`);
+  const m = JSON.parse(read.data || '{}');
+  check(m.name === 'Torque Trails' && !!m.short_name && m.display === 'fullscreen' &&
+    m.orientation === 'landscape' && /^#[0-9a-f]{6}$/i.test(m.theme_color || '') &&
+    /^#[0-9a-f]{6}$/i.test(m.background_color || ''),
+    `the manifest names the game, full screen, landscape, with its colours (${m.short_name}, ` +
+    `${m.display}, ${m.orientation}, ${m.theme_color}, ${m.background_color})`);
+  const sizes = [];
+  for (const icon of m.icons || []) {
+    const [w, h] = icon.sizes.split('x').map(Number);
+    const real = pngSize(path.join(served.dir, icon.src));
+    check(real && real[0] === w && real[1] === h, `icon ${icon.src} is a ${icon.sizes} PNG`);
+    sizes.push(w);
+  }
+  check(Math.min(...sizes) <= 48 && Math.max(...sizes) >= 512 && sizes.includes(192),
+    `icons from 48 to 512 pixels (${sizes.join(', ')})`);
+  await cdp.detach();
+}
+
+// The service worker has kept every file of the build, and Chromium finds nothing that stops
+// the page from being installed.
+async function checkOfflineCopy(page) {
+  const kept = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    while (reg.active.state !== 'activated') await new Promise((r) => setTimeout(r, 50));
+    const names = (await caches.keys()).filter((n) => n.startsWith('torque-trails-'));
+    const files = names.length ? (await (await caches.open(names[0])).keys()).map((r) => r.url) : [];
+    return { names, files };
+  });
+  check(kept.names.length === 1 && ['.html', '.js', '.wasm', '.data', '.webmanifest', '.png']
+    .every((ext) => kept.files.some((u) => u.endsWith(ext))),
+    `the service worker keeps the page's files in one cache (${kept.names.join(', ')}: ` +
+    `${kept.files.length} files)`);
+  const cdp = await page.createCDPSession();
+  const installable = await cdp.send('Page.getInstallabilityErrors').catch(() => null);
+  if (installable) {
+    const errors = installable.installabilityErrors.map((e) => e.errorId);
+    check(errors.length === 0, `Chromium finds the page installable (${errors.join(', ') || 'no errors'})`);
+  }
+  await cdp.detach();
+  return kept.names[0];
+}
+
+async function setOffline(page, offline) {
+  served.offline = offline;
+  await page.setOfflineMode(offline);
+}
+
+// A rebuilt page: the same files with a changed page, stamped with its own version as
+// web-build.sh stamps a build. Returns its folder.
+function rebuiltPage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-web-rebuilt-'));
+  fs.cpSync(pageDir, dir, { recursive: true, filter: (f) => !f.startsWith(outDir) });
+  const html = path.join(dir, 'torque-trails.html');
+  fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
+    .replace('<head>', '<head>\n<meta name="tt-rebuilt" content="yes">'));
+  require('child_process').execFileSync(path.join(root, 'tools', 'web', 'web-site.sh'), [dir]);
+  return dir;
+}
+
+// A host caught mid-upload: a new service worker whose version the files do not hash to (one
+// file already of another build). Returns its folder.
+function halfUploadedPage(from) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tt-web-half-'));
+  fs.cpSync(from, dir, { recursive: true });
+  fs.appendFileSync(path.join(dir, 'torque-trails.js'), '\n// another build\n');
+  const sw = path.join(dir, 'sw.js');
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[0-9a-f]+'/,
+    "const VERSION = '0123456789abcdef'"));
+  return dir;
+}
+
+// Asks the browser to look for a new service worker and waits for what becomes of it.
+const updateOutcome = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  const found = new Promise((resolve) => reg.addEventListener('updatefound', () => resolve(reg.installing), { once: true }));
+  await reg.update().catch(() => {});
+  const worker = await found;
+  while (worker.state === 'installing') await new Promise((r) => setTimeout(r, 50));
+  return { state: worker.state, caches: (await caches.keys()).filter((n) => n.startsWith('torque-trails-')) };
+});
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve();
@@ -210,6 +328,16 @@ async function main() {
     check(chosen === 'software' && /swiftshader/i.test(gpuLine),
       'on SwiftShader the page picks the software renderer');
     console.log(`figure: first frame ${(first / 1000).toFixed(2)} s after the page was asked for`);
+
+    // Installed: the manifest and the offline copy; then the network goes and the page reloads.
+    await checkManifest(page);
+    const firstBuild = await checkOfflineCopy(page);
+    await setOffline(page, true);
+    await page.reload({ waitUntil: 'load', timeout: 60000 });
+    if (!(await waitFor(page, 'first frame offline', () => Module.ttFrames && Module.ttFrames.first > 0))) throw new Error('offline');
+    check(await page.evaluate(() => !!navigator.serviceWorker.controller),
+      'offline, the page comes from its service worker');
+    await page.screenshot({ path: path.join(outDir, 'offline-first-frame-2340x1080.png') });
     const startGold = (await report(page)).store.GoldCount || 0;
 
     await sleep(2500);
@@ -292,12 +420,39 @@ async function main() {
     await waitFor(page, 'first frame after reload', () => Module.ttFrames && Module.ttFrames.first > 0);
     const reloaded = (await report(page)).store.GoldCount || 0;
     check(reloaded === paid, `the gold survives a reload (${reloaded})`);
+    console.log(`offline: ${served.refused} requests to the server were cut off`);
+
+    // Back online with a rebuilt page: the visit that finds it still runs the build it started
+    // with and installs the new one beside it; the next visit (here after a browser restart) runs
+    // the new one alone, on the same saved progress.
+    await setOffline(page, false);
+    served.dir = rebuiltPage();
+    await page.reload({ waitUntil: 'load', timeout: 60000 });
+    await waitFor(page, 'first frame after the rebuild', () => Module.ttFrames && Module.ttFrames.first > 0);
+    check(!(await page.evaluate(() => !!document.querySelector('meta[name=tt-rebuilt]'))),
+      'the visit that finds a new build keeps to the one it started with');
+    await waitFor(page, 'the new build installed', async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return reg && reg.waiting && reg.waiting.state === 'installed';
+    }, null, 60000);
     await browser.close();
     browser = await launch(profile);
     page = await openPage(browser, url, logs);
     await waitFor(page, 'first frame after restart', () => Module.ttFrames && Module.ttFrames.first > 0);
     const restarted = (await report(page)).store.GoldCount || 0;
-    check(restarted === paid, `the gold survives a browser restart (${restarted})`);
+    check(restarted === paid, `the gold survives a browser restart and a new build (${restarted})`);
+    const now = await page.evaluate(async () => ({
+      rebuilt: !!document.querySelector('meta[name=tt-rebuilt]'),
+      caches: (await caches.keys()).filter((n) => n.startsWith('torque-trails-')),
+    }));
+    check(now.rebuilt && now.caches.length === 1 && now.caches[0] !== firstBuild,
+      `the next visit runs the new build, its cache alone (${firstBuild} -> ${now.caches.join(', ')})`);
+    const rebuilt = served.dir;
+    served.dir = halfUploadedPage(rebuilt);
+    const half = await updateOutcome(page);
+    check(half.state === 'redundant' && half.caches.join() === now.caches.join(),
+      `a build whose files do not hash to its version is refused, the one in use kept (${half.state}, ${half.caches.join(', ')})`);
+    fs.rmSync(rebuilt, { recursive: true, force: true });
     await rendererFigures(browser, url, logs);
     await languageCheck(browser, url, logs);
   } catch (e) {
@@ -306,6 +461,7 @@ async function main() {
     await browser.close().catch(() => {});
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    if (served.dir !== pageDir) fs.rmSync(served.dir, { recursive: true, force: true });
     fs.writeFileSync(path.join(outDir, 'console.txt'), logs.join('\n') + '\n');
   }
   if (failures.length) {

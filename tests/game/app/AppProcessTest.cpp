@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "game/app/GameProcess.hpp"
 #include "platform/Store.hpp"
@@ -20,6 +21,59 @@ TEST(AppProcessTest, HeadlessRunPrintsTheReportLine) {
     EXPECT_TRUE(r.report["signals"].contains("lose.Lose"));
     EXPECT_TRUE(r.report["signals"].contains("MainMenuCanvas.RateUsCounter"));
     EXPECT_TRUE(r.report["store"].is_object());
+}
+
+// A player's start prints only warnings and errors; the developer lines (the rate counter, the
+// level buttons' status, where content and progress are) need --log debug or TORQUE_TRAILS_LOG.
+TEST(AppProcessTest, DeveloperLinesPrintOnlyAtTheDebugLevel) {
+    struct Case {
+        const char* how;
+        const char* option;
+        const char* env;
+        bool debug;
+    } cases[] = {
+        {"a plain start", "", nullptr, false},
+        {"--log normal", "--log normal ", "debug", false},  // the option wins over the variable
+        {"--log debug", "--log debug ", nullptr, true},
+        {"TORQUE_TRAILS_LOG=debug", "", "debug", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir dir;
+        if (c.env) setenv("TORQUE_TRAILS_LOG", c.env, 1);
+        // A level button's press logs the desert's stored level and the button's index.
+        auto r = runGame(std::string(c.option) +
+                         "--store FirstLunch=1 --click OpenMotoSelectPanel,Play,OpenForestPanel,F5 "
+                         "--data-dir " +
+                         dir.str());
+        unsetenv("TORQUE_TRAILS_LOG");
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const bool status = r.errors.find("[torque-trails] 0\n") != std::string::npos;
+        const bool content = r.errors.find("[torque-trails] content: ") != std::string::npos;
+        EXPECT_EQ(status, c.debug) << r.errors;
+        EXPECT_EQ(content, c.debug) << r.errors;
+        if (!c.debug) {
+            EXPECT_EQ(r.errors, "");
+        }
+    }
+}
+
+TEST(AppProcessTest, HelpAndVersionAnswerAndExitCleanly) {
+    auto help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0) << help.errors;
+    for (const char* want :
+         {"off-road driving game", "progress.db", "--data-dir", "--log debug", "--autopilot"})
+        EXPECT_NE(help.output.find(want), std::string::npos) << want << "\n" << help.output;
+    TempDir dir;
+    auto inDir = runGame("--data-dir " + dir.str() + "/saves --help");
+    EXPECT_NE(inDir.output.find(dir.str() + "/saves/progress.db"), std::string::npos)
+        << inDir.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "saves"));  // telling is not creating
+    auto version = runGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("torque-trails [0-9]+(\\.[0-9]+)*\n")))
+        << version.output;
+    EXPECT_EQ(version.report, nullptr);
 }
 
 TEST(AppProcessTest, ValuesWrittenByOneProcessAreReadByTheNext) {

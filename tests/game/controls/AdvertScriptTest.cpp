@@ -55,6 +55,7 @@ class AdRig {
         Store::setCurrent(store_.get());
         Content::setCurrent(&content_);
         previousSink_ = setLogSink([this](const std::string& line) { lines.push_back(line); });
+        previousDebug_ = setDebugLog(true);  // the advert events are developer lines
         if (withCanvas) {
             SceneObject* canvas = scene.createObject("GameCanvas");
             canvas->tag = "GameCanvas";
@@ -65,6 +66,7 @@ class AdRig {
     }
     ~AdRig() {
         setLogSink(previousSink_);
+        setDebugLog(previousDebug_);
         Store::setCurrent(nullptr);
         if (Content::current() == &content_)
             Content::setCurrent(nullptr);  // later tests must not see it
@@ -88,6 +90,7 @@ class AdRig {
     std::unique_ptr<Store> store_;
     Content content_{Content::defaultRoot()};
     LogSink previousSink_;
+    bool previousDebug_ = false;
     SceneObject* camera_ = nullptr;
 
   public:

@@ -39,10 +39,12 @@ class MenuTest : public ::testing::Test {
         engine::platform::closeShareSheet();
         engine::platform::setClock([this] { return engine::platform::ClockReading{today, now}; });
         previousSink_ = engine::setLogSink([this](const std::string& l) { lines.push_back(l); });
+        previousDebug_ = engine::setDebugLog(true);  // the level buttons' status lines are read
         game::GameCanvas::Mute_SE = game::GameCanvas::Mute_Music = false;
     }
     ~MenuTest() override {
         engine::setLogSink(previousSink_);
+        engine::setDebugLog(previousDebug_);
         engine::platform::setClock({});
         engine::platform::closeShareSheet();
         game::GameCanvas::Mute_SE = game::GameCanvas::Mute_Music = false;
@@ -81,6 +83,7 @@ class MenuTest : public ::testing::Test {
 
   private:
     engine::LogSink previousSink_;
+    bool previousDebug_ = false;
 };
 
 TEST_F(MenuTest, StartShowsTheLaunchMenuAndFillsEveryWorldsCompletion) {
