@@ -28,6 +28,7 @@ engine::ProgramInfo programInfo() {
         "  --renderer NAME         software, accelerated or auto\n"
         "  --interpolation on|off  draw motion between physics steps\n"
         "  --max-fps N             cap the frame rate at 30 or 60 (0: the display's)\n"
+        "  --unpaced               a window without frame pacing (tests)\n"
         "  --screenshot FILE       write a PNG of the last frame at exit\n"
         "  --report                print one JSON line of the run's state at exit\n"
         "  --store KEY=VALUE       write a value into the progress store first\n"
@@ -35,7 +36,7 @@ engine::ProgramInfo programInfo() {
         "  --autopilot             let the game's driver play the level\n"
         "  --click NAMES           click buttons in order; --click-wait FRAMES\n"
         "  --keys, --pad, --drag   scripted key, gamepad and finger input\n"
-        "See the README for the details of each.";
+        "See docs/developer-options.md in the source for the details of each.";
     return info;
 }
 

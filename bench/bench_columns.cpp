@@ -15,8 +15,8 @@
 #include <SDL.h>
 
 #include "core/Content.hpp"
-#include "render/PictureLibrary.hpp"
-#include "render/PictureTiles.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/PictureTiles.hpp"
 
 using namespace engine;
 

@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/Camera.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
+#include "render/caches/PictureLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIRect.hpp"
@@ -217,7 +218,8 @@ void printParts(RenderSystem& rs, Scene& scene) {
 void run(const char* label, GraphicsOptions options, double budget, bool perPart) {
     Content content{Content::defaultRoot()};
     Content::setCurrent(&content);
-    RenderSystem rs(options, nullptr);
+    auto display = makeDisplay(options, nullptr);
+    RenderSystem& rs = *display;
     if (!rs.display().renderer()) {
         std::printf("%-12s skipped (no display; run under xvfb-run -a)\n", label);
         return;

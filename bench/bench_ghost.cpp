@@ -15,13 +15,14 @@
 
 #include "GameModule.hpp"
 #include "HeadlessGame.hpp"
+#include "app/GraphicsModule.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/GhostRun.hpp"
 #include "level/WinFlag.hpp"
 #include "level/lose.hpp"
-#include "platform/Log.hpp"
 #include "render/GraphicsOptions.hpp"
 #include "render/RenderSystem.hpp"
 #include "state/BestRuns.hpp"
@@ -89,7 +90,8 @@ void measure(engine::GraphicsOptions options, int frames, Figures& out) {
     for (int i = 0; i < 300; ++i) g.frame();  // on the hills, the ghost on top of the vehicle
     game::GhostRun* run = game::GhostRun::current();
     if (!run || !run->car().built()) return (void)std::printf("no ghost to measure\n");
-    engine::RenderSystem rs(options, nullptr);
+    auto display = engine::makeDisplay(options, nullptr);
+    engine::RenderSystem& rs = *display;
     constexpr int Block = 8;
     for (int phase = 0; phase < 2; ++phase)
         for (int i = 0; i < frames; ++i) {

@@ -17,13 +17,14 @@
 #include "GameModule.hpp"
 #include "HeadlessGame.hpp"
 #include "app/Application.hpp"
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "level/WinFlag.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "render/Display.hpp"
 #include "render/GraphicsOptions.hpp"
@@ -106,7 +107,8 @@ void drawTimes(const char* label, engine::GraphicsOptions options, double budget
     for (int i = 0; i < 600; ++i) g.frame();
     for (const auto& path : hidden)
         if (auto* o = g.engine.scene()->find(path)) o->setActive(false);
-    engine::RenderSystem rs(options, nullptr);
+    auto display = engine::makeDisplay(options, nullptr);
+    engine::RenderSystem& rs = *display;
     if (!rs.display().renderer())
         return (void)std::printf("%-12s skipped (no display; run under xvfb-run -a)\n", label);
     SDL_RendererInfo info{};

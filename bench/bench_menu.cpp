@@ -18,10 +18,10 @@
 #include "app/Application.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/Time.hpp"
 #include "frontend/MainMenuCanvas.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/RaceSignals.hpp"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BareCar.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/CircleCollider.hpp"
@@ -16,7 +17,6 @@
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 

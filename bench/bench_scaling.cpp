@@ -18,12 +18,13 @@
 
 #include "GameModule.hpp"
 #include "app/Application.hpp"
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/System.hpp"
 #include "core/Time.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "render/RenderOrder.hpp"
 #include "render/RenderSystem.hpp"
@@ -152,7 +153,8 @@ Figures measure(int times, int frames) {
         engine::GraphicsOptions software;
         software.headless = true;
         software.screenshotPath = "/tmp/bench_scaling.png";
-        engine::RenderSystem rs(software, nullptr);
+        auto display = engine::makeDisplay(software, nullptr);
+        engine::RenderSystem& rs = *display;
         auto frame = [&] {
             game::GasOnTouch::GasOn = true;
             engine.frame(engine::Time::fixedDeltaTime);

@@ -9,6 +9,7 @@
 
 #include "GameModule.hpp"
 #include "app/Application.hpp"
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
@@ -90,7 +91,8 @@ void particles(Content& content) {
     GraphicsOptions options;
     options.headless = true;
     options.screenshotPath = "/tmp/bench_world_particles.png";  // headless draws only with one
-    RenderSystem rs(options, nullptr);
+    auto display = makeDisplay(options, nullptr);
+    RenderSystem& rs = *display;
     if (!rs.display().renderer()) {
         std::printf("particles: skipped (no renderer)\n");
         return;

@@ -21,6 +21,7 @@
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
 #include "core/Excerpt.hpp"
+#include "core/Log.hpp"
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
@@ -28,7 +29,6 @@
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
@@ -221,6 +221,8 @@ bool parseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.logLevel = v;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--unpaced") {
+            o.paced = false;
         } else if (a == "--report") {
             o.report = true;
         } else if (a == "--scene") {
@@ -344,7 +346,7 @@ int loop(Engine& engine, const AppOptions& o) {
     float fixed = o.fixedFrameTime > 0 ? o.fixedFrameTime : (o.headless ? Time::fixedDeltaTime : 0);
     // A window is paced (see FramePacer); headless runs go as fast as they can.
     auto* display = engine.findSystem<RenderSystem>();
-    bool paced = display && display->display().windowed();
+    bool paced = display && display->display().windowed() && o.paced;
     FramePacer pacer(FramePacer::systemClock());
     if (paced) {
         pacer.setRefreshRate(display->display().refreshRate());

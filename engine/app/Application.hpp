@@ -26,6 +26,7 @@ struct AppOptions {
     std::string windowSettingsFile;  // where a window remembers itself; empty: headless
     std::string screenshot;
     std::string renderer;     // "software", "accelerated" or "auto"; empty: the setting's choice
+    bool paced = true;        // --unpaced: a window draws its frames one after the other
     bool interpolate = true;  // draw what moves in physics steps between them (DrawnPoses)
     int maxFps = -1;          // --max-fps: 30, 60 or 0 (the refresh rate); -1: the setting's
     int storedMaxFps = 0;     // the player's setting (settings.json in the data folder)

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

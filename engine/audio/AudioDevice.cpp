@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 
@@ -151,7 +151,6 @@ void AudioDevice::close() {
     device_ = nullptr;
     context_ = nullptr;
     rate_ = 0;
-    outputPaused_ = false;
     opened_ = false;
     ++generation_;
     description_ = "closed";
@@ -241,18 +240,6 @@ void AudioDevice::pause(const Voice& v) {
 
 void AudioDevice::stop(const Voice& v) {
     if (valid(v)) alSourceStop(v.source);
-}
-
-void AudioDevice::pauseOutput(bool paused) {
-    if (!device_ || paused == outputPaused_) return;
-    ALCdevice* dev = asDevice(device_);
-    if (!alcIsExtensionPresent(dev, "ALC_SOFT_pause_device")) return;
-    if (paused) {
-        if (auto fn = extension<LPALCDEVICEPAUSESOFT>(dev, "alcDevicePauseSOFT")) fn(dev);
-    } else {
-        if (auto fn = extension<LPALCDEVICERESUMESOFT>(dev, "alcDeviceResumeSOFT")) fn(dev);
-    }
-    outputPaused_ = paused;
 }
 
 std::vector<float> AudioDevice::render(int frames) {

@@ -54,10 +54,6 @@ class AudioDevice {
     void pause(const Voice& v);
     void stop(const Voice& v);
 
-    // Stops or restarts all output at once (the app in the background).
-    void pauseOutput(bool paused);
-    bool outputPaused() const { return outputPaused_; }
-
     // --- Loopback -----------------------------------------------------------------------------
     // Mixes the next `frames` frames of stereo output (left, right interleaved); empty unless the
     // device is a loopback device.
@@ -79,7 +75,6 @@ class AudioDevice {
     void* context_ = nullptr;  // ALCcontext
     unsigned generation_ = 1;
     int rate_ = 0;
-    bool outputPaused_ = false;
     std::string description_ = "not opened";
     std::vector<unsigned> voices_;
     std::unordered_map<const AudioClip*, unsigned> buffers_;

@@ -7,7 +7,7 @@
 #include "audio/Synthesiser.hpp"
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "core/Component.hpp"
 
 #include "core/Excerpt.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

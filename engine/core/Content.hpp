@@ -24,7 +24,6 @@ class Content {
 
     const std::string& root() const { return root_; }
     bool isKnownScene(const std::string& name) const { return scenes_.count(name) > 0; }
-    const std::set<std::string>& sceneNames() const { return scenes_; }
     // Adds a scene name and file (tests with fixture scenes).
     void addScene(const std::string& name, const std::string& file);
     // Drops a scene name (tests of a game that lacks that scene).

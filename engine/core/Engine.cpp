@@ -4,9 +4,9 @@
 
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
+#include "core/Log.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/Time.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

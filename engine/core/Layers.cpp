@@ -35,10 +35,6 @@ std::string Layers::name(int index) {
     return index >= 0 && index < 32 ? names()[index] : std::string();
 }
 
-void Layers::setName(int index, const std::string& name) {
-    if (index >= 0 && index < 32) names()[index] = name;
-}
-
 unsigned Layers::mask(std::initializer_list<const char*> list) {
     unsigned m = 0;
     for (const char* n : list) {

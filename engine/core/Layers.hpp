@@ -8,7 +8,6 @@ struct Layers {
     // -1 for an unknown name.
     static int index(const std::string& name);
     static std::string name(int index);
-    static void setName(int index, const std::string& name);
     // Bit mask of the named layers, for ray casts.
     static unsigned mask(std::initializer_list<const char*> names);
 };

@@ -16,10 +16,4 @@ std::unique_ptr<Component> Registry::create(const std::string& typeName) const {
     return it == factories_.end() ? nullptr : it->second();
 }
 
-std::vector<std::string> Registry::typeNames() const {
-    std::vector<std::string> out;
-    for (auto& [name, make] : factories_) out.push_back(name);
-    return out;
-}
-
 }  // namespace engine

@@ -25,7 +25,6 @@ class Registry {
     bool has(const std::string& typeName) const { return factories_.count(typeName) > 0; }
     // nullptr for an unknown type.
     std::unique_ptr<Component> create(const std::string& typeName) const;
-    std::vector<std::string> typeNames() const;
 
     // How many components of a type one file (with the templates it places) may build; a type
     // whose every copy costs the whole world something (a rigid body in Box2D's contact search)

@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "core/ContentError.hpp"
+#include "core/Log.hpp"
 #include "core/SceneLoader.hpp"
 #include "core/Time.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

@@ -47,7 +47,6 @@ class SceneObject : public Tracked {
     int layer = 0;  // 0..31, see Layers
 
     Scene& scene() const { return *scene_; }
-    bool compareTag(const std::string& t) const { return tag == t; }
 
     // --- Active state -------------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }

@@ -6,7 +6,7 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "render/ColorUtil.hpp"
 
 namespace engine {

@@ -1,28 +1,20 @@
 #include "fx/ParticleCanvas.hpp"
 
 #include <algorithm>
-#include <array>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/PixelRows.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 
 namespace {
-// A row of coverage is stamped a whole vector at a time, the tail too: past the row's end the
-// coverage reads as none, which leaves what lies there as it was. So both the masks and the canvas
-// keep this many bytes beyond their last row.
-constexpr int StampSlack = 32;
+// Rows of coverage are stamped a whole vector at a time (see PixelRows::stamp): both the masks
+// and the canvas keep that many bytes beyond their last row.
+constexpr int StampSlack = PixelRows::StampSlack;
 
 // Where a row of coverage starts and ends, both 0 when it has none.
 std::pair<int, int> covered(const Uint8* row, int n) {
@@ -55,97 +47,6 @@ void readMask(SDL_Surface* s, ParticleCanvas::Mask& m) {
     SDL_UnlockSurface(s);
 }
 
-#if defined(__SSE2__)
-// The first `n` of a vector's lanes kept, the rest zero: 32 bytes of 0xFF then 32 of zero, read
-// from 32 - n.
-constexpr std::array<Uint8, 64> laneMask() {
-    std::array<Uint8, 64> m{};
-    for (int i = 0; i < 32; ++i) m[std::size_t(i)] = 255;
-    return m;
-}
-alignas(64) constexpr std::array<Uint8, 64> LaneMask = laneMask();
-
-// round(x / 255) for x up to 255 * 255, as (x + 127) / 255 without a division.
-__m128i divide255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// What `left` (16-bit lanes) lets through once `cover` at `alpha` is laid over it.
-__m128i layOver(__m128i cover, __m128i left, __m128i alpha) {
-    const __m128i a = divide255(_mm_mullo_epi16(cover, alpha));
-    return divide255(_mm_mullo_epi16(left, _mm_sub_epi16(_mm_set1_epi16(255), a)));
-}
-
-void stampNarrow(const Uint8* from, Uint8* to, int n, Uint8 alpha) {
-    const __m128i zero = _mm_setzero_si128();
-    // Broadcast in registers: a 16-bit store read back as a vector stalls every row.
-    const __m128i k = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_cvtsi32_si128(alpha), 0), 0);
-    for (int i = 0; i < n; i += 16) {
-        __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        if (n - i < 16)
-            f = _mm_and_si128(f, _mm_loadu_si128(reinterpret_cast<const __m128i*>(LaneMask.data() +
-                                                                                  32 - (n - i))));
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-        const __m128i lo = layOver(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(t, zero), k);
-        const __m128i hi = layOver(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(t, zero), k);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
-    }
-}
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TT_WIDE_STAMP 1
-// The same lane for lane, 32 at a time on processors with AVX2 (chosen as the game runs).
-__attribute__((target("avx2"))) __m256i divide255Wide(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-}
-
-__attribute__((target("avx2"))) void stampWide(const Uint8* from, Uint8* to, int n, Uint8 alpha) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i k = _mm256_set1_epi16(alpha);
-    const __m256i full = _mm256_set1_epi16(255);
-    for (int i = 0; i < n; i += 32) {
-        __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        if (n - i < 32)
-            f = _mm256_and_si256(f, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                        LaneMask.data() + 32 - (n - i))));
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
-        __m256i half[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m256i c = h ? _mm256_unpackhi_epi8(f, zero) : _mm256_unpacklo_epi8(f, zero);
-            const __m256i l = h ? _mm256_unpackhi_epi8(t, zero) : _mm256_unpacklo_epi8(t, zero);
-            const __m256i a = divide255Wide(_mm256_mullo_epi16(c, k));
-            half[h] = divide255Wide(_mm256_mullo_epi16(l, _mm256_sub_epi16(full, a)));
-        }
-        // Unpacking and packing both work within each 128-bit half, so pixels keep their places.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_packus_epi16(half[0], half[1]));
-    }
-}
-
-bool wideStamp() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
-
-// Lays `n` pixels of coverage `from` at `alpha` over `to`: each lets through what it does not
-// cover. Reads and rewrites up to StampSlack bytes past the row (see there).
-void stampRow(const Uint8* from, Uint8* to, int n, Uint8 alpha) {
-#ifdef TT_WIDE_STAMP
-    if (wideStamp()) return stampWide(from, to, n, alpha);
-#endif
-#if defined(__SSE2__)
-    stampNarrow(from, to, n, alpha);
-#else
-    for (int i = 0; i < n; ++i) {
-        unsigned a = (from[i] * unsigned(alpha) + 127) / 255;
-        to[i] = Uint8((to[i] * (255 - a) + 127) / 255);
-    }
-#endif
-}
 }  // namespace
 
 ParticleCanvas::~ParticleCanvas() {
@@ -227,8 +128,9 @@ void ParticleCanvas::add(const Mask& m, int x, int y, Uint8 alpha) {
         if (x0 >= x1) continue;
         const int row = sy - top;
         widen(row, x0 - left, x1 - left);
-        stampRow(m.alpha.data() + std::size_t(sy - y) * m.width + (x0 - x),
-                 through_.data() + std::size_t(row) * bounds_.w + (x0 - left), x1 - x0, alpha);
+        PixelRows::stamp(m.alpha.data() + std::size_t(sy - y) * m.width + (x0 - x),
+                         through_.data() + std::size_t(row) * bounds_.w + (x0 - left), x1 - x0,
+                         alpha);
     }
 }
 
@@ -247,7 +149,8 @@ bool ParticleCanvas::blendIntoFrame(Uint32 rgb) {
         const int lo = std::max(s.lo, dx), hi = std::min(s.hi, dx + part.shown.w);
         if (lo >= hi) continue;
         colorSpan(dy + y, lo, hi, rgb, pixels_.data());
-        blendRow(pixels_.data(), part.pixels + std::size_t(y) * part.pitch + (lo - dx), hi - lo);
+        PixelRows::blend(pixels_.data(), part.pixels + std::size_t(y) * part.pitch + (lo - dx),
+                         hi - lo);
     }
     ++cloudsIntoFrame_;
     return true;

@@ -13,10 +13,11 @@
 #include "fx/ParticleCanvas.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawnSizes.hpp"
-#include "render/PictureLibrary.hpp"
+#include "render/FramePainter.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -253,7 +254,8 @@ ScreenQuad ParticleEffect::screenQuad(const RenderContext& ctx, const Particle& 
 
 void ParticleEffect::draw(RenderContext& ctx) {
     if (particles_.empty()) return;
-    if (ctx.software && ctx.particleCanvas && drawCloud(ctx, *ctx.particleCanvas)) return;
+    const bool copied = ctx.painter().copiesBeatTriangles();
+    if (copied && ctx.particleCanvas && drawCloud(ctx, *ctx.particleCanvas)) return;
     const Picture* pic = picture.empty() ? nullptr : ctx.pictures->get(picture);
     GeometryBatch& b = ctx.batch;
     static const Vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -264,11 +266,10 @@ void ParticleEffect::draw(RenderContext& ctx) {
         Color c = startColor * colorOverLife.evaluate(t);
         if (c.a <= 0.004f) continue;
         ScreenQuad q = screenQuad(ctx, p, p.size * sizeFactor(t));
-        // One batch for a GPU; one blit per particle in software, which fills triangles slowly
-        // and copies 1:1 fastest.
-        if (ctx.software && !drawTinted(ctx, q, t) && !drawSized(ctx, q, c))
+        // One batch of triangles, or one copy per particle where copies 1:1 are fastest.
+        if (copied && !drawTinted(ctx, q, t) && !drawSized(ctx, q, c))
             drawQuad(ctx.renderer, b, tex, q, c);
-        else if (!ctx.software)
+        else if (!copied)
             b.quad(q.corner, uvs, toSdl(c));
     }
     b.draw(ctx.renderer, tex);

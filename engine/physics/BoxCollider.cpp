@@ -22,12 +22,6 @@ void BoxCollider::setSize(Vec2 size) {
     shapeChanged();
 }
 
-void BoxCollider::setEdgeRadius(float radius) {
-    if (!std::isfinite(radius) || radius < 0) return complain("ignored bad edge radius");
-    edgeRadius_ = radius;
-    shapeChanged();
-}
-
 void BoxCollider::makeShapes(ShapeSink& sink) {
     Vec2 h{std::fabs(size_.x) / 2, std::fabs(size_.y) / 2};
     Vec2 o = offset();

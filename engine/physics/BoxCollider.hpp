@@ -13,7 +13,6 @@ class BoxCollider : public Collider {
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
     float edgeRadius() const { return edgeRadius_; }
-    void setEdgeRadius(float radius);
 
   protected:
     void makeShapes(ShapeSink& sink) override;

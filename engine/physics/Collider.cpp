@@ -5,13 +5,13 @@
 
 #include "core/Excerpt.hpp"
 #include "core/FieldLimits.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "physics/MassCheck.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/ShapeGeometry.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 
@@ -261,12 +261,6 @@ void Collider::applyMaterial() {
 void Collider::setOffset(Vec2 offset) {
     if (!geometry::isFinite(offset)) return complain("ignored non-finite offset");
     offset_ = offset;
-    shapeChanged();
-}
-
-void Collider::setDensity(float density) {
-    if (!std::isfinite(density) || density < 0) return complain("ignored bad density");
-    density_ = density;
     shapeChanged();
 }
 

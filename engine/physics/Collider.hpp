@@ -63,7 +63,6 @@ class Collider : public Component {
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 offset);
     float density() const { return density_; }
-    void setDensity(float density);
 
     // The rigid body this collider moves with; nullptr when it sits on a static body of its own.
     RigidBody* attachedRigidBody() const { return rigidBody_; }

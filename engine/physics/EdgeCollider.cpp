@@ -34,11 +34,6 @@ void EdgeCollider::setLoop(bool loop) {
     shapeChanged();
 }
 
-void EdgeCollider::setTwoSided(bool on) {
-    twoSided_ = on;
-    shapeChanged();
-}
-
 void EdgeCollider::makeShapes(ShapeSink& sink) {
     std::vector<Vec2> world;
     world.reserve(points_.size());

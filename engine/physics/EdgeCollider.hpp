@@ -29,7 +29,6 @@ class EdgeCollider : public Collider {
     bool loop() const { return loop_; }
     void setLoop(bool loop);
     bool twoSided() const { return twoSided_; }
-    void setTwoSided(bool on);
 
   protected:
     void makeShapes(ShapeSink& sink) override;

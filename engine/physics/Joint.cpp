@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "core/FieldLimits.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/ShapeGeometry.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 
@@ -80,13 +80,6 @@ void Joint::setConnectedBody(RigidBody* body) {
 void Joint::setAnchor(Vec2 anchor) {
     if (!geometry::isFinite(anchor)) return complain("ignored non-finite anchor");
     anchor_ = anchor;
-    remake();
-}
-
-void Joint::setConnectedAnchor(Vec2 anchor) {
-    if (!geometry::isFinite(anchor)) return complain("ignored non-finite anchor");
-    connectedAnchor_ = anchor;
-    autoConfigureConnectedAnchor_ = false;
     remake();
 }
 

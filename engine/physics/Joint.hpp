@@ -30,7 +30,6 @@ class Joint : public Component {
     Vec2 anchor() const { return anchor_; }
     void setAnchor(Vec2 anchor);
     Vec2 connectedAnchor() const { return connectedAnchor_; }
-    void setConnectedAnchor(Vec2 anchor);
     // The Box2D joint; nullptr while there is none.
     b2Joint* joint() const { return joint_; }
 

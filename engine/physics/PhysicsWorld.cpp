@@ -9,12 +9,12 @@
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
 #include "core/Layers.hpp"
+#include "core/Log.hpp"
 #include "physics/Collider.hpp"
 #include "physics/Collision.hpp"
 #include "physics/ContactTracker.hpp"
 #include "physics/Joint.hpp"
 #include "physics/RigidBody.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 
@@ -189,11 +189,6 @@ Vec2 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::setGravity(Vec2 g) {
     if (finite(g)) world_->SetGravity({g.x, g.y});
-}
-
-void PhysicsWorld::setIterations(int velocity, int position) {
-    velocityIterations_ = std::max(1, velocity);
-    positionIterations_ = std::max(1, position);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {

@@ -64,7 +64,6 @@ class PhysicsWorld : public SceneService {
     // --- Settings (starting values from content/physics/settings.json) -------------------------
     Vec2 gravity() const;
     void setGravity(Vec2 g);
-    void setIterations(int velocity, int position);
     int velocityIterations() const { return velocityIterations_; }
     int positionIterations() const { return positionIterations_; }
     // Whether ray casts see trigger colliders (= true).
@@ -80,8 +79,6 @@ class PhysicsWorld : public SceneService {
     // Applies waiting changes: colliders to attach, joints whose bodies now exist. Each step does
     // this before Box2D's step; the physics system also calls it once a scene is built.
     void flush();
-    // True while contact and trigger callbacks run.
-    bool inCallbacks() const { return delivering_; }
     long stepCount() const { return steps_; }
     // Whether anything moves under physics right now (a vehicle driven in a level): bodies at
     // rest, like a garage's display vehicles once they settle, are asleep, and a screen with

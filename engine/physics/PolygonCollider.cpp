@@ -4,21 +4,10 @@
 
 namespace engine {
 
-namespace {
-PolygonCollider::ShapeProvider& defaultShape() {
-    static PolygonCollider::ShapeProvider provider;
-    return provider;
-}
-}  // namespace
-
 void PolygonCollider::fields(FieldVisitor& v) {
     Collider::fields(v);
     v("points", points_);
     requireWithin("PolygonCollider.points", points_, MaxReach);
-}
-
-void PolygonCollider::setDefaultShape(ShapeProvider provider) {
-    defaultShape() = std::move(provider);
 }
 
 void PolygonCollider::setPoints(std::vector<Vec2> points) {
@@ -28,7 +17,6 @@ void PolygonCollider::setPoints(std::vector<Vec2> points) {
 
 void PolygonCollider::makeShapes(ShapeSink& sink) {
     std::vector<Vec2> outline = points_;
-    if (outline.empty() && defaultShape()) outline = defaultShape()(object());
     if (outline.empty()) outline = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     std::vector<Vec2> body;
     body.reserve(outline.size());

@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "core/FieldLimits.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/Collider.hpp"
 #include "physics/MassCheck.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "platform/Log.hpp"
 
 namespace engine {
 

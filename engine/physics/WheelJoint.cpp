@@ -68,10 +68,6 @@ void WheelJoint::setSuspension(const JointSuspension& s) {
         applySpring();
 }
 
-float WheelJoint::jointSpeed() const {
-    return wheel() ? wheel()->GetJointAngularSpeed() * Rad2Deg : 0.0f;
-}
-
 float WheelJoint::jointTranslation() const {
     return wheel() ? wheel()->GetJointTranslation() : 0.0f;
 }

@@ -39,8 +39,6 @@ class WheelJoint : public Joint {
     // The spring follows both bodies' masses; a new angle makes the joint again.
     void setSuspension(const JointSuspension& suspension);
 
-    // The wheel's turning speed relative to this body, degrees per second.
-    float jointSpeed() const;
     // How far the wheel sits along the axis from the anchor.
     float jointTranslation() const;
 

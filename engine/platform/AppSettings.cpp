@@ -8,7 +8,7 @@
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
 #include "core/JsonFile.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <emscripten.h>
 #endif
 
+#include "core/Log.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 
 namespace engine::platform {
 

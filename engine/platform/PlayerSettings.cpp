@@ -7,7 +7,7 @@
 #endif
 
 #include "core/Excerpt.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/SettingsFile.hpp"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "core/ContentError.hpp"
 #include "core/JsonFile.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cassert>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -13,7 +12,8 @@
 #include <system_error>
 #include <type_traits>
 
-#include "platform/Log.hpp"
+#include "core/Assert.hpp"
+#include "core/Log.hpp"
 
 namespace fs = std::filesystem;
 
@@ -880,8 +880,8 @@ void Store::Transaction::finish(bool keep) {
         open_ = false;
         return;
     }
-    assert(store_.transactionDepth_ == depth_ + 1 &&
-           "Transactions must end in reverse order of creation");
+    TT_ASSERT(store_.transactionDepth_ == depth_ + 1,
+              "end the inner transaction before the one it was opened in");
     open_ = false;
     --store_.transactionDepth_;
     const std::string name = savepointName(depth_);

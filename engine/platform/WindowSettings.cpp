@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Excerpt.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/SettingsFile.hpp"
 
 namespace engine {

@@ -22,12 +22,12 @@ EM_JS(void, tt_browser_gpu_name, (char* out, int size), {
 // clang-format on
 #endif
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "render/CanvasSurface.hpp"
 #include "render/GpuProbe.hpp"
 #include "render/PngFile.hpp"
 #include "render/Screen.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "render/GeometryBatch.hpp"
 
 #include "render/ScreenTriangles.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

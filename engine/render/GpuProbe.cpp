@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/SettingsFile.hpp"
 
 namespace engine {

@@ -15,8 +15,6 @@ class LineRenderer : public Renderer {
     void fields(FieldVisitor& v) override;
     void draw(RenderContext& ctx) override;
 
-    void setPositions(std::vector<Vec2> p) { points = std::move(p); }
-
     std::vector<Vec2> points;
     float width = 0.1f;
     Color color;

@@ -1,11 +1,11 @@
 #include "render/MeshRenderer.hpp"
 
 #include "core/ContentError.hpp"
+#include "core/Log.hpp"
 #include "core/SceneObject.hpp"
-#include "platform/Log.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/RenderContext.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 namespace engine {
 

@@ -8,10 +8,7 @@
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "render/software/PixelRows.hpp"
 
 namespace engine {
 
@@ -495,49 +492,10 @@ int bandRows(int width) {
     return std::clamp(BandPixels / std::max(1, width), 16, BandRows);
 }
 
-// Bytes of one premultiplied float pixel, in memory order r, g, b, a (or b, g, r, a).
-void writePixel(const float* s, Uint8* out, bool bgra) {
-    float a = s[3];
-    float inv = a > 0 ? 1.0f / a : 0.0f;
-    out[bgra ? 2 : 0] = toByte(s[0] * inv);
-    out[1] = toByte(s[1] * inv);
-    out[bgra ? 0 : 2] = toByte(s[2] * inv);
-    out[3] = toByte(a);
-}
-
-#if defined(__SSE2__)
-// writePixel for four pixels at once, with the same sums: every pixel of a picture passes here.
-void writeFour(const float* s, Uint8* out, bool bgra) {
-    __m128 r = _mm_loadu_ps(s), g = _mm_loadu_ps(s + 4), b = _mm_loadu_ps(s + 8),
-           a = _mm_loadu_ps(s + 12);
-    _MM_TRANSPOSE4_PS(r, g, b, a);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    // Inside a shape all four are opaque, and 1 / 1 is 1: the division is left out.
-    __m128 inv = _mm_movemask_ps(_mm_cmpeq_ps(a, one)) == 0xF
-                     ? one
-                     : _mm_and_ps(_mm_div_ps(one, a), _mm_cmpgt_ps(a, zero));
-    auto byte = [&](__m128 v) {
-        v = _mm_min_ps(_mm_max_ps(v, zero), one);
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
-    };
-    __m128i ri = byte(_mm_mul_ps(r, inv)), gi = byte(_mm_mul_ps(g, inv)),
-            bi = byte(_mm_mul_ps(b, inv)), ai = byte(a);
-    if (bgra) std::swap(ri, bi);
-    __m128i px = _mm_or_si128(_mm_or_si128(ri, _mm_slli_epi32(gi, 8)),
-                              _mm_or_si128(_mm_slli_epi32(bi, 16), _mm_slli_epi32(ai, 24)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), px);
-}
-#endif
-
 void writeBand(const Canvas& canvas, SDL_Surface* surface, bool bgra) {
     for (int y = 0; y < canvas.h; ++y) {
         auto* row = static_cast<Uint8*>(surface->pixels) + (canvas.top + y) * surface->pitch;
-        const float* s = &canvas.px[std::size_t(y) * canvas.w * 4];
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= canvas.w; x += 4) writeFour(s + x * 4, row + x * 4, bgra);
-#endif
-        for (; x < canvas.w; ++x) writePixel(s + x * 4, row + x * 4, bgra);
+        PixelRows::unpremultiply(&canvas.px[std::size_t(y) * canvas.w * 4], row, canvas.w, bgra);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "render/ColorUtil.hpp"
 #include "render/Picture.hpp"
-#include "render/SoftwareCopy.hpp"
-#include "render/TurnedCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
+#include "render/software/TurnedCopy.hpp"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "render/CameraView.hpp"
+#include "render/FramePainter.hpp"
 #include "render/GeometryBatch.hpp"
 
 namespace engine {
@@ -21,9 +22,11 @@ struct RenderContext {
     FillCache* fills = nullptr;                // nullptr: partly filled images are drawn directly
     ParticleCanvas* particleCanvas = nullptr;  // nullptr: particles are drawn one by one
     CameraView view;
-    // The software renderer blits upright quads far faster than it fills triangles, so some
-    // components draw differently on it.
+    // SDL's software renderer draws the frame (the render system's own choices hang on it;
+    // drawers ask the painter).
     bool software = false;
+    // How pictures go onto this frame.
+    const FramePainter& painter() const { return FramePainter::forRenderer(software); }
     GeometryBatch batch;  // scratch, empty between components
 };
 

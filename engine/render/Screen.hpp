@@ -8,7 +8,6 @@ struct Screen {
     static inline int width = 1280;          // = 1280
     static inline int height = 720;          // = 720
     static inline float pixelsPerPoint = 1;  // drawable pixels per window point (mouse coordinates)
-    static float aspect() { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 
 }  // namespace engine

@@ -7,11 +7,12 @@
 #include "render/ColorUtil.hpp"
 #include "render/DrawKey.hpp"
 #include "render/DrawnSizes.hpp"
-#include "render/PictureLibrary.hpp"
+#include "render/FramePainter.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 
@@ -64,6 +65,14 @@ void SpriteRenderer::describe(RenderContext& ctx, DrawKey& key) {
 }
 
 namespace {
+// A sprite sized a hair off its picture's shape (a cloud 1 % squeezed, a ceiling's stalactites
+// 2 pixels taller at a phone's size) is still drawn from the copies in the picture's own shape: a
+// few pixels on a tall picture do not show, while the scaled draw standing in costs several times
+// as much (SDL scales every pixel, every frame).
+bool nearItsShape(float ownHeight, float drawnHeight) {
+    return std::abs(ownHeight - drawnHeight) <= std::max(1.5f, 0.015f * drawnHeight);
+}
+
 // Whether any of the quad can show: a sprite wholly off the screen costs nothing more.
 bool onScreen(const ScreenQuad& q, const CameraView& view) {
     float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
@@ -142,10 +151,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
         for (auto& uv : q.uv) uv.x = 1 - uv.x;
     if (flipY)
         for (auto& uv : q.uv) uv.y = 1 - uv.y;
-    // Software scaling with filtering costs a second pass over every pixel; the picture was
-    // rasterised near the drawn size, so nearest sampling looks almost the same.
-    SDL_SetTextureScaleMode(pic->texture,
-                            ctx.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(pic->texture, ctx.painter().scaling());
     drawQuad(ctx.renderer, ctx.batch, pic->texture, q, color);
 }
 
@@ -160,10 +166,9 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
     float skew = across.x * up.x + across.y * up.y;
     if (std::abs(skew) > 0.01f * width * height) return false;  // sheared: triangles
     double angle = std::atan2(across.y, across.x) * Rad2Deg;
-    // In software a turn that moves no corner by two pixels is drawn straight: turned with
-    // nearest sampling, a car resting on a gentle slope would get a one-pixel step across it.
-    float halfDiagonal = 0.5f * std::hypot(width, height);
-    if (ctx.software && halfDiagonal * std::abs(float(angle)) * Deg2Rad < 2.0f) angle = 0;
+    const FramePainter& painter = ctx.painter();
+    if (std::abs(float(angle)) * Deg2Rad < painter.straightWithin(0.5f * std::hypot(width, height)))
+        angle = 0;
     bool turned = std::abs(angle) > 1e-3;
     int flip = flipOf(q);
     // Mirrored left to right only, and straight: a copy made mirrored is copied as it is.
@@ -175,32 +180,12 @@ bool SpriteRenderer::drawSized(RenderContext& ctx, const ScreenQuad& q) {
         ctx.pictures->sized(picture, int(std::lround(width)),
                             c.a > 0 ? c : SDL_Color{255, 255, 255, 255}, turned, mirroredCopy);
     const Picture* pic = copy.picture;
-    // A sprite sized a hair off its picture's shape (a cloud 1 % squeezed) is still drawn from the
-    // copy in the picture's own shape: a few pixels on a tall picture do not show, while the
-    // scaled draw standing in costs several times as much (SDL scales every pixel, every frame).
-    const float slack = std::max(1.5f, 0.015f * height);
-    if (!pic || std::abs(float(pic->textureHeight) - height) > slack) return false;
+    if (!pic || !nearItsShape(float(pic->textureHeight), height)) return false;
     if (c.a == 0) return true;
     if (copy.baked) c = {255, 255, 255, 255};
-    // Straight copies land on whole pixels, so nearest sampling gives exactly the rasterised
-    // pixels.
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
-    SDL_FRect dst{center.x - pic->textureWidth * 0.5f, center.y - pic->textureHeight * 0.5f,
-                  float(pic->textureWidth), float(pic->textureHeight)};
-    if (!turned || ctx.software) dst.x = std::round(dst.x), dst.y = std::round(dst.y);
-    SDL_SetTextureColorMod(pic->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(pic->texture, c.a);
-    if (!turned && flip == SDL_FLIP_NONE && c.a == 255 && !pic->solidParts.empty())
-        drawPictureParts(ctx.renderer, *pic, int(dst.x), int(dst.y));
-    else if (!turned && flip == SDL_FLIP_NONE)
-        renderCopyF(ctx.renderer, pic->texture, nullptr, &dst);
-    else if (!turned)
-        copyMirrored(ctx.renderer, *pic, int(dst.x), int(dst.y), SDL_RendererFlip(flip),
-                     {0, 0, ctx.view.width, ctx.view.height});
-    else
-        copyTurned(ctx.renderer, *pic, dst, angle, SDL_RendererFlip(flip));
-    SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(pic->texture, 255);
+    painter.put(ctx.renderer, *pic, {center.x, center.y}, angle, SDL_RendererFlip(flip), c,
+                {0, 0, ctx.view.width, ctx.view.height});
     return true;
 }
 
@@ -211,10 +196,9 @@ bool SpriteRenderer::landscapeAt(const RenderContext& ctx, const ScreenQuad& q, 
     float width = across.length(), height = up.length();
     if (width < 1 || height < 1 || across.x <= 0) return false;
     if (std::abs(across.x * up.x + across.y * up.y) > 0.01f * width * height) return false;
-    // Straight as drawSized judges it: a turn moving no corner by two pixels in software.
+    // Straight as drawSized judges it.
     float turn = std::abs(std::atan2(across.y, across.x));
-    float tolerance = ctx.software ? 2.0f / (0.5f * std::hypot(width, height)) : 1e-3f * Deg2Rad;
-    if (turn > tolerance) return false;
+    if (turn > ctx.painter().straightWithin(0.5f * std::hypot(width, height))) return false;
     int flip = flipOf(q);
     if (flip != SDL_FLIP_NONE && flip != SDL_FLIP_HORIZONTAL) return false;
     const Picture* info = PictureLibrary::describe(picture);
@@ -223,7 +207,7 @@ bool SpriteRenderer::landscapeAt(const RenderContext& ctx, const ScreenQuad& q, 
     float scale = float(at.width) / info->designSize.x;
     at.height = std::max(1, int(std::lround(info->designSize.y * scale)));
     if (double(at.width) * at.height <= PictureLibrary::StandInArea || at.width > 16384 ||
-        std::abs(float(at.height) - height) > 1.5f)
+        !nearItsShape(float(at.height), height))
         return false;
     at.mirrored = flip == SDL_FLIP_HORIZONTAL;
     Vec2 center = (q.corner[0] + q.corner[2]) * 0.5f;
@@ -323,14 +307,27 @@ bool SpriteRenderer::drawScaledColumns(RenderContext& ctx, const Landscape& at) 
     }
     for (int c = old.first; c <= old.last; ++c) {
         const PictureTiles::Tile& t = *shown[std::size_t(c - old.first)];
-        if (!t.texture) continue;
-        int rows = 0;
-        SDL_QueryTexture(t.texture, nullptr, nullptr, nullptr, &rows);
         float ky = float(at.height) / float(t.height);
-        SDL_FRect dst{float(at.x) + float(c * tile) * k, float(at.y) + float(t.top) * ky,
-                      float(t.width) * k, float(rows) * ky};
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        renderCopyF(ctx.renderer, t.texture, nullptr, &dst);
+        auto scaled = [&](int strip) {
+            PictureTiles::pieces(
+                t, strip, 0, t.height, [&](SDL_Texture* kept, SDL_Rect src, int row) {
+                    if (strip >= 0 && kept == t.texture) return;  // drawn with the body
+                    int left = strip < 0 ? 0 : strip * PictureTiles::StripWidth;
+                    // Edges rounded alike on both sides of a seam, so the pieces meet without gaps.
+                    auto edgeX = [&](int x) { return int(std::floor(float(at.x) + float(x) * k)); };
+                    auto edgeY = [&](int y) {
+                        return int(std::floor(float(at.y) + float(y) * ky));
+                    };
+                    int x0 = c * tile + left;
+                    SDL_Rect dst{edgeX(x0), edgeY(row), edgeX(x0 + src.w) - edgeX(x0),
+                                 edgeY(row + src.h) - edgeY(row)};
+                    SDL_SetTextureBlendMode(kept, SDL_BLENDMODE_BLEND);
+                    renderCopy(ctx.renderer, kept, &src, &dst);
+                });
+        };
+        scaled(-1);
+        if (t.ends)
+            for (int i = 0; i < int(t.strips.size()); ++i) scaled(i);
     }
     return true;
 }
@@ -350,8 +347,7 @@ void SpriteRenderer::drawStandInColumn(RenderContext& ctx, const Landscape& at, 
     part.corner[0] = {x0, y1}, part.corner[1] = {x1, y1}, part.corner[2] = {x1, y0},
     part.corner[3] = {x0, y0};
     part.uv[0] = {u0, 1}, part.uv[1] = {u1, 1}, part.uv[2] = {u1, 0}, part.uv[3] = {u0, 0};
-    SDL_SetTextureScaleMode(standIn->texture,
-                            ctx.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(standIn->texture, ctx.painter().scaling());
     drawQuad(ctx.renderer, ctx.batch, standIn->texture, part, color);
 }
 

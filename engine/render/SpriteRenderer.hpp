@@ -8,8 +8,8 @@
 #include "core/Registry.hpp"
 #include "core/TransformStamp.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureTiles.hpp"
 #include "render/Renderer.hpp"
+#include "render/caches/PictureTiles.hpp"
 
 namespace engine {
 

@@ -10,12 +10,12 @@
 #include "render/DrawKey.hpp"
 #include "render/DrawnSizes.hpp"
 #include "render/FieldFingerprint.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PolylineMath.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/TerrainTileCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/TerrainTileCache.hpp"
 
 namespace engine {
 
@@ -129,10 +129,10 @@ void TerrainRenderer::drawFill(RenderContext& ctx, const std::vector<Vec2>& top)
     }
     cols.push_back({top.back().x, top.back().y});
     FillShade shade = fillShade();
-    // The software renderer fills triangles slowly but copies rectangles fast: below the lowest
-    // visible surface point the ground is a rectangle, drawn as strips of texture.
+    // Where rectangles are copied faster than triangles are filled, the ground below the lowest
+    // visible surface point, a rectangle, is drawn as strips of texture.
     float cut = bottom;
-    if (ctx.software && std::abs(object().eulerZ()) < 1e-3f) {
+    if (ctx.painter().copiesBeatTriangles() && std::abs(object().eulerZ()) < 1e-3f) {
         float lowest = cols.front().y;
         for (auto& c : cols) lowest = std::min(lowest, c.y);
         cut = std::max(bottom, lowest);

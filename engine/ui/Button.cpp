@@ -1,7 +1,7 @@
 #include "ui/Button.hpp"
 
+#include "core/Log.hpp"
 #include "core/SceneObject.hpp"
-#include "platform/Log.hpp"
 #include "ui/Graphic.hpp"
 #include "ui/PointerEvent.hpp"
 

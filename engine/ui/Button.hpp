@@ -36,7 +36,6 @@ class Button : public Component {
     void onDisable() override;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
     // Runs the listeners, then the scene's bindings, as a click does.
     void click();
     bool isPressed() const { return pressedBy_ != NoPointer; }

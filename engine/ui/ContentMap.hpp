@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Content.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

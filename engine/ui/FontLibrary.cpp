@@ -4,7 +4,7 @@
 
 #include "core/Content.hpp"
 #include "core/Excerpt.hpp"
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace engine {
 

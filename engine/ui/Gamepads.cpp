@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "ui/MenuFocus.hpp"
 #include "ui/UIInputSystem.hpp"
 

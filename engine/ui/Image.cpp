@@ -6,12 +6,12 @@
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/FillCache.hpp"
 #include "render/Fingerprint.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/FillCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace engine {
 

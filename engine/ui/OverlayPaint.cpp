@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/Screen.hpp"
+#include "render/caches/PictureLibrary.hpp"
 #include "ui/Language.hpp"
 #include "ui/TextCache.hpp"
 

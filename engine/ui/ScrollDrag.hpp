@@ -25,8 +25,6 @@ class ScrollDrag : public Component {
     void update() override;
     void onDisable() override;
 
-    // Moving under a finger, or gliding and settling after one.
-    bool dragging() const { return pointer_ != NoPointer && dragging_; }
     bool settling() const { return settling_; }
     // The snap target whose centre is nearest the viewport's centre; nullptr without targets.
     SceneObject* centred();

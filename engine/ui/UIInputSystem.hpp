@@ -22,6 +22,7 @@
 #include "core/Math.hpp"
 #include "core/Ref.hpp"
 #include "core/System.hpp"
+#include "render/InputSink.hpp"
 #include "ui/HoldSet.hpp"
 #include "ui/KeyMap.hpp"
 #include "ui/MenuFocus.hpp"
@@ -33,7 +34,7 @@ class Gamepads;
 class Scene;
 class SceneObject;
 
-class UIInputSystem : public System {
+class UIInputSystem : public System, public InputSink {
   public:
     static constexpr int MousePointer = -1;
     static constexpr int KeyPointerBase = 1 << 20;
@@ -50,7 +51,7 @@ class UIInputSystem : public System {
     void focusChanged(Scene& scene, bool focused) override;
 
     // Finger, mouse and key events of SDL.
-    void handleEvent(Scene& scene, const SDL_Event& event);
+    void handleEvent(Scene& scene, const SDL_Event& event) override;
 
     // --- The press / release path (also for tests and developer options) -----------------------
     // Presses whatever is under a screen point; returns the handler pressed, or nullptr.

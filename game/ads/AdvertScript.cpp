@@ -1,11 +1,11 @@
 #include "ads/AdvertScript.hpp"
 
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 
@@ -39,7 +39,7 @@ void AdvertScript::start() {
     auto& sdk = engine::ads::AdService::instance();
     sdk.setPauseAppWhileCovering(true);
     sdk.initialize(settings().appId);
-    engine::debugLog(std::to_string(MainMenuCanvas::RateUsCounter));
+    engine::debugLog(std::to_string(signals::MainMenuCanvas.RateUsCounter));
     if (scene().name() == "MainMenu") {
         RequestBanner();
         CreateAndLoadRewardedAd();
@@ -47,7 +47,7 @@ void AdvertScript::start() {
         RequestInterstitial();
     }
     engine::Store* store = engine::Store::current();
-    if (store && store->getInt(keys::RateUs) == 0 && MainMenuCanvas::RateUsCounter > 7)
+    if (store && store->getInt(keys::RateUs) == 0 && signals::MainMenuCanvas.RateUsCounter > 7)
         createRateUsPanel();
 }
 

@@ -5,9 +5,9 @@
 
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/BestRuns.hpp"
 #include "ui/Image.hpp"

@@ -6,12 +6,12 @@
 #include "audio/AudioSource.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "fx/AnimationPlayer.hpp"
-#include "level/GameCanvas.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/LevelReached.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace game {
@@ -38,7 +38,7 @@ void LevelsButtons::start() {
 }
 
 void LevelsButtons::update() {
-    if (LockedAS) LockedAS->setMute(GameCanvas::Mute_SE);
+    if (LockedAS) LockedAS->setMute(signals::GameCanvas.Mute_SE);
 }
 
 int LevelsButtons::reachedIn(char world) const {

@@ -5,19 +5,19 @@
 #include "audio/AudioSource.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/Time.hpp"
 #include "frontend/MenuFigures.hpp"
 #include "frontend/RewardClock.hpp"
 #include "fx/AnimationPlayer.hpp"
 #include "garage/MotoSelect.hpp"
-#include "level/GameCanvas.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
 #include "state/LevelReached.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -110,14 +110,14 @@ void MainMenuCanvas::start() {
         RateUsButtonAnim->play();
     PercantageBar();
     Gold();
-    if (GameCanvas::Mute_SE) show(UnMutedSe, false);
-    if (GameCanvas::Mute_Music) show(UnMutedMusic, true);
+    if (signals::GameCanvas.Mute_SE) show(UnMutedSe, false);
+    if (signals::GameCanvas.Mute_Music) show(UnMutedMusic, true);
     ScrollBarValue = {0, 0.071f, 0.175f, 0.272f, 0.384f, 0.507f, 0.618f, 0.741f, 0.857f, 1};
 }
 
 void MainMenuCanvas::update() {
-    if (Button_SE_AS) Button_SE_AS->setMute(GameCanvas::Mute_SE);
-    if (MainMenuMusic) MainMenuMusic->setMute(GameCanvas::Mute_Music);
+    if (Button_SE_AS) Button_SE_AS->setMute(signals::GameCanvas.Mute_SE);
+    if (MainMenuMusic) MainMenuMusic->setMute(signals::GameCanvas.Mute_Music);
 }
 
 // --- Panels ---------------------------------------------------------------------------------
@@ -213,18 +213,18 @@ void MainMenuCanvas::loadFirstLevel(const std::string& sceneName) {
 // --- Sound ----------------------------------------------------------------------------------
 
 void MainMenuCanvas::SE() {
-    if (GameCanvas::Mute_SE) {
+    if (signals::GameCanvas.Mute_SE) {
         show(UnMutedSe, true);
-        GameCanvas::Mute_SE = false;
+        signals::GameCanvas.Mute_SE = false;
     } else {
         show(UnMutedSe, false);
-        GameCanvas::Mute_SE = true;
+        signals::GameCanvas.Mute_SE = true;
     }
 }
 
 void MainMenuCanvas::Music() {
-    GameCanvas::Mute_Music = !GameCanvas::Mute_Music;
-    show(UnMutedMusic, GameCanvas::Mute_Music);
+    signals::GameCanvas.Mute_Music = !signals::GameCanvas.Mute_Music;
+    show(UnMutedMusic, signals::GameCanvas.Mute_Music);
 }
 
 void MainMenuCanvas::clickSound() {

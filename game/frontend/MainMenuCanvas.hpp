@@ -8,6 +8,8 @@
 
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "garage/GarageMenu.hpp"
+#include "state/RaceSignals.hpp"
 #include "ui/Language.hpp"
 
 namespace engine {
@@ -22,15 +24,15 @@ namespace game {
 class AdvertScript;
 class MotoSelect;
 
-class MainMenuCanvas : public engine::Behaviour {
+class MainMenuCanvas : public GarageMenu {
     TT_COMPONENT(MainMenuCanvas)
   public:
     // Runs ended since the last interstitial advert / rating prompt; they live for the
     // program run and no scene load resets them.
-    static inline int looseCounter = 0;
-    static inline int RateUsCounter = 0;
+    static inline int& looseCounter = signals::MainMenuCanvas.looseCounter;
+    static inline int& RateUsCounter = signals::MainMenuCanvas.RateUsCounter;
     // Garage scroll position per vehicle index; rebuilt each time the main menu starts.
-    static inline std::vector<float> ScrollBarValue;
+    static inline std::vector<float>& ScrollBarValue = signals::MainMenuCanvas.ScrollBarValue;
 
     static constexpr int RewardGold = 300;
     static constexpr float CheckRewardInterval = 5;
@@ -72,7 +74,7 @@ class MainMenuCanvas : public engine::Behaviour {
     void ShareGame();
 
     // --- Used by the garage and the shop: first-launch set-up when due, then the balance.
-    void Gold();
+    void Gold() override;
     // Each world's completion text and bar.
     void PercantageBar();
     // Whether the hourly offer is open; sets the reward button to match.
@@ -82,7 +84,7 @@ class MainMenuCanvas : public engine::Behaviour {
     // The countdown on the locked offer's label.
     void ShowCountdown();
     // The hourly offer is open now (its button can be pressed).
-    bool rewardOffered() const;
+    bool rewardOffered() const override;
 
     engine::ObjectRef MainMenu;
     engine::ObjectRef LvlsPanel;

@@ -9,8 +9,6 @@
 #include "frontend/MainMenuCanvas.hpp"
 #include "frontend/SettingsPanel.hpp"
 #include "frontend/Statistics.hpp"
-#include "garage/MotoSelect.hpp"
-#include "level/LearnToPlay_Lesson.hpp"
 
 namespace game {
 
@@ -20,8 +18,6 @@ void registerFrontend() {
     r.add<LevelsButtons>();
     r.add<Statistics>();
     r.add<SettingsPanel>();
-    r.add<MotoSelect>();
-    r.add<LearnToPlay_Lesson>();
     r.add<LevelMedal>();
     engine::Report::add("levels", [] {
         engine::Engine* e = engine::Engine::current();

@@ -5,10 +5,10 @@
 #include "audio/AudioSource.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "fx/AnimationPlayer.hpp"
-#include "level/GameCanvas.hpp"
+#include "garage/GarageMenu.hpp"
 #include "platform/Store.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Language.hpp"
 #include "ui/Text.hpp"
@@ -28,7 +28,7 @@ void GarageNotice::operations(engine::Operations& ops) {
 }
 
 void GarageNotice::update() {
-    if (Locked_AS) Locked_AS->setMute(GameCanvas::Mute_SE);
+    if (Locked_AS) Locked_AS->setMute(signals::GameCanvas.Mute_SE);
 }
 
 std::string GarageNotice::message(int price, int gold) {
@@ -41,7 +41,7 @@ void GarageNotice::NotEnoughGold(int price, engine::SceneObject* pressed) {
     const int gold = store ? store->getInt(keys::GoldCount) : 0;
     if (Label) Label->text = message(price, gold);
     engine::SceneObject* camera = scene().findWithTag("MainCamera");
-    const MainMenuCanvas* menu = camera ? camera->get<MainMenuCanvas>() : nullptr;
+    const GarageMenu* menu = camera ? camera->get<GarageMenu>() : nullptr;
     if (Offer) Offer->setActive(menu && menu->rewardOffered());
     object().setActive(true);
     if (Locked_AS) Locked_AS->play();

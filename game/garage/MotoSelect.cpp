@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "garage/GarageRules.hpp"
 #include "garage/Purchase.hpp"
 #include "garage/Shop.hpp"
 #include "garage/Upgrades.hpp"
-#include "level/GameCanvas.hpp"
 #include "physics/RigidBody.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/LevelReached.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -124,8 +123,9 @@ void MotoSelect::rewardTrucktor() {
 
 void MotoSelect::SetGarage() {
     const int v = storedVehicle();
-    if (SelectMotoBar && v >= 0 && v < static_cast<int>(MainMenuCanvas::ScrollBarValue.size()))
-        SelectMotoBar->setValue(MainMenuCanvas::ScrollBarValue[std::size_t(v)]);
+    if (SelectMotoBar && v >= 0 &&
+        v < static_cast<int>(signals::MainMenuCanvas.ScrollBarValue.size()))
+        SelectMotoBar->setValue(signals::MainMenuCanvas.ScrollBarValue[std::size_t(v)]);
     refreshCards();
     if (v == 0) showPlayStatus(PlayButton_Status, UpgradeButton, true);
     showExhaust(v, v != 6);
@@ -179,7 +179,7 @@ void MotoSelect::stepBars() {
 // --- Per frame --------------------------------------------------------------------------------
 
 void MotoSelect::update() {
-    const bool mute = GameCanvas::Mute_SE;
+    const bool mute = signals::GameCanvas.Mute_SE;
     for (engine::AudioSource* s : {MotoSelected_SE_AS.get(), EngineStart.get()})
         if (s) s->setMute(mute);
     for (const auto& s : A_sources)

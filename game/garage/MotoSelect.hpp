@@ -13,6 +13,7 @@
 #include "core/Registry.hpp"
 #include "garage/BarEase.hpp"
 #include "garage/SelectorFamily.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -31,7 +32,8 @@ class MotoSelect : public engine::Behaviour {
   public:
     // The garage's exhausts, published at the garage's start for the upgrade panel, which stops a
     // card's exhaust while the panel is open under it.
-    static inline std::vector<engine::Ref<engine::ParticleEffect>> Ps_static;
+    static inline std::vector<engine::Ref<engine::ParticleEffect>>& Ps_static =
+        signals::MotoSelect.Ps_static;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;

@@ -1,16 +1,15 @@
 #include "garage/Shop.hpp"
 
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "core/SceneObject.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "garage/GarageNotice.hpp"
 #include "garage/GarageRules.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Purchase.hpp"
-#include "level/GameCanvas.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "platform/Store.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -48,7 +47,7 @@ void Shop::start() {
 }
 
 void Shop::update() {
-    if (AS) AS->setMute(GameCanvas::Mute_SE);
+    if (AS) AS->setMute(signals::GameCanvas.Mute_SE);
 }
 
 // A vehicle bought while selected is ready to drive at once: its play control and upgrade button

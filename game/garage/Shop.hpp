@@ -6,6 +6,7 @@
 // "Notice" (says why a purchase was refused; the buy button is the overlay's "<Key>Buy").
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "garage/GarageMenu.hpp"
 
 namespace engine {
 class AudioSource;
@@ -16,7 +17,6 @@ class SceneObject;
 namespace game {
 
 class GarageNotice;
-class MainMenuCanvas;
 class MotoSelect;
 
 class Shop : public engine::Behaviour {
@@ -35,7 +35,7 @@ class Shop : public engine::Behaviour {
     // vehicle given elsewhere (the main menu's share) never keeps its lock.
     void Refresh();
 
-    engine::Ref<MainMenuCanvas> MainMenu_Canvas;
+    engine::Ref<GarageMenu> MainMenu_Canvas;
     engine::Ref<MotoSelect> Moto_Select;
     engine::Ref<engine::AudioSource> AS;
     engine::Ref<engine::Button> UpgradeButton;

@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "garage/GarageNotice.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Purchase.hpp"
-#include "level/GameCanvas.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "render/Screen.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
@@ -77,7 +76,7 @@ void Upgrades::operations(engine::Operations& ops) {
 void Upgrades::start() {
     if (Upg_panel) Upg_panel->setActive(false);
     engine::SceneObject* cam = scene().findWithTag("MainCamera");
-    mainMenuCanvas = cam ? cam->get<MainMenuCanvas>() : nullptr;
+    mainMenuCanvas = cam ? cam->get<GarageMenu>() : nullptr;
     if (ownsPanel()) Update_Lvls();
     for (const garage::UpgradeKind& kind : garage::UpgradeKinds) {
         engine::SceneObject* b = button(kind);
@@ -88,7 +87,7 @@ void Upgrades::start() {
 
 void Upgrades::update() {
     for (engine::AudioSource* s : {Button_AS.get(), LevelUp_AS.get()})
-        if (s) s->setMute(GameCanvas::Mute_SE);
+        if (s) s->setMute(signals::GameCanvas.Mute_SE);
 }
 
 void Upgrades::Upgrade() {
@@ -102,8 +101,8 @@ void Upgrades::Upgrade() {
     Upg_panel->setActive(true);
     const float before = SB ? SB->value : 0;
     const int v = object().siblingIndex();
-    if (SB && v < static_cast<int>(MainMenuCanvas::ScrollBarValue.size()))
-        SB->setValue(MainMenuCanvas::ScrollBarValue[std::size_t(v)]);
+    if (SB && v < static_cast<int>(signals::MainMenuCanvas.ScrollBarValue.size()))
+        SB->setValue(signals::MainMenuCanvas.ScrollBarValue[std::size_t(v)]);
     placePanel(SB ? SB->value - before : 0);
     setExhaust(false);
     Update_Lvls();

@@ -9,6 +9,7 @@
 // (says why a purchase was refused).
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "garage/GarageMenu.hpp"
 #include "garage/GarageRules.hpp"
 
 namespace engine {
@@ -20,7 +21,6 @@ class SceneObject;
 namespace game {
 
 class GarageNotice;
-class MainMenuCanvas;
 class MotoSelect;
 
 class Upgrades : public engine::Behaviour {
@@ -51,7 +51,7 @@ class Upgrades : public engine::Behaviour {
     int Jump_Price = 0;
     int SuspensionUpg_Price = 0;
     int BoostUpg_Price = 0;
-    engine::Ref<MainMenuCanvas> mainMenuCanvas;  // found on "MainCamera" at start
+    engine::Ref<GarageMenu> mainMenuCanvas;  // found on "MainCamera" at start
     engine::Ref<engine::AudioSource> Button_AS;
     engine::Ref<engine::AudioSource> LevelUp_AS;
     engine::Ref<MotoSelect> Moto_Select;

@@ -4,6 +4,7 @@
 #include "core/Registry.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/InLevelMenu.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -11,8 +12,8 @@ class DemoGameCanvas : public InLevelMenu {
     TT_COMPONENT(DemoGameCanvas)
   public:
     // The state of the test-drive level's mute buttons: the shared flags, as of the last frame.
-    static inline bool Mute_SE = false;
-    static inline bool Mute_Music = false;
+    static inline bool& Mute_SE = signals::DemoGameCanvas.Mute_SE;
+    static inline bool& Mute_Music = signals::DemoGameCanvas.Mute_Music;
 
     void fields(engine::FieldVisitor& v) override;
     void start() override;

@@ -2,6 +2,7 @@
 // The flips display.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class Text;
@@ -13,8 +14,8 @@ class FlipsLogic : public engine::Behaviour {
     TT_COMPONENT(FlipsLogic)
   public:
     // Flips of this run. Cleared at the display's start.
-    static inline int ForntFlipsCount = 0;
-    static inline int BackFlipsCount = 0;
+    static inline int& ForntFlipsCount = signals::FlipsLogic.ForntFlipsCount;
+    static inline int& BackFlipsCount = signals::FlipsLogic.BackFlipsCount;
 
     void fields(engine::FieldVisitor& v) override;
     void start() override;

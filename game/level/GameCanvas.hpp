@@ -2,6 +2,7 @@
 // The in-level menu.
 #include "core/Registry.hpp"
 #include "level/InLevelMenu.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -9,8 +10,8 @@ class GameCanvas : public InLevelMenu {
     TT_COMPONENT(GameCanvas)
   public:
     // Sound effects / music muted in every scene for the whole program run; never saved.
-    static inline bool Mute_SE = false;
-    static inline bool Mute_Music = false;
+    static inline bool& Mute_SE = signals::GameCanvas.Mute_SE;
+    static inline bool& Mute_Music = signals::GameCanvas.Mute_Music;
 
     void start() override;
 

@@ -2,12 +2,12 @@
 
 #include "audio/AudioSource.hpp"
 #include "core/Content.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/WheelDust.hpp"
 #include "level/lose.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
 

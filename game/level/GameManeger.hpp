@@ -4,6 +4,7 @@
 
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -16,7 +17,7 @@ class GameManeger : public engine::Behaviour {
   public:
     // A flip was just counted. Cleared when the level manager is created and each frame
     // the vehicle is level again (0 < angle < 10).
-    static inline bool Flip = false;
+    static inline bool& Flip = signals::GameManeger.Flip;
 
     void fields(engine::FieldVisitor& v) override;
 

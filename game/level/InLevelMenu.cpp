@@ -6,11 +6,11 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/lose.hpp"
 #include "platform/Store.hpp"
 #include "state/Counter.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace game {
@@ -83,8 +83,8 @@ void InLevelMenu::leave(const std::string& sceneName) {
     playClick();
     countRun();
     if (raisesCounters() && !lose::Lose) {
-        MainMenuCanvas::looseCounter += 1;
-        MainMenuCanvas::RateUsCounter += 1;
+        signals::MainMenuCanvas.looseCounter += 1;
+        signals::MainMenuCanvas.RateUsCounter += 1;
     }
     engine::Engine::current()->loadScene(sceneName);
 }

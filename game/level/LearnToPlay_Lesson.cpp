@@ -11,8 +11,8 @@
 #include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
-#include "vehicle/BoostPedal.hpp"
 #include "vehicle/JumpPedal.hpp"
 
 namespace game {
@@ -62,7 +62,7 @@ void LearnToPlay_Lesson::update() {
         if (lose::Lose) AS->stop();
     }
     if (jumpPedal && jumpPedal->JumpValue != 0 && JumperArrow) JumperArrow->setActive(false);
-    if (BoostPedal::BoostValue != 0 && BoostArrow) BoostArrow->setActive(false);
+    if (signals::BoostPedal.BoostValue != 0 && BoostArrow) BoostArrow->setActive(false);
 }
 
 void LearnToPlay_Lesson::LearnRoation_GotIt() {

@@ -8,7 +8,6 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "fx/AnimationPlayer.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/InLevelMenu.hpp"
@@ -22,6 +21,7 @@
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
 #include "state/LevelReached.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Language.hpp"
@@ -231,15 +231,15 @@ void WinFlag::GoldEffect() {
     playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 
-    MainMenuCanvas::looseCounter += 1;
-    MainMenuCanvas::RateUsCounter += 1;
-    if (MainMenuCanvas::looseCounter > 4) {
+    signals::MainMenuCanvas.looseCounter += 1;
+    signals::MainMenuCanvas.RateUsCounter += 1;
+    if (signals::MainMenuCanvas.looseCounter > 4) {
         if (advertScript) advertScript->invoke("ShowInterstitial", 1);
-        MainMenuCanvas::looseCounter = 0;
+        signals::MainMenuCanvas.looseCounter = 0;
     }
-    if (storedInt(keys::RateUs) == 0 && MainMenuCanvas::RateUsCounter > 7) {
+    if (storedInt(keys::RateUs) == 0 && signals::MainMenuCanvas.RateUsCounter > 7) {
         if (advertScript) advertScript->ShowRateUsPanel();
-        MainMenuCanvas::RateUsCounter = 0;
+        signals::MainMenuCanvas.RateUsCounter = 0;
     }
     cancelInvoke();
     panelFinished_ = true;

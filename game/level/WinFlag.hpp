@@ -4,6 +4,7 @@
 
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class AnimationPlayer;
@@ -22,9 +23,9 @@ class WinFlag : public engine::Behaviour {
     // How long a crash buzzes where the device can (and the player has not turned it off).
     static constexpr int CrashBuzzMs = 250;
     // The run is won. Cleared at the flag's start and in the frame it first handles a loss.
-    static inline bool WIN = false;
+    static inline bool& WIN = signals::WinFlag.WIN;
     // Gold picked up in this run (coins, flips). Cleared at the flag's start.
-    static inline int GoldCollected = 0;
+    static inline int& GoldCollected = signals::WinFlag.GoldCollected;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;

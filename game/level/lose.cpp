@@ -3,7 +3,6 @@
 #include "audio/AudioSource.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
-#include "frontend/MainMenuCanvas.hpp"
 #include "level/GameCanvas.hpp"
 #include "level/MainCamera.hpp"
 #include "level/WinFlag.hpp"
@@ -12,6 +11,7 @@
 #include "physics/PolygonCollider.hpp"
 #include "physics/RigidBody.hpp"
 #include "platform/Store.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 
 namespace game {
@@ -78,18 +78,18 @@ void lose::playCrashSounds() {
 void lose::declareLoss() {
     Lose = true;
     maincamera::switchOffFollow(scene());
-    if (MainMenuCanvas::looseCounter > 4) {
+    if (signals::MainMenuCanvas.looseCounter > 4) {
         if (advertScript) advertScript->invoke("ShowInterstitial", 1.5f);
-        MainMenuCanvas::looseCounter = 0;
+        signals::MainMenuCanvas.looseCounter = 0;
     }
     engine::Store* store = engine::Store::current();
     int rated = store ? store->getInt(keys::RateUs) : 0;
-    if (rated == 0 && MainMenuCanvas::RateUsCounter > 7) {
+    if (rated == 0 && signals::MainMenuCanvas.RateUsCounter > 7) {
         if (advertScript) advertScript->ShowRateUsPanel();
-        MainMenuCanvas::RateUsCounter = 0;
+        signals::MainMenuCanvas.RateUsCounter = 0;
     }
-    MainMenuCanvas::looseCounter += 1;
-    MainMenuCanvas::RateUsCounter += 1;
+    signals::MainMenuCanvas.looseCounter += 1;
+    signals::MainMenuCanvas.RateUsCounter += 1;
 }
 
 void lose::becomeRagDoll() {

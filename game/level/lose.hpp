@@ -5,6 +5,7 @@
 #include "core/Component.hpp"
 #include "core/Math.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -22,7 +23,7 @@ class lose : public engine::Behaviour {
     // The current run is lost (driver down or time up). Cleared when the crash sensor is
     // created; set by its first contact while the run is not won, and by the finish flag on a
     // time-out.
-    static inline bool Lose = false;
+    static inline bool& Lose = signals::lose.Lose;
 
     void fields(engine::FieldVisitor& v) override;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
 

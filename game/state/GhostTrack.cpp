@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "core/Assert.hpp"
 
 namespace game {
 
@@ -73,7 +74,8 @@ float lengthOf(std::size_t samples, float interval) {
 }  // namespace
 
 GhostTrack::GhostTrack(int wheels, float interval) : wheels_(wheels), interval_(interval) {
-    assert(wheels >= 0 && wheels <= MaxWheels && interval > 0);
+    TT_ASSERT(wheels >= 0 && wheels <= MaxWheels && interval > 0,
+              "a ghost track holds 0 to MaxWheels wheels sampled at a positive interval");
 }
 
 float GhostTrack::duration() const {
@@ -89,7 +91,8 @@ GhostPose GhostTrack::sample(std::size_t index, int part) const {
 }
 
 void GhostTrack::add(const std::vector<GhostPose>& poses) {
-    assert(static_cast<int>(poses.size()) == parts());
+    TT_ASSERT(static_cast<int>(poses.size()) == parts(),
+              "add one pose per part: the chassis, then each wheel the track was made for");
     const std::size_t previous = samples();
     for (int part = 0; part < parts(); ++part) {
         float angle = poses[part].angle;

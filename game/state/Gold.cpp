@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
 

@@ -4,6 +4,7 @@
 // wheel turning the wrong way.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class RigidBody;
@@ -15,11 +16,11 @@ class BackWheel : public engine::Behaviour {
     TT_COMPONENT(BackWheel)
   public:
     // Touching "Ground". Cleared at start and when such a contact ends; set while one persists.
-    static inline bool BWIsCollided = false;
+    static inline bool& BWIsCollided = signals::BackWheel.BWIsCollided;
     // NOT touching "GroundStuff". Set at start and when such a contact ends.
-    static inline bool GroundPS = false;
+    static inline bool& GroundPS = signals::BackWheel.GroundPS;
     // Inside a layer-4 (water or mud) trigger. Cleared at start and on leaving one.
-    static inline bool FluidsCollided = false;
+    static inline bool& FluidsCollided = signals::BackWheel.FluidsCollided;
 
     void start() override;
     void fixedUpdate() override;

@@ -1,7 +1,7 @@
 #include "vehicle/BackWheelCaseOneSusFix.hpp"
 
 #include "core/Scene.hpp"
-#include "level/lose.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/RodFollow.hpp"
 
 namespace game {
@@ -16,7 +16,7 @@ void BackWheelCaseOneSusFix::start() {
 }
 
 void BackWheelCaseOneSusFix::drawnUpdate() {
-    if (lose::Lose || !BackWheel) return;
+    if (signals::lose.Lose || !BackWheel) return;
     rod_follow::toWheel(object(), *BackWheel, true);
 }
 

@@ -1,7 +1,7 @@
 #include "vehicle/BackWheelCaseTwolSuspensionFix.hpp"
 
 #include "core/Scene.hpp"
-#include "level/lose.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/RodFollow.hpp"
 
 namespace game {
@@ -18,7 +18,7 @@ void BackWheelCaseTwolSuspensionFix::start() {
 }
 
 void BackWheelCaseTwolSuspensionFix::drawnUpdate() {
-    if (lose::Lose || !Backwheel) return;
+    if (signals::lose.Lose || !Backwheel) return;
     rod_follow::toWheel(object(), *Backwheel, false);
     if (target)
         rod_follow::pointRightAlong(object(),

@@ -3,9 +3,7 @@
 #include "audio/AudioSource.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "level/GameCanvas.hpp"
-#include "level/WinFlag.hpp"
-#include "level/lose.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Image.hpp"
 #include "vehicle/GasOnTouch.hpp"
@@ -29,9 +27,9 @@ void BoostPedal::start() {
 
 void BoostPedal::update() {
     if (CD_Image) CD_Image->fillAmount = CD / 10;
-    if (AS_Turbo) AS_Turbo->setMute(GameCanvas::Mute_SE);
+    if (AS_Turbo) AS_Turbo->setMute(signals::GameCanvas.Mute_SE);
     // Once the run is decided the meter keeps what it showed at that moment.
-    if (lose::Lose || WinFlag::WIN) return;
+    if (signals::lose.Lose || signals::WinFlag.WIN) return;
     float dt = engine::Time::deltaTime;
     if (boost && CD > 0) {
         if (GasOnTouch::GasOn) {

@@ -3,6 +3,7 @@
 // button's own image is its "on" glow.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class AudioSource;
@@ -16,7 +17,7 @@ class BoostPedal : public engine::Behaviour {
   public:
     // Current boost amount (0 = none). Cleared at the pedal's start, when the charge runs
     // out and when boost is switched off.
-    static inline float BoostValue = 0;
+    static inline float& BoostValue = signals::BoostPedal.BoostValue;
 
     void start() override;
     void update() override;

@@ -1,6 +1,7 @@
 #include "vehicle/DriveRules.hpp"
 
 #include "core/FieldLimits.hpp"
+#include "core/MissingField.hpp"
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
 #include "physics/RigidBody.hpp"
@@ -81,6 +82,16 @@ void checkDriveNumbers(const std::string& type, int topSpeed, int rotationFactor
     engine::requireWithin(type + ".MotorcycleTopSpeed", float(topSpeed), -FastestTop, FastestTop);
     engine::requireWithin(type + ".RotationFactor", float(rotationFactor), -FastestRotation,
                           FastestRotation);
+}
+
+bool hasReferences(const engine::Component& controller,
+                   std::initializer_list<std::pair<const char*, bool>> fields) {
+    for (const auto& [name, set] : fields) {
+        if (set) continue;
+        engine::logMissingField(controller, name, "the vehicle does not drive");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace game::drive

@@ -1,13 +1,17 @@
 #pragma once
 // Rules the car and train controllers share: engine pitch with load, the stored speed record, the
 // upgrade levels, air rotation and taking a wheel off when a run is lost.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "physics/JointMotor.hpp"
 #include "physics/JointSuspension.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/EngineSound.hpp"
 
 namespace engine {
+class Component;
 class RigidBody;
 class WheelJoint;
 }  // namespace engine
@@ -49,5 +53,26 @@ void detachWheel(engine::WheelJoint* joint, engine::RigidBody* wheel);
 // Refuses at load a top speed or air rotation far past any vehicle's (tens of units/s, a few
 // hundred deg/s): 2^31 overflows the nose-down rotation and turns forces into nonsense.
 void checkDriveNumbers(const std::string& type, int topSpeed, int rotationFactor);
+
+// One physics step of a controller, as the car and the train both take it: the speed record, then
+// either the wheels come off (the run is lost) or the air rotation and the pedals' rules run. The
+// controller befriends this to lend it its rules.
+template <class Controller>
+void step(Controller& c, float speedX, float& record) {
+    keepSpeedRecord(speedX, record);
+    if (signals::lose.Lose) {
+        c.detachWheels();
+        return;
+    }
+    c.checkMode();
+    if (signals::GasOnTouch.GasOn) c.gasRule();
+    if (!signals::reverseTouch.Reverse && !signals::GasOnTouch.GasOn) c.idleRule();
+    if (signals::reverseTouch.Reverse) c.reverseRule();
+}
+
+// Whether every reference a controller drives with is set; logs the first one that is not (its
+// object's path and field), as a template without its joints drives nothing.
+bool hasReferences(const engine::Component& controller,
+                   std::initializer_list<std::pair<const char*, bool>> fields);
 
 }  // namespace game::drive

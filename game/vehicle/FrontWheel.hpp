@@ -3,6 +3,7 @@
 // forwards while reverse is held stops spinning.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace engine {
 class RigidBody;
@@ -14,7 +15,7 @@ class FrontWheel : public engine::Behaviour {
     TT_COMPONENT(FrontWheel)
   public:
     // Touching "Ground". Cleared at start and when such a contact ends.
-    static inline bool FWIsCollided = false;
+    static inline bool& FWIsCollided = signals::FrontWheel.FWIsCollided;
 
     void start() override;
     void fixedUpdate() override;

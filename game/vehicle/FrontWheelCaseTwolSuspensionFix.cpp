@@ -1,7 +1,7 @@
 #include "vehicle/FrontWheelCaseTwolSuspensionFix.hpp"
 
 #include "core/Scene.hpp"
-#include "level/lose.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/RodFollow.hpp"
 
 namespace game {
@@ -16,7 +16,7 @@ void FrontWheelCaseTwolSuspensionFix::start() {
 }
 
 void FrontWheelCaseTwolSuspensionFix::drawnUpdate() {
-    if (lose::Lose) return;
+    if (signals::lose.Lose) return;
     Frontwheel = scene().findWithTag("FrontWheel");
     target = scene().findWithTag("FrontWheelTargetRodRotation");
     if (!Frontwheel) return;

@@ -3,6 +3,7 @@
 // length limit.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class FrontWheelRaycaster : public engine::Behaviour {
     TT_COMPONENT(FrontWheelRaycaster)
   public:
     // Distance straight down to the first surface, written every physics step.
-    static inline float FrontWheelDistance = 0;
+    static inline float& FrontWheelDistance = signals::FrontWheelRaycaster.FrontWheelDistance;
 
     void fixedUpdate() override;
 };

@@ -1,7 +1,7 @@
 #include "vehicle/FrontWheelSuspensionFix.hpp"
 
 #include "core/Scene.hpp"
-#include "level/lose.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/RodFollow.hpp"
 
 namespace game {
@@ -16,7 +16,7 @@ void FrontWheelSuspensionFix::start() {
 }
 
 void FrontWheelSuspensionFix::drawnUpdate() {
-    if (lose::Lose || !FrontWheel) return;
+    if (signals::lose.Lose || !FrontWheel) return;
     rod_follow::toWheel(object(), *FrontWheel, false);
 }
 

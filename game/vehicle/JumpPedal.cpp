@@ -4,8 +4,8 @@
 #include "core/Scene.hpp"
 #include "core/Time.hpp"
 #include "fx/AnimationPlayer.hpp"
-#include "level/GameCanvas.hpp"
 #include "physics/RigidBody.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Image.hpp"
 #include "vehicle/VehicleUpgrade.hpp"
@@ -38,7 +38,7 @@ void JumpPedal::start() {
 void JumpPedal::update() {
     if (CD_Image) CD_Image->fillAmount = CD / 10;
     for (const auto& source : {AS_Chanelling, AS__Spring})
-        if (source) source->setMute(GameCanvas::Mute_SE);
+        if (source) source->setMute(signals::GameCanvas.Mute_SE);
     float dt = engine::Time::deltaTime;
     if (!Chanelling) {
         if (CD <= 10)

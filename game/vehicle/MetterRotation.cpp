@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "physics/RigidBody.hpp"
-#include "platform/Log.hpp"
 #include "ui/Text.hpp"
 #include "ui/UIRect.hpp"
 #include "vehicle/MotoPhysics.hpp"

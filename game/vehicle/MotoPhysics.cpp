@@ -1,10 +1,9 @@
 #include "vehicle/MotoPhysics.hpp"
 
 #include "core/SceneObject.hpp"
-#include "level/GameCanvas.hpp"
-#include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/UpgradeCode.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/BoostPedal.hpp"
@@ -49,7 +48,9 @@ void MotoPhysics::awake() {
 
 void MotoPhysics::start() {
     rb = object().get<engine::RigidBody>();
-    if (!Backwheel || !frontwheel) return;  // a template without its joints drives nothing
+    if (!drive::hasReferences(*this,
+                              {{"Backwheel", bool(Backwheel)}, {"frontwheel", bool(frontwheel)}}))
+        return;
     const float torque = Backwheel->motor().maxMotorTorque;
     jointMotorBackWheel.maxMotorTorque = torque;
     const int m = drive::upgradeLevel(object().name, UpgradePosition::Motor);
@@ -76,20 +77,12 @@ void MotoPhysics::start() {
 }
 
 void MotoPhysics::update() {
-    AS.setMute(GameCanvas::Mute_SE);
+    AS.setMute(signals::GameCanvas.Mute_SE);
 }
 
 void MotoPhysics::fixedUpdate() {
     if (!rb || !Backwheel || !frontwheel) return;
-    drive::keepSpeedRecord(rb->velocity().x, MaxSpeed);
-    if (lose::Lose) {
-        detachWheels();
-        return;
-    }
-    checkMode();
-    if (GasOnTouch::GasOn) gasRule();
-    if (!reverseTouch::Reverse && !GasOnTouch::GasOn) idleRule();
-    if (reverseTouch::Reverse) reverseRule();
+    drive::step(*this, rb->velocity().x, MaxSpeed);
 }
 
 void MotoPhysics::detachWheels() {

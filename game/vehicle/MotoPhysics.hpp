@@ -10,6 +10,7 @@
 #include "core/Registry.hpp"
 #include "physics/JointMotor.hpp"
 #include "physics/JointSuspension.hpp"
+#include "vehicle/DriveRules.hpp"
 #include "vehicle/EngineSound.hpp"
 
 namespace engine {
@@ -51,6 +52,8 @@ class MotoPhysics : public engine::Behaviour {
     float MaxSpeed = 0;
 
   private:
+    template <class Controller>
+    friend void drive::step(Controller& c, float speedX, float& record);
     void detachWheels();
     void checkMode();
     void gasRule();

@@ -2,6 +2,7 @@
 // The rear ground probe: height above whatever its layer mask sees, every physics step.
 #include "core/Component.hpp"
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -9,7 +10,7 @@ class RayCaster : public engine::Behaviour {
     TT_COMPONENT(RayCaster)
   public:
     // Distance straight down to the first surface, written every physics step.
-    static inline float Distance = 0;
+    static inline float& Distance = signals::RayCaster.Distance;
 
     // The rear probe looks this far down at most.
     static constexpr float MaxDistance = 66;

@@ -1,13 +1,10 @@
 #include "vehicle/RegisterControls.hpp"
 
-#include "ads/AdvertScript.hpp"
 #include "core/Registry.hpp"
 #include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
 #include "vehicle/JumpPedal.hpp"
 #include "vehicle/reverseTouch.hpp"
-#include "world/CameraFollow.hpp"
-#include "world/CameraFollowDemo.hpp"
 
 namespace game {
 
@@ -17,9 +14,6 @@ void registerControls() {
     registry.add<reverseTouch>();
     registry.add<BoostPedal>();
     registry.add<JumpPedal>();
-    registry.add<CameraFollow>();
-    registry.add<CameraFollowDemo>();
-    registry.add<AdvertScript>();
 }
 
 }  // namespace game

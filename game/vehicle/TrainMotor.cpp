@@ -1,10 +1,9 @@
 #include "vehicle/TrainMotor.hpp"
 
 #include "core/SceneObject.hpp"
-#include "level/GameCanvas.hpp"
-#include "level/lose.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
+#include "state/RaceSignals.hpp"
 #include "state/UpgradeCode.hpp"
 #include "vehicle/BackWheel.hpp"
 #include "vehicle/BoostPedal.hpp"
@@ -66,7 +65,12 @@ std::array<TrainMotor::Drive, 4> TrainMotor::drives() {
 
 void TrainMotor::start() {
     rb = object().get<engine::RigidBody>();
-    if (!complete()) return;  // a template without its joints drives nothing
+    if (!drive::hasReferences(*this, {{"RigidBody", bool(rb)},
+                                      {"frontwheel", bool(frontwheel)},
+                                      {"Backwheel", bool(Backwheel)},
+                                      {"FirstWheel", bool(FirstWheel)},
+                                      {"SeccondWheel", bool(SeccondWheel)}}))
+        return;
     jointMotorBackWheel.maxMotorTorque = Backwheel->motor().maxMotorTorque;
     jointMotorFrontWheel.maxMotorTorque = frontwheel->motor().maxMotorTorque;
     jointMotorFirstWheel.maxMotorTorque = FirstWheel->motor().maxMotorTorque;
@@ -98,20 +102,12 @@ void TrainMotor::start() {
 }
 
 void TrainMotor::update() {
-    AS.setMute(GameCanvas::Mute_SE);
+    AS.setMute(signals::GameCanvas.Mute_SE);
 }
 
 void TrainMotor::fixedUpdate() {
     if (!complete()) return;
-    drive::keepSpeedRecord(rb->velocity().x, MaxSpeed);
-    if (lose::Lose) {
-        detachWheels();
-        return;
-    }
-    checkMode();
-    if (GasOnTouch::GasOn) gasRule();
-    if (!reverseTouch::Reverse && !GasOnTouch::GasOn) idleRule();
-    if (reverseTouch::Reverse) reverseRule();
+    drive::step(*this, rb->velocity().x, MaxSpeed);
 }
 
 void TrainMotor::detachWheels() {

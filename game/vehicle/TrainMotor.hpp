@@ -9,6 +9,7 @@
 #include "core/Registry.hpp"
 #include "physics/JointMotor.hpp"
 #include "physics/JointSuspension.hpp"
+#include "vehicle/DriveRules.hpp"
 #include "vehicle/EngineSound.hpp"
 
 namespace engine {
@@ -58,6 +59,8 @@ class TrainMotor : public engine::Behaviour {
     float MaxSpeed = 0;
 
   private:
+    template <class Controller>
+    friend void drive::step(Controller& c, float speedX, float& record);
     // A driven joint with its motor copy and wheel body, in the order back, front, first, second.
     struct Drive {
         engine::WheelJoint* joint;

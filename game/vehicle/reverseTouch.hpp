@@ -1,6 +1,7 @@
 #pragma once
 // The reverse pedal.
 #include "core/Registry.hpp"
+#include "state/RaceSignals.hpp"
 #include "vehicle/HeldPedal.hpp"
 
 namespace game {
@@ -9,7 +10,7 @@ class reverseTouch : public HeldPedal {
     TT_COMPONENT(reverseTouch)
   public:
     // Held. Cleared at the pedal's start, set on press, cleared on release.
-    static inline bool Reverse = false;
+    static inline bool& Reverse = signals::reverseTouch.Reverse;
 
     reverseTouch() : HeldPedal(Reverse) {}
 };

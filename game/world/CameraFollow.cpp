@@ -7,15 +7,10 @@
 
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
-#include "level/WinFlag.hpp"
-#include "level/lose.hpp"
 #include "platform/PlayerSettings.hpp"
 #include "render/Camera.hpp"
+#include "state/RaceSignals.hpp"
 #include "ui/UIInputSystem.hpp"
-#include "vehicle/BackWheel.hpp"
-#include "vehicle/FrontWheel.hpp"
-#include "vehicle/FrontWheelRaycaster.hpp"
-#include "vehicle/RayCaster.hpp"
 
 namespace game {
 
@@ -24,9 +19,9 @@ void CameraFollow::fixedUpdate() {
     if (Cam) Cam->orthographicSize -= added_;
     shiftAhead(-added_);
     clampSize(MinSize, MaxSize);
-    if (!WinFlag::WIN && !lose::Lose) TrackPlayer();
+    if (!signals::WinFlag.WIN && !signals::lose.Lose) TrackPlayer();
     // A won run stops the camera but still lets it settle its zoom.
-    if (!lose::Lose) Zoom();
+    if (!signals::lose.Lose) Zoom();
     easeLookAhead();
 }
 
@@ -58,10 +53,10 @@ void CameraFollow::Zoom() {
     if (!Cam || !climbRate(vy)) return;
     float& size = Cam->orthographicSize;
     float step = ZoomRate * engine::Time::smoothDeltaTime;
-    bool airborne = !FrontWheel::FWIsCollided && !BackWheel::BWIsCollided &&
-                    FrontWheelRaycaster::FrontWheelDistance > 5;
-    if (vy > 0 && RayCaster::Distance > 10 && size < MaxSize && airborne) size += step;
-    if (RayCaster::Distance < 10 && size > MinSize) size -= step;
+    bool airborne = !signals::FrontWheel.FWIsCollided && !signals::BackWheel.BWIsCollided &&
+                    signals::FrontWheelRaycaster.FrontWheelDistance > 5;
+    if (vy > 0 && signals::RayCaster.Distance > 10 && size < MaxSize && airborne) size += step;
+    if (signals::RayCaster.Distance < 10 && size > MinSize) size -= step;
 }
 
 }  // namespace game

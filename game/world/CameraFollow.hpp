@@ -26,7 +26,6 @@ class CameraFollow : public CameraTracking {
     void TrackPlayer();
     void Zoom();
     // 0 with the view as it is, 1 fully widened.
-    float lookAhead() const { return lookAhead_; }
 
   private:
     void easeLookAhead();

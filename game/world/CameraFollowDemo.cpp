@@ -1,16 +1,15 @@
 #include "world/CameraFollowDemo.hpp"
 
 #include "core/Time.hpp"
-#include "level/lose.hpp"
 #include "render/Camera.hpp"
-#include "vehicle/RayCaster.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
 void CameraFollowDemo::fixedUpdate() {
     if (!lookUp("BackWheel")) return;
     clampSize(MinSize, MaxSize);
-    if (lose::Lose) return;
+    if (signals::lose.Lose) return;
     TrackPlayer();
     Zoom();
 }
@@ -24,8 +23,8 @@ void CameraFollowDemo::Zoom() {
     if (!Cam || !climbRate(vy)) return;
     float& size = Cam->orthographicSize;
     float step = ZoomRate * engine::Time::smoothDeltaTime;
-    if (vy > 0 && RayCaster::Distance > 10 && size < MaxSize) size += step;
-    if (RayCaster::Distance < 10 && size > MinSize) size -= step;
+    if (vy > 0 && signals::RayCaster.Distance > 10 && size < MaxSize) size += step;
+    if (signals::RayCaster.Distance < 10 && size > MinSize) size -= step;
 }
 
 }  // namespace game

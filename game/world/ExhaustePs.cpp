@@ -3,11 +3,8 @@
 #include "core/Scene.hpp"
 #include "core/SceneObject.hpp"
 #include "fx/ParticleEffect.hpp"
-#include "level/lose.hpp"
 #include "physics/FixedJoint.hpp"
-#include "vehicle/BackWheel.hpp"
-#include "vehicle/GasOnTouch.hpp"
-#include "vehicle/reverseTouch.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -21,10 +18,10 @@ void ExhaustePs::start() {
 
 void ExhaustePs::update() {
     if (!exhaustePs) return;
-    const int held = int(GasOnTouch::GasOn) + int(reverseTouch::Reverse);
-    const bool inFluid = BackWheel::FluidsCollided;
+    const int held = int(signals::GasOnTouch.GasOn) + int(signals::reverseTouch.Reverse);
+    const bool inFluid = signals::BackWheel.FluidsCollided;
     float& rate = exhaustePs->rateOverTime;
-    if (held > 0 && !inFluid && !lose::Lose)
+    if (held > 0 && !inFluid && !signals::lose.Lose)
         rate = float(em_rate);
     else if (held == 1 || (held == 2 && inFluid) || (held == 0 && !inFluid))
         rate = 0;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "core/SceneEvents.hpp"
 #include "core/SceneObject.hpp"
 #include "fx/ParticleEffect.hpp"
-#include "level/lose.hpp"
 #include "physics/BoxCollider.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "platform/Log.hpp"
 #include "render/LineRenderer.hpp"
 #include "render/MeshRenderer.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -106,7 +106,7 @@ void FluidSurface::makeCell(int i) {
 }
 
 void FluidSurface::fixedUpdate() {
-    if (lose::Lose && !triggersOff_) {
+    if (signals::lose.Lose && !triggersOff_) {
         // Loose parts of a crashed vehicle fall in without a splash; nothing switches them on
         // again.
         for (auto& c : colliders)

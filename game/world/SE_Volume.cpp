@@ -2,7 +2,7 @@
 
 #include "audio/AudioSource.hpp"
 #include "core/SceneObject.hpp"
-#include "level/GameCanvas.hpp"
+#include "state/RaceSignals.hpp"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void SE_Volume::start() {
 }
 
 void SE_Volume::update() {
-    if (AS) AS->setMute(GameCanvas::Mute_SE);
+    if (AS) AS->setMute(signals::GameCanvas.Mute_SE);
 }
 
 }  // namespace game

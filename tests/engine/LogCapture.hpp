@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace enginetest {
 

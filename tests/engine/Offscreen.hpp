@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "render/RenderSystem.hpp"
@@ -19,7 +20,7 @@ inline std::unique_ptr<engine::RenderSystem> offscreenRenderer(int width, int he
     options.width = width;
     options.height = height;
     options.screenshotPath = ::testing::TempDir() + "/" + name + ".png";
-    return std::make_unique<engine::RenderSystem>(options, nullptr);
+    return engine::makeDisplay(options, nullptr);
 }
 
 // A scene of the game's own content with such a render system; the content is the current one

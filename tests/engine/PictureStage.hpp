@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "core/Content.hpp"
-#include "render/PictureLibrary.hpp"
+#include "render/caches/PictureLibrary.hpp"
 
 namespace enginetest {
 

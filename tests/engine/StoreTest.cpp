@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "core/Log.hpp"
 
 namespace fs = std::filesystem;
 using engine::Store;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/SoftwareCopy.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 namespace enginetest {
 

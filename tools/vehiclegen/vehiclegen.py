@@ -7,9 +7,12 @@ the bottom of every wheel 1.3 below the vehicle's root, so every vehicle stands 
 level places it 1.6 above it. Gravity is 20 units/s^2, a physics step 0.02 s.
 
 Each vehicle's drive is given as what a player feels, and turned into editor values here:
-- `climb`: the steepest slope (degrees) its motor holds it on at upgrade level 0; the torque is the
-  one that just carries its weight up that slope (T = M g r sin(climb)). Kept below what the tyres
-  grip, so motor upgrades (+4 % torque a level) climb steeper hills.
+- `pull`: the motor's pull at the tyre against the vehicle's weight (T = pull M g r; the Jeep's is
+  1.1), which sets how hard it picks up speed and climbs. Above about 1 the back wheel spins and the
+  motor's reaction lifts the nose, so the motor upgrades (+4 % torque a level) would climb worse:
+  each pull is kept where full motor upgrades still climb a steeper ramp than level 0.
+- `chassisMass`: 8, the Jeep's, for every car: a jump (a fixed force) lifts it as high as the Jeep
+  and a pusher shoves it as far, so what a player learns on the Jeep holds.
 - `top`: its top speed on the flat, set by the spin drag of the driven wheel, which balances the
   motor's torque at that speed (`dragFit` corrects the plain formula by what the table measured).
 - `MotorcycleTopSpeed` is the same top speed, so the motor stops gaining a little above it.
@@ -17,8 +20,9 @@ Each vehicle's drive is given as what a player feels, and turned into editor val
   mass, which sets how far the vehicle leans before it tips over (the garage's stability bar).
 - `rotation`: the air rotation under gas (`RotationFactor`); `airGap`: how much higher than at rest
   the rear probe must read before the gas turns the vehicle in the air.
-- `freq`: the suspension's frequency, a quarter of the garage's suspension constant C (the Jeep's
-  12 gives its 3 Hz), so a softer bar is a softer spring.
+- `freq`: the suspension's frequency, in the order of the garage's suspension constant C (the
+  Jeep's 12 gives its 3 Hz), so a longer bar is a softer spring.
+- the driver sits low enough that his head passes under the caves' stalactites as the Jeep's does.
 
 It also writes the scenes FlatTrack (a long flat run for top speeds) and VehicleLineup (all ten
 side by side). Numbers can be tried from the shell, then measured with the vehicle table
@@ -41,56 +45,56 @@ def vehicles():
     """The eight cars, in garage order. Shapes are in world units around the root."""
     return [
         dict(key='Trucktor', sound=dict(base=42, fire=14, rough=0.35, wave='square'), pitch=0.75,
-             ballastX=1.0, ballastY=-0.15, ballastDensity=100, top=36, dragFit=1.05, climb=30, chassisMass=9, angularDrag=2.2, freq=3.25, damping=0.75,
-             rotation=300, back=dict(x=-2.35, r=1.55, mass=1.8), front=dict(x=3.3, r=0.85, mass=1.0),
-             driver=[-1.3, 1.5], shirt='#d9a21b', helmet='#2f8f2f', exhaust=[1.7, 2.7, 90],
+             ballastX=1.0, ballastY=-0.15, ballastDensity=100, top=40, dragFit=1.05, pull=0.5, chassisMass=8, angularDrag=2.2, freq=3.25, damping=0.75,
+             airGap=4, rotation=300, back=dict(x=-2.5, r=1.55, mass=1.8), front=dict(x=3.3, r=0.85, mass=1.0),
+             driver=[-0.7, 1.2], shirt='#d9a21b', helmet='#2f8f2f', exhaust=[1.7, 2.7, 90],
              stack=True, body=trucktor_body, collider=[[-3.4, -0.35], [-3.4, 0.6], [-0.7, 0.6],
                                                       [-0.3, 1.25], [3.7, 1.25], [3.85, -0.35]],
              wheel=dict(tyre='#262626', rim='#f2c21b', lugs=True)),
         dict(key='Army', sound=dict(base=55, fire=24, rough=0.3, wave='saw'), pitch=0.8,
-             ballastX=-3.5, ballastY=0.8, ballastDensity=10, top=51, dragFit=1.083, climb=33, chassisMass=9, angularDrag=0.45, freq=3.0, damping=0.7,
+             ballastX=-3.5, ballastY=0.8, ballastDensity=10, top=51.3, dragFit=1.083, pull=0.8, chassisMass=8, angularDrag=0.45, freq=3.0, damping=0.7,
              rotation=200, airGap=4, back=dict(x=-2.8, r=1.1, mass=1.7), front=dict(x=2.8, r=1.1, mass=1.7),
              driver=[0.0, 1.05], shirt='#6b7a3a', helmet='#4f5a26', exhaust=[-4.45, -0.1, 185],
              body=army_body, collider=[[-4.5, -0.35], [-4.5, 1.15], [4.1, 1.15], [4.6, 0.6],
                                        [4.5, -0.35]],
              wheel=dict(tyre='#2a2a22', rim='#6b7a3a', lugs=True)),
         dict(key='Buggy', sound=dict(base=70, fire=36, rough=0.25, wave='saw'), pitch=0.9,
-             top=54, dragFit=1.087, climb=32, chassisMass=6.5, angularDrag=0.55, freq=3.0, damping=0.65,
-             rotation=240, back=dict(x=-2.6, r=1.15, mass=1.5), front=dict(x=2.7, r=1.0, mass=1.2),
+             top=54, dragFit=1.087, pull=0.5299, chassisMass=6.5, angularDrag=0.55, freq=3.0, damping=0.65,
+             rotation=240, airGap=2.4, back=dict(x=-2.6, r=1.15, mass=1.5), front=dict(x=2.7, r=1.0, mass=1.2),
              driver=[-0.3, 0.75], shirt='#1d1d1d', helmet='#ff7a00', exhaust=[-3.7, 0.55, 160],
              body=buggy_body, collider=[[-3.6, -0.3], [-3.6, 0.6], [-1.5, 0.7], [2.2, 0.7],
                                         [3.9, 0.1], [3.4, -0.35]],
              wheel=dict(tyre='#1e1e1e', rim='#ff7a00', lugs=True)),
         dict(key='RedCar', sound=dict(base=85, fire=44, rough=0.15, wave='saw'), pitch=0.95,
-             ballastX=-3.5, ballastY=0.2, ballastDensity=25, top=57, dragFit=1.1, climb=30, chassisMass=7.5, angularDrag=0.4, freq=2.75, damping=0.7,
-             rotation=300, back=dict(x=-3.0, r=0.98, mass=1.3), front=dict(x=3.0, r=0.98, mass=1.3),
+             ballastX=-3.5, ballastY=0.2, ballastDensity=25, top=56.7, dragFit=1.1, pull=0.85, chassisMass=8, angularDrag=0.4, freq=2.85, damping=0.7,
+             airGap=4, rotation=300, back=dict(x=-3.0, r=1.08, mass=1.3), front=dict(x=3.0, r=1.08, mass=1.3),
              driver=[-0.45, 0.55], shirt='#ffffff', helmet='#ffd21f', exhaust=[-4.75, -0.35, 180],
              body=redcar_body, collider=[[-4.8, -0.5], [-4.8, 0.45], [-3.4, 0.7], [3.6, 0.55],
                                          [4.9, 0.1], [4.8, -0.5]],
              wheel=dict(tyre='#151515', rim='#d8d8d8', lugs=False)),
         dict(key='SuperJeep', sound=dict(base=62, fire=30, rough=0.3, wave='square'), pitch=0.85,
-             ballastX=-0.1, ballastY=0.2, ballastDensity=150, top=60, dragFit=1.095, climb=33, chassisMass=8.5, angularDrag=0.5, freq=2.5, damping=0.7,
-             rotation=200, back=dict(x=-2.9, r=1.3, mass=2.0), front=dict(x=2.9, r=1.3, mass=2.0),
+             ballastX=-0.1, ballastY=0.2, ballastDensity=150, top=59.4, dragFit=1.095, pull=0.75, chassisMass=8, angularDrag=0.5, freq=2.7, damping=0.7,
+             airGap=4, rotation=200, back=dict(x=-2.9, r=1.3, mass=1.6), front=dict(x=2.9, r=1.3, mass=1.6),
              driver=[0.2, 1.35], shirt='#2b2b2b', helmet='#19b4e6', exhaust=[-4.35, 0.2, 190],
              body=superjeep_body, collider=[[-4.4, 0.0], [-4.3, 1.45], [4.3, 1.45], [4.6, 0.4],
                                             [4.3, 0.0]],
              wheel=dict(tyre='#222222', rim='#19b4e6', lugs=True)),
         dict(key='Electric', sound=None, pitch=1.0,
-             top=63, dragFit=1.1154, climb=31, chassisMass=6, angularDrag=0.05, freq=2.0, damping=0.6,
-             rotation=180, back=dict(x=-2.4, r=1.1, mass=1.4), front=dict(x=2.4, r=1.1, mass=1.4),
-             driver=[-0.1, 1.55], shirt='#ffffff', helmet='#20d0b0', exhaust=None,
-             body=electric_body, canopy=electric_canopy, collider=[[-3.7, -0.3], [-3.8, 0.9], [-1.4, 3.9], [1.6, 3.9],
+             ballastX=2.5, ballastY=0.0, ballastDensity=30, top=62.1, dragFit=1.1154, pull=0.8, chassisMass=8, angularDrag=0.05, freq=2.4, damping=0.6,
+             rotation=180, back=dict(x=-2.4, r=1.2, mass=1.4), front=dict(x=2.4, r=1.2, mass=1.4),
+             driver=[-0.1, 1.1], shirt='#ffffff', helmet='#20d0b0', exhaust=None,
+             body=electric_body, canopy=electric_canopy, collider=[[-3.7, -0.3], [-3.8, 0.9], [-1.4, 3.3], [1.6, 3.3],
                                            [4.1, 0.2], [3.8, -0.3]],
              wheel=dict(tyre='#202428', rim='#20d0b0', lugs=False)),
         dict(key='SuperCharger', sound=dict(base=48, fire=22, rough=0.45, wave='saw'), pitch=0.8,
-             ballastX=-3.5, ballastY=0.5, ballastDensity=28, top=66, dragFit=1.106, climb=32, chassisMass=9, angularDrag=0.3, freq=2.25, damping=0.7,
-             rotation=180, back=dict(x=-3.1, r=1.25, mass=1.9), front=dict(x=3.2, r=0.95, mass=1.1),
+             ballastX=-3.5, ballastY=0.5, ballastDensity=28, top=64.8, dragFit=1.106, pull=0.7, chassisMass=8, angularDrag=0.3, freq=2.55, damping=0.7,
+             airGap=4, rotation=180, back=dict(x=-3.1, r=1.25, mass=1.9), front=dict(x=3.2, r=1.2, mass=1.1),
              driver=[-1.0, 0.75], shirt='#c01818', helmet='#111111', exhaust=[-4.9, -0.2, 175],
              body=supercharger_body, collider=[[-4.9, -0.4], [-4.9, 0.75], [-3.4, 0.95],
                                                [4.3, 0.7], [5.0, 0.2], [4.9, -0.4]],
              wheel=dict(tyre='#111111', rim='#c0c0c0', lugs=False)),
         dict(key='MonsterTruck', sound=dict(base=38, fire=18, rough=0.5, wave='saw'), pitch=0.7,
-             top=69, dragFit=1.1, climb=35, chassisMass=16, angularDrag=0.2, freq=1.75, damping=0.6,
+             top=69, dragFit=1.1, pull=0.5736, chassisMass=16, angularDrag=0.2, freq=1.75, damping=0.6,
              rotation=180, back=dict(x=-3.1, r=1.8, mass=3.4), front=dict(x=3.1, r=1.8, mass=3.4),
              driver=[0.0, 2.6], shirt='#ffe04a', helmet='#8a2be2', exhaust=[-1.5, 3.9, 95],
              body=monster_body, collider=[[-4.7, 1.0], [-4.7, 2.4], [4.5, 2.4], [4.9, 1.6],
@@ -320,9 +324,9 @@ def electric_body(v):
 def electric_canopy(v):
     """The glass bubble, drawn over its driver so he shows through it."""
     return [
-        dict(poly([[-2.4, 1.2], [-1.4, 3.9], [1.6, 3.9], [3.2, 1.0]], glass(3.9, 1.0), '#4a5a60',
+        dict(poly([[-2.4, 1.2], [-1.4, 3.3], [1.6, 3.3], [3.2, 1.0]], glass(3.3, 1.0), '#4a5a60',
                   3), opacity=0.45),
-        line([[-1.4, 3.9], [1.6, 3.9]], '#f4f7f8', 0.12),
+        line([[-1.4, 3.3], [1.6, 3.3]], '#f4f7f8', 0.12),
     ]
 
 
@@ -423,9 +427,9 @@ def total_mass(v):
 
 
 def torque(v):
-    """The torque that holds the vehicle on its `climb` slope."""
+    """The torque that pulls `pull` times the vehicle's weight at the tyre."""
     r = v['back']['r']
-    return round(total_mass(v) * GRAVITY * r * math.sin(math.radians(v['climb'])), 1)
+    return round(total_mass(v) * GRAVITY * r * v['pull'], 1)
 
 
 def wheel_drag(v):
@@ -491,11 +495,14 @@ def smoke_stack(v):
 
 def ballast(v):
     """Where the chassis carries its weight: a small dense block inside the body's outline moves
-    the centre of mass, and with it how far the vehicle leans before it tips over."""
+    the centre of mass, and with it how far the vehicle leans before it tips over. It sits on a
+    child of the body, whose parent has no rigid body, so a pusher does not count it as one more
+    part of the vehicle entering it and shove the vehicle once more than the Jeep."""
     if 'ballastX' not in v:
         return []
-    return [{'type': 'BoxCollider', 'material': 'Default', 'size': [0.6, 0.4],
-             'offset': [v['ballastX'], v['ballastY']], 'density': v.get('ballastDensity', 20)}]
+    return [{'name': 'Ballast', 'layer': 'Body', 'components': [
+        {'type': 'BoxCollider', 'material': 'Default', 'size': [0.6, 0.4],
+         'offset': [v['ballastX'], v['ballastY']], 'density': v.get('ballastDensity', 20)}]}]
 
 
 def rods(back, front):
@@ -523,8 +530,8 @@ def template(v, body_size):
              'sortingLayer': 'Vehicle', 'orderInLayer': 0},
             {'type': 'AnimationPlayer', 'clip': 'VehicleBodyCharge', 'playOnAwake': False,
              'loop': True},
-            {'type': 'PolygonCollider', 'material': 'Default', 'points': v['collider']}]
-            + ballast(v)},
+            {'type': 'PolygonCollider', 'material': 'Default', 'points': v['collider']}],
+         **({'children': ballast(v)} if ballast(v) else {})},
         wheel_child('BackWheel', 'BackWheel', back, low, wheel_drag(v), 'BackWheel'),
         wheel_child('FrontWheel', 'FrontWheel', front, low, 0.05, 'FrontWheel'),
         {'name': 'RearProbe', 'position': [back['x'], probe_y],
@@ -549,7 +556,7 @@ def template(v, body_size):
         'comment': 'Made by tools/vehiclegen/vehiclegen.py: change the numbers there. Root: chassis '
                    'body, wheel joints 0 = Backwheel (driven) and 1 = frontwheel, controller. Top '
                    'speed ' + str(v['top']) + ' on the flat from the back wheel\'s spin drag; the '
-                   'motor alone holds it on a ' + str(v['climb']) + ' degree slope.',
+                   'motor pulls ' + str(v['pull']) + ' times its weight at the tyre.',
         'components': [
             {'type': 'RigidBody', 'mass': v['chassisMass'], 'linearDrag': 0.02,
              'angularDrag': v['angularDrag']},
@@ -559,7 +566,7 @@ def template(v, body_size):
             {'type': 'MotoPhysics',
              'Backwheel': {'ref': '.', 'component': 'WheelJoint', 'index': 0},
              'frontwheel': {'ref': '.', 'component': 'WheelJoint', 'index': 1},
-             'MotorcycleTopSpeed': v['top'], 'RotationFactor': v['rotation'],
+             'MotorcycleTopSpeed': math.ceil(v['top']), 'RotationFactor': v['rotation'],
              'BackWheelRaycast': round(height + v.get('airGap', 2.4), 2),
              'FrontWheelRaycast': round(height + 5.4, 2)}],
         'children': children}

@@ -18,13 +18,13 @@
 #include "core/Time.hpp"
 #include "level/lose.hpp"
 
+#include "app/GraphicsModule.hpp"
+#include "core/Log.hpp"
 #include "physics/CircleCollider.hpp"
 #include "physics/PhysicsModule.hpp"
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
-#include "render/GraphicsModule.hpp"
 #include "state/RaceSignals.hpp"
 #include "vehicle/GasOnTouch.hpp"
 #include "vehicle/reverseTouch.hpp"
@@ -128,6 +128,8 @@ float VehicleLab::flatTopSpeed(const std::string& key, int code, int steps, floa
     float top = 0;
     for (int i = 0; i < steps; ++i) {
         frame(true);
+        // A crash takes the wheels off, and with them the way to the chassis.
+        if (game::lose::Lose) break;
         const float v = chassis()->velocity().x;
         top = std::max(top, v);
         if (secondsTo30 && *secondsTo30 < 0 && v >= 30) *secondsTo30 = (i + 1) * Dt;

@@ -13,8 +13,8 @@
 #include "audio/ClipRecipe.hpp"
 #include "audio/Synthesiser.hpp"
 #include "core/Content.hpp"
+#include "core/Log.hpp"
 #include "engine/audio/Signal.hpp"
-#include "platform/Log.hpp"
 
 using engine::ClipLibrary;
 

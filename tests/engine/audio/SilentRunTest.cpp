@@ -21,9 +21,10 @@ GameRun runShowcase(const std::string& drivers) {
     char dir[] = "/tmp/tt-audio-run-XXXXXX";
     std::string data = mkdtemp(dir);
     // A windowed run on SDL's dummy display: headless runs keep the sound device silent on purpose,
-    // and this test is about the device the player's game opens.
+    // and this test is about the device the player's game opens. Unpaced: the frames' timing is
+    // not what it compares, and waiting on it was most of the test's time.
     std::string cmd = "ALSOFT_DRIVERS=" + drivers + " SDL_VIDEODRIVER=dummy '" + TT_GAME_BINARY +
-                      "' --report --scene Showcase --frames 90 --fixed-frame-time 0.02"
+                      "' --report --unpaced --scene Showcase --frames 90 --fixed-frame-time 0.02"
                       " --data-dir " +
                       data + " 2>&1";
     GameRun r;

@@ -9,6 +9,7 @@
 
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
 #include "engine/CaseName.hpp"
@@ -18,7 +19,6 @@
 #include "physics/FixedJoint.hpp"
 #include "physics/HingeJoint.hpp"
 #include "physics/WheelJoint.hpp"
-#include "platform/Log.hpp"
 #include "render/Camera.hpp"
 #include "render/LineRenderer.hpp"
 #include "render/SpriteRenderer.hpp"

@@ -9,15 +9,15 @@
 #include "audio/ClipLibrary.hpp"
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
+#include "core/Log.hpp"
 #include "engine/CaseName.hpp"
 #include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/AnimationClip.hpp"
 #include "physics/PhysicsMaterial.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/SortingLayers.hpp"
+#include "render/caches/PictureLibrary.hpp"
 #include "ui/KeyMap.hpp"
 
 using namespace engine;

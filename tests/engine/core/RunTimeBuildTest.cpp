@@ -9,12 +9,12 @@
 
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
 #include "engine/CaseName.hpp"
 #include "engine/ScratchContent.hpp"
 #include "engine/core/Recorder.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Time.hpp"
 #include "engine/core/Recorder.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 using enginetest::Recorder;

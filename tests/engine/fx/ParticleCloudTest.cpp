@@ -16,9 +16,9 @@
 #include "fx/ParticleCanvas.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/RenderContext.hpp"
-#include "render/SoftwareCopy.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 using enginetest::worstChannel;

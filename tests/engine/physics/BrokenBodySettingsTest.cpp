@@ -12,6 +12,7 @@
 
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "core/Registry.hpp"
 #include "core/Time.hpp"
 #include "engine/CaseName.hpp"
@@ -19,7 +20,6 @@
 #include "physics/PhysicsMaterial.hpp"
 #include "physics/PhysicsModule.hpp"
 #include "physics/RigidBody.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Log.hpp"
 #include "engine/physics/PhysicsScene.hpp"
 #include "physics/PolygonCollider.hpp"
 #include "physics/ShapeGeometry.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 using physicstest::PhysicsScene;

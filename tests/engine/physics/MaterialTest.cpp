@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/Content.hpp"
+#include "core/Log.hpp"
 #include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "engine/physics/PhysicsScene.hpp"
 #include "physics/PhysicsMaterial.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 using physicstest::PhysicsScene;

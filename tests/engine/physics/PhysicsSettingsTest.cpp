@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Content.hpp"
+#include "core/Log.hpp"
 #include "core/Scene.hpp"
 #include "engine/CaseName.hpp"
 #include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
 #include "physics/PhysicsWorld.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 

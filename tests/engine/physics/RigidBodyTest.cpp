@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "core/Log.hpp"
 #include "engine/physics/PhysicsScene.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 using physicstest::PhysicsScene;
@@ -36,6 +36,32 @@ TEST_F(FloatingBody, ForceActsForOneStepAndImpulseAtOnce) {
         EXPECT_NEAR(body->velocity().x, c.afterOneStep, 1e-5f);
         s.step(4);
         EXPECT_NEAR(body->velocity().x, c.afterFiveSteps, 1e-5f);
+    }
+}
+
+// Torque and a push off the centre, as a script turns a body: with a fixed rotation neither turns
+// it, and the push still moves the whole mass.
+TEST_F(FloatingBody, TorqueAndAnOffCentrePushTurnItUnlessItsRotationIsFixed) {
+    body->setAngularDrag(0);
+    for (bool fixed : {false, true}) {
+        body->setFixedRotation(fixed);
+        body->setVelocity({0, 0});
+        body->setAngularVelocity(0);
+        body->addTorque(1, ForceMode::Impulse);
+        s.step();
+        const float turned = body->angularVelocity();
+        body->setAngularVelocity(0);
+        // To the right, above the centre: it moves right and turns clockwise.
+        body->addForceAtPosition({10, 0}, {0, 0.5f}, ForceMode::Impulse);
+        s.step();
+        EXPECT_NEAR(body->velocity().x, 5, 1e-4f) << "fixed " << fixed;
+        if (fixed) {
+            EXPECT_EQ(turned, 0);
+            EXPECT_EQ(body->angularVelocity(), 0);
+        } else {
+            EXPECT_GT(turned, 0);
+            EXPECT_LT(body->angularVelocity(), 0);
+        }
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.hpp"
 #include "game/app/GameProcess.hpp"
-#include "platform/Log.hpp"
 #include "platform/Store.hpp"
 
 using engine::Store;

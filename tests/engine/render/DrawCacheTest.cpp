@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Content.hpp"
@@ -23,19 +21,19 @@
 #include "engine/PictureStage.hpp"
 #include "engine/ScratchContent.hpp"
 #include "fx/ParticleEffect.hpp"
-#include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
-#include "render/TerrainTileCache.hpp"
 #include "render/TerrainTilePainter.hpp"
+#include "render/caches/BackdropCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/TerrainTileCache.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 
@@ -277,7 +275,7 @@ class SizedPictures : public enginetest::PictureStage {
         for (int i = 0; i < frames; ++i) {
             if (const Picture* p = pictures->sized(name, width, false, mirrored)) return p;
             pictures->endFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pictures->waitForJobs();
         }
         return nullptr;
     }
@@ -346,7 +344,7 @@ TEST_F(SizedPictures, ASteadyTintIsBakedIntoItsCopyAndThePlainCopyGoes) {
             copy = pictures->sized(name, width, tint);
             ASSERT_NE(copy.picture, nullptr) << "the plain copy stands in until then";
             pictures->endFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            pictures->waitForJobs();
         }
         ASSERT_TRUE(copy.baked);
         EXPECT_LE(worstChannel(blendedOnce(*copy.picture, {255, 255, 255, 255}), modulated), 2);
@@ -433,7 +431,7 @@ struct CloudStage : enginetest::OffscreenScene {
         for (int i = 0; i < 400; ++i) {
             rs->drawFrame(scene);
             if (!rs->pictures().busy()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            rs->pictures().waitForJobs();
         }
         rs->drawFrame(scene);
         return readFrame(rs->display().renderer(), W, H);
@@ -512,7 +510,7 @@ TEST(TintedSprite, LooksTheSameFromItsBakedCopy) {
     for (int i = 0; i < 400 && !baked; ++i) {
         stage.rs->drawFrame(stage.scene);
         baked = stage.rs->pictures().sized("world/cloud", width, toSdl(sprite->color)).baked;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        stage.rs->pictures().waitForJobs();
     }
     ASSERT_TRUE(baked);
     stage.rs->drawFrame(stage.scene);
@@ -539,7 +537,7 @@ TEST_F(SizedPictures, OnlyACopyNearTheDrawnSizeStandsInForALandscape) {
     EXPECT_NE(standIn->texture, small->texture);
     for (int i = 0; i < 400 && !pictures->hasStep("world/hills_near", scale); ++i) {
         pictures->get("world/hills_near", scale, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pictures->waitForJobs();
     }
     EXPECT_TRUE(pictures->hasStep("world/hills_near", scale));
 }
@@ -609,7 +607,7 @@ TEST_F(SizedPictures, ALandscapeSizedPictureStandsInCoarserUntilItsWorkerIsDone)
     const Picture* full = first;
     // Bounded generously: a sanitised build on a loaded machine takes seconds over it.
     for (int i = 0; i < 6000 && full->textureWidth < info->designSize.x * step; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pictures->waitForJobs();
         full = pictures->get("world/mountains_far", step, true);
     }
     EXPECT_NEAR(full->textureWidth, info->designSize.x * step, 2);
@@ -680,7 +678,7 @@ class Backdrop : public ::testing::Test {
             bool idleBefore = !rs->pictures().busy();
             bool cached = draw();
             if (idleBefore && cached && !rs->pictures().busy()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            rs->pictures().waitForJobs();
         }
         EXPECT_TRUE(draw());
         return frame();
@@ -754,7 +752,7 @@ TEST_F(Backdrop, ABackdropInParallaxLetsTheStepGoOnceItsCopyIsThere) {
     const int width = 432;  // the hills' 12 units on this screen
     for (int i = 0; i < 400 && !rs->pictures().hasSized("world/hills_near", width); ++i) {
         drawMoved(i);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        rs->pictures().waitForJobs();
     }
     ASSERT_TRUE(rs->pictures().hasSized("world/hills_near", width));
     ASSERT_GT(rs->pictures().stepCount(), 0u) << "nothing stood in while the copy was made";

@@ -3,30 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/ClipProbe.hpp"
 #include "engine/FrameCompare.hpp"
 #include "engine/PictureStage.hpp"
-#include "render/BackdropCache.hpp"
 #include "render/Camera.hpp"
 #include "render/ColorUtil.hpp"
-#include "render/PictureLibrary.hpp"
 #include "render/PictureRasterizer.hpp"
-#include "render/PictureTiles.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/ScreenCover.hpp"
-#include "render/SoftwareCopy.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "render/TerrainRenderer.hpp"
+#include "render/caches/BackdropCache.hpp"
+#include "render/caches/PictureLibrary.hpp"
+#include "render/caches/PictureTiles.hpp"
+#include "render/software/SoftwareCopy.hpp"
 
 using namespace engine;
 using enginetest::differing;
@@ -113,16 +111,34 @@ class Tiles : public enginetest::PictureStage {
         for (int i = 0; i < 400; ++i) {
             if (const PictureTiles::Tile* t = pictures->tiles().tile(key)) return t;
             pictures->endFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pictures->waitForJobs();
         }
         return nullptr;
     }
+    static int keptPixels(const PictureTiles::Tile& t) {
+        int n = 0;
+        for (SDL_Texture* texture : {t.texture, t.ends}) {
+            int w = 0, h = 0;
+            if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            n += w * h;
+        }
+        return n;
+    }
+    void sideBySide(const char* name);
 };
 
 // Put side by side, the tiles of a landscape are the whole picture pixel for pixel, plain and
-// mirrored (tile 0 of a mirrored one is at its left as shown), including the narrower last one.
+// mirrored (tile 0 of a mirrored one is at its left as shown), including the narrower last one:
+// mountains whose strips start at different rows, and stalactites hanging to different depths,
+// whose strips keep their rows past the tile's shared ones apart.
 TEST_F(Tiles, SideBySideTheyAreTheWholePicturePlainAndMirrored) {
-    const char* name = "world/mountains_far";
+    for (const char* name : {"world/mountains_far", "world/stalactites"}) {
+        SCOPED_TRACE(name);
+        sideBySide(name);
+    }
+}
+
+void Tiles::sideBySide(const char* name) {
     const int width = 1300;  // five tiles of 256 and one of 20
     SDL_Surface* whole =
         PictureRasterizer::rasterize(content.json(std::string("art/") + name + ".json"),
@@ -147,12 +163,19 @@ TEST_F(Tiles, SideBySideTheyAreTheWholePicturePlainAndMirrored) {
                              mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             Frame expected = readFrame(renderer, W, H);
             backdrop();
+            int kept = 0, rows = 0;
             for (int c = 0; c < PictureTiles::columns(width); ++c) {
                 const PictureTiles::Tile* t = made({name, width, mirrored, c});
                 ASSERT_NE(t, nullptr) << c;
                 EXPECT_EQ(t->width, c == 5 ? 20 : 256);
                 EXPECT_EQ(t->height, h);
                 PictureTiles::copy(renderer, *t, c * PictureTiles::TileWidth - shift, 10);
+                kept += keptPixels(*t);
+                for (const PictureTiles::Strip& s : t->strips) rows = std::max(rows, s.end);
+            }
+            // The stalactites' tiles keep less than the full width down to the longest one.
+            if (std::string(name) == "world/stalactites") {
+                EXPECT_LT(kept, 0.8 * width * rows);
             }
             EXPECT_EQ(differing(expected, readFrame(renderer, W, H)), 0);
         }
@@ -180,7 +203,7 @@ TEST_F(Tiles, TintedOnesAreTheWholeTintedCopy) {
             for (int i = 0; i < 400 && !whole.baked; ++i) {
                 whole = pictures->sized(k.picture, width, k.tint, false, mirrored);
                 pictures->endFrame();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                pictures->waitForJobs();
             }
             ASSERT_TRUE(whole.baked);
             auto backdrop = [&] {
@@ -303,7 +326,7 @@ struct Landscape {
             rs->drawFrame(scene);
             idle = idle && !rs->pictures().busy() && rs->pictures().tiles().count() == tiles;
             idleDraws = idle ? idleDraws + 1 : 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            rs->pictures().waitForJobs();
         }
         // Whatever the last draw left where nothing is drawn now would pass for it.
         SDL_SetRenderDrawColor(rs->display().renderer(), 255, 0, 255, 255);
@@ -372,6 +395,22 @@ TEST(LandscapeBackdrop, AZoomIsDrawnFromTheLastColumnsScaledUntilItHolds) {
     }
     EXPECT_EQ(differing(backdrop.settled(), sprites.settled()), 0);
     EXPECT_TRUE(backdrop.rs->backdrops().drewFromCache());
+}
+
+// A ceiling of stalactites sized a couple of pixels off its picture's shape (as the caves' are
+// at a phone's size) is drawn from tiles too, not from a whole copy of its width kept plain and
+// mirrored, and looks the same as the same pictures drawn as sprites.
+TEST(LandscapeBackdrop, ACeilingSizedAHairOffItsShapeIsDrawnFromTiles) {
+    Landscape backdrop("Backdrop", false), sprites("Default", false);
+    // 2,160 x 359 pixels in its own shape, drawn 361.4 high.
+    for (Landscape* l : {&backdrop, &sprites})
+        l->addPair("world/stalactites", {60, 10.04f}, 3.0f, l == &backdrop ? "Backdrop" : "Default",
+                   2);
+    EXPECT_EQ(differing(backdrop.settled(), sprites.settled()), 0);
+    const PictureTiles::Tile* t =
+        backdrop.rs->pictures().tiles().kept({"world/stalactites", 2160, false, 5});
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t->ends, nullptr) << "the stalactites' strips end level";
 }
 
 // In play, over ground: the mountains are drawn only above the hills' opaque foot (across the

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GraphicsModule.hpp"
 #include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Time.hpp"
-#include "render/GraphicsModule.hpp"
 #include "ui/UILayout.hpp"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "render/Camera.hpp"
 #include "render/RenderSystem.hpp"
 #include "render/TerrainRenderer.hpp"
-#include "render/TerrainTileCache.hpp"
+#include "render/caches/TerrainTileCache.hpp"
 
 using namespace engine;
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GraphicsModule.hpp"
 #include "core/Content.hpp"
 #include "core/Scene.hpp"
 #include "engine/ui/UiScene.hpp"
@@ -44,7 +45,7 @@ class AdOverlayTest : public ::testing::Test {
         options.width = W;
         options.height = H;
         options.screenshotPath = shotPath("unused.png");
-        display = std::make_unique<RenderSystem>(options, &input);
+        display = makeDisplay(options, &input);
         display->addOverlay(&overlay);
         display->addOverlay(&share);
         platform::setDryRun(true);

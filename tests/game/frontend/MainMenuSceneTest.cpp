@@ -9,6 +9,7 @@
 
 #include "ads/AdvertScript.hpp"
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
 #include "fx/AnimationPlayer.hpp"
@@ -16,7 +17,6 @@
 #include "garage/MotoSelect.hpp"
 #include "level/GameCanvas.hpp"
 #include "platform/AppSettings.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"

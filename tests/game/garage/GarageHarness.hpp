@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "audio/AudioSource.hpp"
+#include "core/Log.hpp"
 #include "fx/AnimationPlayer.hpp"
 #include "fx/ParticleEffect.hpp"
 #include "game/level/LevelHarness.hpp"
 #include "garage/MotoSelect.hpp"
 #include "garage/Upgrades.hpp"
 #include "physics/RigidBody.hpp"
-#include "platform/Log.hpp"
 #include "platform/Platform.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"

@@ -521,13 +521,20 @@ TEST_F(Garage, EachDisplayVehicleLooksLikeItsVehicleTemplate) {
         const nlohmann::json vehicle = vehicleTemplate(key);
         std::vector<Wheel> own;
         const nlohmann::json* chassis = nullptr;
-        for (const auto& child : vehicle["children"]) {
+        for (const auto& child : vehicle["children"])
             if (child.value("name", "") == "Body") chassis = componentOf(child, "SpriteRenderer");
-            if (child.value("layer", "") != "Wheels") continue;
-            own.push_back({(*componentOf(child, "SpriteRenderer"))["picture"],
-                           (*componentOf(child, "CircleCollider"))["radius"],
-                           child["position"][0]});
-        }
+        // Wheels may hang from a part of their own (the Train's bogie), in the template's order.
+        auto addWheels = [&](const nlohmann::json& children, float x0, auto& self) -> void {
+            for (const auto& child : children) {
+                const float x = x0 + (child.contains("position") ? float(child["position"][0]) : 0);
+                if (child.value("layer", "") == "Wheels")
+                    own.push_back({(*componentOf(child, "SpriteRenderer"))["picture"],
+                                   (*componentOf(child, "CircleCollider"))["radius"], x});
+                else if (child.contains("children") && !child.contains("template"))
+                    self(child["children"], x, self);
+            }
+        };
+        addWheels(vehicle["children"], 0, addWheels);
         ASSERT_NE(chassis, nullptr);
         engine::SceneObject* body = card(key)->find("Body");
         ASSERT_NE(body, nullptr);

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Log.hpp"
 #include "game/level/LevelHarness.hpp"
-#include "platform/Log.hpp"
 #include "state/StoreKeys.hpp"
 #include "world/CameraFollow.hpp"
 

@@ -9,10 +9,10 @@
 #include "GameModule.hpp"
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
+#include "core/Log.hpp"
 #include "engine/CaseName.hpp"
 #include "engine/LogCapture.hpp"
 #include "engine/ScratchContent.hpp"
-#include "platform/Log.hpp"
 
 using namespace engine;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameModule.hpp"
+#include "app/GraphicsModule.hpp"
 #include "audio/AudioDevice.hpp"
 #include "audio/AudioModule.hpp"
 #include "core/Content.hpp"
@@ -18,7 +19,6 @@
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
 #include "platform/Store.hpp"
-#include "render/GraphicsModule.hpp"
 #include "state/RaceSignals.hpp"
 
 namespace vehicletest {

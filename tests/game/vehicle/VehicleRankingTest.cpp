@@ -20,7 +20,7 @@ using vehiclelab::VehicleLab;
 
 namespace {
 
-constexpr int LevelZero = 10000, FullUpgrades = 19999;
+constexpr int LevelZero = 10000, FullUpgrades = 19999, FullMotor = 10090;
 // Box2D moves a body at most 2 units a step: 100 units/s at 50 steps a second.
 constexpr float TranslationCap = 100;
 
@@ -45,14 +45,26 @@ Plan only(bool Plan::*what) {
     return p;
 }
 
-// Each pair whose stat-table value differs must be measured in the same order; `value` reads the
-// table, `measure` the figures. Pairs with equal table values are free.
-template <class Value, class Measure>
-void expectRankedLike(const std::vector<Measured>& all, Value value, Measure measure,
+// The bar as the garage draws it for `code`: an image clamps its fill to 0..1.
+float shownFill(float fill) {
+    return std::clamp(fill, 0.0f, 1.0f);
+}
+game::garage::StatFills barsAt(int index, int code) {
+    const int s = code / 100 % 10, m = code / 10 % 10;
+    game::garage::StatFills f = game::garage::statFills(index, m, s);
+    return {shownFill(f.topSpeed), shownFill(f.stability), shownFill(f.suspension)};
+}
+
+// Each pair whose bars differ must be measured in the same order; `bar` reads the garage's bar,
+// `measure` the figures. Bars within 2 % of each other look the same to a player and are free
+// (with full suspension upgrades the Jeep's bar is 1.6 % above the Army's, the Buggy's and the
+// RedCar's).
+template <class Bar, class Measure>
+void expectRankedLike(const std::vector<Measured>& all, Bar bar, Measure measure,
                       const char* what) {
     for (const Measured& a : all)
         for (const Measured& b : all)
-            if (value(a.index) < value(b.index))
+            if (bar(a.index) * 1.02f < bar(b.index))
                 EXPECT_LT(measure(a.figures), measure(b.figures))
                     << what << ": " << VehicleKeys[a.index] << " should rank below "
                     << VehicleKeys[b.index];
@@ -71,18 +83,33 @@ TEST(VehicleRankingTest, FlatTopSpeedsRiseWithTheSpeedBaseAndStayWellUnderBox2Ds
     for (const Measured& m : all) EXPECT_LT(m.figures.topSpeed, 0.8f * TranslationCap);
 }
 
-TEST(VehicleRankingTest, ResistanceToTippingOverRisesWithTheStabilityFill) {
+// The three bars against what they promise, with no upgrade and with every upgrade at 10/10.
+class VehicleBarsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(VehicleBarsTest, TopSpeedsRankLikeTheTopSpeedBar) {
+    const int code = GetParam();
     expectRankedLike(
-        measureAll(LevelZero, only(&Plan::tip)), [](int i) { return StatBarTable[i].stability; },
-        [](const Figures& f) { return f.tipAngle; }, "tip angle");
+        measureAll(code, only(&Plan::topSpeed)), [&](int i) { return barsAt(i, code).topSpeed; },
+        [](const Figures& f) { return f.topSpeed; }, "top speed");
 }
 
-TEST(VehicleRankingTest, SuspensionSoftensAsTheSuspensionConstantFalls) {
-    // A larger C draws a shorter suspension bar: a stiffer spring.
+TEST_P(VehicleBarsTest, TippingAndSuspensionRankLikeTheirBars) {
+    const int code = GetParam();
+    const std::vector<Measured> all = measureAll(code, only(&Plan::tip));
     expectRankedLike(
-        measureAll(LevelZero, only(&Plan::tip)), [](int i) { return StatBarTable[i].suspensionC; },
-        [](const Figures& f) { return f.suspensionFrequency; }, "suspension frequency");
+        all, [&](int i) { return barsAt(i, code).stability; },
+        [](const Figures& f) { return f.tipAngle; }, "tip angle");
+    // A longer suspension bar is a softer spring.
+    expectRankedLike(
+        all, [&](int i) { return barsAt(i, code).suspension; },
+        [](const Figures& f) { return -f.suspensionFrequency; }, "suspension softness");
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, VehicleBarsTest, ::testing::Values(LevelZero, FullUpgrades),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == LevelZero ? std::string("LevelZero")
+                                                            : std::string("FullUpgrades");
+                         });
 
 TEST(VehicleRankingTest, FullMotorUpgradesClimbASlopeThatLevelZeroCannot) {
     VehicleLab lab;
@@ -96,7 +123,9 @@ TEST(VehicleRankingTest, FullMotorUpgradesClimbASlopeThatLevelZeroCannot) {
             (lab.climbs(key, LevelZero, mid) ? lo : hi) = mid;
         }
         ASSERT_LT(hi, 50) << "level 0 climbs every slope tried";
-        EXPECT_TRUE(lab.climbs(key, FullUpgrades, hi)) << hi << " degrees";
+        // The motor's levels alone: a softer suspension can let a strong car rear up on the
+        // ramp.
+        EXPECT_TRUE(lab.climbs(key, FullMotor, hi)) << hi << " degrees";
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 // The editor values of the templates (content/templates/vehicles): motor torque T and the
 // suspension frequency of the wheels.
 constexpr float JeepTorque = 260, JeepFrequency = 3;
-constexpr float TrainTorque = 110;
+constexpr float TrainTorque = 76;
 
 TEST(VehicleNameTest, CopiesGetTheirStoreKeyBack) {
     struct Case {

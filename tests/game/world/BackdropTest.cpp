@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.hpp"
 #include "game/level/LevelHarness.hpp"
-#include "platform/Log.hpp"
 #include "render/MeshRenderer.hpp"
 #include "world/MeshAndLayes.hpp"
 #include "world/SunFollow.hpp"
