@@ -3,6 +3,7 @@
 #include "ads/AdvertScript.hpp"
 #include "core/Registry.hpp"
 #include "core/Report.hpp"
+#include "endless/RegisterEndless.hpp"
 #include "frontend/RegisterFrontend.hpp"
 #include "garage/RegisterGarage.hpp"
 #include "level/LearnToPlay_Lesson.hpp"
@@ -31,6 +32,7 @@ void registerGame() {
     r.add<CameraFollowDemo>();
     r.add<AdvertScript>();
     r.add<LearnToPlay_Lesson>();
+    registerEndless();
 }
 
 }  // namespace game

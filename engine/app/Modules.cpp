@@ -29,6 +29,7 @@ void installModules(Engine& engine, const AppOptions& options) {
     graphics.windowSettingsFile = options.windowSettingsFile;
     if (!options.renderer.empty()) graphics.renderer = options.renderer;
     for (auto& system : makeGraphicsSystems(graphics)) engine.addSystem(std::move(system));
+    if (auto* input = engine.findSystem<UIInputSystem>()) input->watchDevicePads(!options.headless);
     if (auto* display = engine.findSystem<RenderSystem>()) {
         // Under the advert and the share sheet, which cover the buttons it rings.
         if (auto* input = engine.findSystem<UIInputSystem>())

@@ -15,6 +15,7 @@ DrawnPoses::Pose DrawnPoses::poseOf(const SceneObject& o) {
 }
 
 void DrawnPoses::put(SceneObject& o, const Pose& p) {
+    o.forgetFrame();
     o.localPosition_.x = p.position.x;
     o.localPosition_.y = p.position.y;
     o.localRotation_ = p.rotation;

@@ -138,6 +138,7 @@ void Scene::registerComponent(Component* c) {
     ++hierarchyVersion_;
     if (building_ == 0 && c->object_->activeInHierarchy()) {
         c->awoken_ = true;
+        ++lifecycleVersion_;
         c->awake();
         if (c->isActiveAndEnabled()) c->onEnable();
     }
@@ -149,6 +150,7 @@ void Scene::awakeObject(SceneObject& o) {
         Component* c = o.components_[i].get();
         if (c->awoken_ || c->destroyed_) continue;
         c->awoken_ = true;
+        ++lifecycleVersion_;
         c->awake();
         if (c->isActiveAndEnabled()) c->onEnable();
     }
@@ -168,6 +170,7 @@ void Scene::onActivated(SceneObject& o) {
         if (!c->awoken_) {
             if (building_ > 0) continue;
             c->awoken_ = true;
+            ++lifecycleVersion_;
             c->awake();
         }
         if (c->enabled_) c->onEnable();
@@ -185,6 +188,9 @@ void Scene::onDeactivated(SceneObject& o) {
 }
 
 void Scene::runStarts() {
+    // Those waiting (inactive panels' parts) stay waiting until something wakes, activates or
+    // enables a component, or the hierarchy changes.
+    if (startsChecked_ == liveKey()) return;
     // Only those not started yet are looked at (a start may add more, started in this pass).
     bool startedSome = false;
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
@@ -192,27 +198,48 @@ void Scene::runStarts() {
         if (c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         startedSome = true;
+        ++lifecycleVersion_;
         c->start();
     }
     if (startedSome) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+    if (!startedSome) startsChecked_ = liveKey();
 }
 
 template <class Hook>
-void Scene::forHooked(const std::vector<Component*>& hooked, Hook hook) {
-    for (std::size_t i = 0; i < hooked.size(); ++i) {
+void Scene::forHooked(const std::vector<Component*>& hooked, Hook hook, std::size_t from) {
+    for (std::size_t i = from; i < hooked.size(); ++i) {
         Component* c = hooked[i];
         if (c->started_ && c->isActiveAndEnabled()) hook(c);
     }
 }
 
+template <class Hook>
+void Scene::forLiveHooked(std::size_t which, Hook hook) {
+    const std::vector<Component*>& hooked = hooked_[which];
+    LiveHooked& live = liveHooked_[which];
+    const LiveKey key = liveKey();
+    if (!(live.key == key)) {
+        live.at.clear();
+        for (std::size_t i = 0; i < hooked.size(); ++i)
+            if (hooked[i]->started_ && hooked[i]->isActiveAndEnabled()) live.at.push_back(i);
+        live.key = key;
+    }
+    for (std::size_t n = 0; n < live.at.size(); ++n) {
+        hook(hooked[live.at[n]]);
+        // A hook that switched something on or off, or made or started a component: the rest
+        // of the pass asks each one, as it goes.
+        if (!(liveKey() == key)) return forHooked(hooked, hook, live.at[n] + 1);
+    }
+}
+
 void Scene::fixedUpdate() {
-    forHooked(hooked_[0], [](Component* c) { c->fixedUpdate(); });
+    forLiveHooked(0, [](Component* c) { c->fixedUpdate(); });
 }
 void Scene::update() {
-    forHooked(hooked_[1], [](Component* c) { c->update(); });
+    forLiveHooked(1, [](Component* c) { c->update(); });
 }
 void Scene::lateUpdate() {
-    forHooked(hooked_[2], [](Component* c) { c->lateUpdate(); });
+    forLiveHooked(2, [](Component* c) { c->lateUpdate(); });
 }
 
 template <class Gone>
@@ -295,11 +322,14 @@ void Scene::flushDestroyed() {
 
     auto components = std::move(componentsToDestroy_);
     componentsToDestroy_.clear();
+    // Those that lose a component and stay; the objects that go take theirs with them.
+    std::vector<SceneObject*> owners;
     for (Component* c : components) {
         if (c->destroyed_) continue;
         if (c->awoken_) c->onDestroy();
         c->destroyed_ = true;
         cancelTimers(c);
+        owners.push_back(c->object_);
     }
     auto objects = std::move(toDestroy_);
     toDestroy_.clear();
@@ -308,10 +338,12 @@ void Scene::flushDestroyed() {
         markDestroyed(*o);
         o->detachFromParent();
         o->parent_ = nullptr;
+        o->forgetFrame();
     }
     dropComponents([](const Component* c) { return c->destroyed_; });
     std::erase_if(delayedDestroy_, [](auto& d) { return d.second->destroyed_; });
-    for (auto& o : objects_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    for (SceneObject* o : owners)
+        std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     std::erase_if(moved_, [](const SceneObject* o) { return o->destroyed_; });
     drawn_.forgetDestroyed();
     std::erase_if(objects_, [](auto& o) { return o->destroyed_; });

@@ -63,6 +63,8 @@ class Scene {
     std::uint64_t activityVersion() const { return activityVersion_; }
     // Changes whenever an object's own z changes (what the world's drawing order sorts by).
     std::uint64_t depthVersion() const { return depthVersion_; }
+    // A new walk over the hierarchy, for SceneObject::firstVisit.
+    std::uint64_t newWalk() { return ++walks_; }
 
     // --- Moved objects ------------------------------------------------------------------------
     // Once asked for, the scene lists each object whose own placement (position, rotation, scale
@@ -133,7 +135,16 @@ class Scene {
     void markDestroyed(SceneObject& o);
     void noteMoved(SceneObject& o);
     template <class Hook>
-    void forHooked(const std::vector<Component*>& hooked, Hook hook);
+    void forHooked(const std::vector<Component*>& hooked, Hook hook, std::size_t from = 0);
+    template <class Hook>
+    void forLiveHooked(std::size_t which, Hook hook);
+    // What decides which components are live and started: while it holds, the hooks' lists of
+    // them and a pass of starts that started none stay right.
+    struct LiveKey {
+        std::uint64_t hierarchy, activity, lifecycle;
+        bool operator==(const LiveKey&) const = default;
+    };
+    LiveKey liveKey() const { return {hierarchyVersion_, activityVersion_, lifecycleVersion_}; }
     template <class Gone>
     void dropComponents(Gone gone);
 
@@ -147,6 +158,14 @@ class Scene {
     // Component::FixedUpdateHook, UpdateHook and LateUpdateHook in order): most components
     // (pictures, colliders) have none.
     std::array<std::vector<Component*>, 3> hooked_;
+    // For each hook, where in its list the started, active and enabled ones are, and the key
+    // that held when they were picked.
+    struct LiveHooked {
+        std::vector<std::size_t> at;
+        LiveKey key{~0ull, ~0ull, ~0ull};
+    };
+    std::array<LiveHooked, 3> liveHooked_;
+    LiveKey startsChecked_{~0ull, ~0ull, ~0ull};  // when a pass of starts last started none
     std::vector<std::pair<double, SceneObject*>> delayedDestroy_;
     std::vector<SceneObject*> toDestroy_;
     std::vector<Component*> componentsToDestroy_;
@@ -159,6 +178,8 @@ class Scene {
     bool dirtyLive_ = false;
     std::uint64_t hierarchyVersion_ = 0;
     std::uint64_t activityVersion_ = 0;
+    std::uint64_t lifecycleVersion_ = 0;  // counts awakes and starts
+    std::uint64_t walks_ = 0;
     std::uint64_t depthVersion_ = 0;
     std::uint64_t tagVersion_ = 0;
     struct TagAnswer {

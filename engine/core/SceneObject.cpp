@@ -90,6 +90,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     if (keepWorld) worldFrame(pos, rot, scale);
     detachFromParent();
     parent_ = newParent;
+    forgetFrame();
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
     ++scene_->hierarchyVersion_;
     if (keepWorld) {
@@ -135,38 +136,45 @@ std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name : name;
 }
 
-void SceneObject::worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const {
+void SceneObject::keepFrame() const {
+    if (frameKept_) return;
     if (!parent_) {
-        pos = localPosition_;
-        rot = localRotation_;
-        scale = localScale_;
-        return;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    } else {
+        parent_->keepFrame();
+        composeFrame(parent_->worldPosition_, parent_->worldRotation_, parent_->worldScale_,
+                     localPosition_, localRotation_, localScale_, worldPosition_, worldRotation_,
+                     worldScale_);
     }
-    Vec3 ppos, pscale;
-    Quat prot;
-    parent_->worldFrame(ppos, prot, pscale);
-    composeFrame(ppos, prot, pscale, localPosition_, localRotation_, localScale_, pos, rot, scale);
+    frameKept_ = true;
+}
+
+const Vec3& SceneObject::worldPosition() const {
+    keepFrame();
+    return worldPosition_;
+}
+
+void SceneObject::worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const {
+    keepFrame();
+    pos = worldPosition_;
+    rot = worldRotation_;
+    scale = worldScale_;
 }
 
 Vec3 SceneObject::position() const {
-    Vec3 p, s;
-    Quat r;
-    worldFrame(p, r, s);
-    return p;
+    return worldPosition();
 }
 
 Quat SceneObject::rotation() const {
-    Vec3 p, s;
-    Quat r;
-    worldFrame(p, r, s);
-    return r;
+    keepFrame();
+    return worldRotation_;
 }
 
 Vec3 SceneObject::lossyScale() const {
-    Vec3 p, s;
-    Quat r;
-    worldFrame(p, r, s);
-    return s;
+    keepFrame();
+    return worldScale_;
 }
 
 void SceneObject::setPosition(Vec3 p) {

@@ -3,6 +3,7 @@
 // Objects belong to their scene and are freed at the end of the frame they are destroyed in; what
 // holds one longer holds an ObjectRef.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,21 +69,31 @@ class SceneObject : public Tracked {
     // Path of names from the scene root, for messages.
     std::string path() const;
     bool isDestroyed() const { return destroyed_; }
+    // True the first time a walk (Scene::newWalk) comes here: walks from several objects that
+    // may lie under one another visit each object once (one walk at a time).
+    bool firstVisit(std::uint64_t walk) const {
+        if (walkMark_ == walk) return false;
+        walkMark_ = walk;
+        return true;
+    }
 
     // --- Transform ----------------------------------------------------------------------------
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         if (!(p == localPosition_)) moved(!(p.z == localPosition_.z));
+        if (!sameBits(p, localPosition_)) forgetFrame();
         localPosition_ = p;
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
         if (!(q == localRotation_)) moved(false);
+        if (!sameBits(q, localRotation_)) forgetFrame();
         localRotation_ = q;
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         if (!(s == localScale_)) moved(false);
+        if (!sameBits(s, localScale_)) forgetFrame();
         localScale_ = s;
     }
     float localEulerZ() const { return localRotation_.zDegrees(); }
@@ -140,6 +151,20 @@ class SceneObject : public Tracked {
     void detachFromParent();
     void propagateActive(bool wasActive);
     void worldFrame(Vec3& pos, Quat& rot, Vec3& scale) const;
+    // The world frame is kept until this object's or a parent's placement changes. A kept frame
+    // has kept frames above it, so forgetting stops where one was forgotten before.
+    const Vec3& worldPosition() const;
+    void keepFrame() const;
+    void forgetFrame() {
+        if (!frameKept_) return;
+        frameKept_ = false;
+        for (SceneObject* c : children_) c->forgetFrame();
+    }
+    // Bitwise, so that a kept frame is always the one the current values make (0 and -0 too).
+    template <class T>
+    static bool sameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     // Tells the scene this object's placement changed (`depth`: its own z did).
     void moved(bool depth);
 
@@ -150,11 +175,16 @@ class SceneObject : public Tracked {
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool frameKept_ = false;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     std::uint64_t movedMark_ = 0;  // the scene's move round in which it was last listed
-    std::uint64_t serial_;         // the scene's count of objects made before this one
-    int drawnSlot_ = -1;           // its place among the scene's DrawnPoses, if followed
+    mutable std::uint64_t walkMark_ = 0;
+    std::uint64_t serial_;  // the scene's count of objects made before this one
+    int drawnSlot_ = -1;    // its place among the scene's DrawnPoses, if followed
 };
 
 }  // namespace engine

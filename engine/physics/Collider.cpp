@@ -197,6 +197,7 @@ void Collider::detach() {
     fixtures_.clear();
     if (onRegionBody_) {
         world_->unwatchStatic(this);
+        world_->releaseRegionBody(body_);
         onRegionBody_ = false;
     } else if (ownBody_) {
         world_->destroyBody(ownBody_);

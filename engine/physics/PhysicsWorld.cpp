@@ -269,15 +269,17 @@ void PhysicsWorld::runDeferred() {
 void PhysicsWorld::teleportMovedBodies() {
     // What moved, and everything below it, carried its bodies along.
     scene_.takeMoved(moved_);
-    walked_.clear();
+    const std::uint64_t walk = scene_.newWalk();
     for (SceneObject* top : moved_) {
         walk_.assign(1, top);
         while (!walk_.empty()) {
             const SceneObject* o = walk_.back();
             walk_.pop_back();
-            if (!walked_.insert(o).second) continue;
-            if (auto it = linksOf_.find(o); it != linksOf_.end())
-                for (BodyLink* l : std::vector<BodyLink*>(it->second)) teleportIfMoved(*l);
+            if (!o->firstVisit(walk)) continue;
+            if (auto it = linksOf_.find(o); it != linksOf_.end()) {
+                linksHere_.assign(it->second.begin(), it->second.end());
+                for (BodyLink* l : linksHere_) teleportIfMoved(*l);
+            }
             for (const SceneObject* child : o->children()) walk_.push_back(child);
         }
     }
@@ -465,7 +467,20 @@ b2Body* PhysicsWorld::regionBody(Vec2 at) {
         def.position.Set((float(cx) + 0.5f) * RegionSize, (float(cy) + 0.5f) * RegionSize);
         body = world_->CreateBody(&def);
     }
+    ++regionUsers_[body];
     return body;
+}
+
+void PhysicsWorld::releaseRegionBody(b2Body* body) {
+    auto users = regionUsers_.find(body);
+    if (users == regionUsers_.end() || --users->second > 0) return;
+    regionUsers_.erase(users);
+    for (auto it = regions_.begin(); it != regions_.end(); ++it) {
+        if (it->second != body) continue;
+        world_->DestroyBody(body);
+        regions_.erase(it);
+        return;
+    }
 }
 
 void PhysicsWorld::watchStatic(Collider* c) {

@@ -26,7 +26,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -108,6 +107,9 @@ class PhysicsWorld : public SceneService {
     // `at` (RegionSize units a side). Box2D walks every body several times a step, so a long
     // level's coins each on a body of their own would cost in every step.
     b2Body* regionBody(Vec2 at);
+    // A collider that took regionBody() leaves it; the last one to leave frees it, so a track
+    // built and dropped as it is driven (the endless drive) keeps no empty bodies behind it.
+    void releaseRegionBody(b2Body* body);
     static constexpr float RegionSize = 1000;
     // A trigger on a region body is made again where its object is once that moved.
     void watchStatic(Collider* c);
@@ -162,11 +164,12 @@ class PhysicsWorld : public SceneService {
     std::unordered_map<const SceneObject*, std::vector<BodyLink*>> linksOf_;
     std::unordered_map<const Collider*, BodyLink*> staticLinks_;  // owned
     std::unordered_map<std::int64_t, b2Body*> regions_;
+    std::unordered_map<b2Body*, int> regionUsers_;  // colliders on each region body
     std::vector<BodyLink*> moving_;  // links of bodies that are not static, parents first
     bool movingDirty_ = true;
     std::vector<SceneObject*> moved_;
     std::vector<const SceneObject*> walk_;
-    std::unordered_set<const SceneObject*> walked_;
+    std::vector<BodyLink*> linksHere_;
     std::uint64_t reparentChecked_ = ~std::uint64_t(0);  // the hierarchy version last checked
     std::vector<Collider*> colliders_;
     std::vector<Collider*> toAttach_;

@@ -33,7 +33,11 @@ bool dpad(Uint8 button, Vec2& direction) {
 }
 }  // namespace
 
-Gamepads::Gamepads() {
+Gamepads::Gamepads(bool watchDevices) {
+    if (watchDevices) openSubsystem();
+}
+
+void Gamepads::openSubsystem() {
     // Pads already plugged in arrive as added events, like those plugged in later.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         ownsSubsystem_ = true;
@@ -79,6 +83,8 @@ bool Gamepads::handleEvent(Scene& scene, UIInputSystem& input, const SDL_Event& 
 }
 
 void Gamepads::added(int deviceIndex) {
+    // Held from here on: the pads stay open while whoever opened the subsystem lets it go.
+    if (!ownsSubsystem_) openSubsystem();
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
     if (!pad) {
         log(std::string("input: cannot open gamepad ") + std::to_string(deviceIndex) + ": " +

@@ -22,7 +22,9 @@ class Gamepads {
     // A trigger presses past the first value and lets go under the second (no flutter between).
     static constexpr Sint16 TriggerPress = 16000, TriggerRelease = 8000;
 
-    Gamepads();
+    // `watchDevices`: open SDL's controllers now, so that pads plugged in announce themselves;
+    // otherwise only once a pad someone else opened them for (an input script's) arrives.
+    explicit Gamepads(bool watchDevices = true);
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
@@ -42,6 +44,7 @@ class Gamepads {
 
   private:
     void added(int deviceIndex);
+    void openSubsystem();
     void removed(UIInputSystem& input, SDL_JoystickID pad);
     void button(Scene& scene, UIInputSystem& input, const SDL_ControllerButtonEvent& e, bool down);
     void trigger(Scene& scene, UIInputSystem& input, const SDL_ControllerAxisEvent& e);

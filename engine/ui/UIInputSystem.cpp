@@ -94,7 +94,7 @@ FocusRing& UIInputSystem::focusRing() {
 }
 
 Gamepads& UIInputSystem::gamepads() {
-    if (!pads_) pads_ = std::make_unique<Gamepads>();
+    if (!pads_) pads_ = std::make_unique<Gamepads>(watchDevicePads_);
     return *pads_;
 }
 

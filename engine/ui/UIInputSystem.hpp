@@ -75,6 +75,10 @@ class UIInputSystem : public System, public InputSink {
     // The focus's ring, for the display to draw over the canvases.
     FocusRing& focusRing();
     Gamepads& gamepads();
+    // Whether pads plugged into the machine are watched for (from the first scene on). Headless
+    // runs take pads only from input scripts, which open SDL's controllers themselves: watching
+    // for devices costs system calls every frame.
+    void watchDevicePads(bool watch) { watchDevicePads_ = watch; }
     // Whether a key is down now, mapped or not (a key held for a view, not a control).
     bool keyHeld(SDL_Keycode key) const { return keysDown_.count(key) > 0; }
 
@@ -127,6 +131,7 @@ class UIInputSystem : public System, public InputSink {
     std::set<SDL_Keycode> keysDown_;
     MenuFocus focus_;
     std::unique_ptr<Gamepads> pads_;
+    bool watchDevicePads_ = true;
     std::unique_ptr<FocusRing> ring_;
 };
 

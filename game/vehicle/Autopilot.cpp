@@ -147,11 +147,21 @@ void Autopilot::endFrame(engine::Scene& scene) {
         for (int s = 0; s < Slots; ++s) hold(PedalSlot(s), false);
         return;
     }
+    forgetBehind(view.position.x);
     autopilot::Pedals p = autopilot::decide(view, memory_);
     hold(Gas, p.gas);
     hold(Reverse, p.reverse);
     hold(Jump, p.jump);
     if (p.boost) tap(Boost);
+}
+
+// A track without an end (the endless drive) would fill the maps without bound; what lies far
+// behind is never looked at again, and would be seen the same if it were.
+void Autopilot::forgetBehind(float x) {
+    constexpr float Behind = 100;
+    const int key = static_cast<int>(std::lround((x - Behind) * 2));
+    ground_.erase(ground_.begin(), ground_.lower_bound(key));
+    roof_.erase(roof_.begin(), roof_.lower_bound(key));
 }
 
 void Autopilot::hold(PedalSlot slot, bool down) {

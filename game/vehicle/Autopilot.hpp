@@ -28,6 +28,7 @@ class Autopilot : public engine::System {
     void look(engine::Scene& scene, int key);
     float groundAt(engine::Scene& scene, float x);
     float roofAt(engine::Scene& scene, float x);
+    void forgetBehind(float x);
     void hold(PedalSlot slot, bool down);
     void tap(PedalSlot slot);
 

@@ -198,9 +198,24 @@ def world_card(i, world):
                        ], color=tint)
 
 
+def endless_button(i, world, daily):
+    """Under a world's card: its endless drive, or the day's endless track (EndlessButton)."""
+    title = world[2].capitalize()
+    name = "Endless" + title + ("Daily" if daily else "")
+    x = -660 + 440 * i + (98 if daily else -98)
+    lock = icon("Lock", "ui/icon_lock", (74, 0), (38, 38))
+    caption = label("Caption", "DAILY" if daily else "ENDLESS", 27, fill((-44, 0), (-18, 0)))
+    return button(name, rect(pos=(x, -412), size=(190, 84)),
+                  "ui/button_orange" if daily else "ui/button_green",
+                  "EndlessButton.Play", [caption, lock], target=f"/MenuCanvas/LvlsPanel/{name}",
+                  extra=[{"type": "EndlessButton", "World": title, "Daily": daily,
+                          "advertScript": {"ref": CAMERA, "component": "AdvertScript"}}])
+
+
 def world_select():
     cards = [world_card(i, w) for i, w in enumerate(WORLDS)]
-    return panel("LvlsPanel", header("SELECT WORLD", "BackToMainMEnu") + cards)
+    endless = [endless_button(i, w, d) for i, w in enumerate(WORLDS) for d in (False, True)]
+    return panel("LvlsPanel", header("SELECT WORLD", "BackToMainMEnu") + cards + endless)
 
 
 # --- World panels and their level buttons ---------------------------------------------------

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "core/Content.hpp"
 #include "core/Engine.hpp"
 #include "core/Scene.hpp"
@@ -95,6 +98,72 @@ TEST_F(LifecycleTest, OnlyTheHooksAClassDeclaresAreCalledInCreationOrder) {
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{
                                  "A.fixed", "physics", "A.update", "first.update", "second.update",
                                  "off.update", "A.late", "first.late", "off.late", "render"}));
+}
+
+// Does what a test gives it in its update, once.
+struct Switcher : Behaviour {
+    TT_COMPONENT(Switcher)
+    void update() override {
+        Recorder::journal.push_back("switch");
+        if (auto act = std::exchange(next, {})) act();
+    }
+    std::function<void()> next;
+};
+
+TEST_F(LifecycleTest, WhatAnUpdateSwitchesOnOffMakesOrDestroysCountsFromTheSamePass) {
+    Scene& scene = *engine.scene();
+    for (const char* name : {"A", "B"}) scene.destroy(scene.find(name));  // only the new ones
+    auto* switcher = scene.createObject("S")->add<Switcher>();
+    std::map<std::string, UpdatesOnly*> parts;
+    for (const char* name : {"x", "y", "z"}) {
+        parts[name] = scene.createObject(name)->add<UpdatesOnly>();
+        parts[name]->label = name;
+    }
+    engine.frame(0.02f);  // all started
+    parts["y"]->setEnabled(false);
+    engine.frame(0.02f);
+    takeJournal();
+    using Journal = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Journal pass, next;
+    };
+    const Case cases[] = {
+        {"one after it disabled, one after it enabled",
+         [&] { parts["x"]->setEnabled(false), parts["y"]->setEnabled(true); },
+         {"switch", "y.update", "z.update"},
+         {"switch", "y.update", "z.update"}},
+        {"one switched back on, one's object switched off",
+         [&] { parts["x"]->setEnabled(true), parts["z"]->object().setActive(false); },
+         {"switch", "x.update", "y.update"},
+         {"switch", "x.update", "y.update"}},
+        {"one destroyed: it goes at the end of the frame",
+         [&] { scene.destroy(&parts["y"]->object()); },
+         {"switch", "x.update", "y.update"},
+         {"switch", "x.update"}},
+        {"one made: it starts on the next frame",
+         [&] { scene.createObject("n")->add<UpdatesOnly>()->label = "n"; },
+         {"switch", "x.update"},
+         {"switch", "x.update", "n.update"}},
+        {"a switched-off object back on",
+         [&] { parts["z"]->object().setActive(true); },
+         {"switch", "x.update", "z.update", "n.update"},
+         {"switch", "x.update", "z.update", "n.update"}},
+    };
+    auto updates = [&] {
+        Journal j = takeJournal(), out;
+        for (auto& e : j)
+            if (e == "switch" || e.find(".update") != std::string::npos) out.push_back(e);
+        return out;
+    };
+    for (const Case& c : cases) {
+        switcher->next = c.act;
+        engine.frame(0.02f);
+        EXPECT_EQ(updates(), c.pass) << c.what;
+        engine.frame(0.02f);
+        EXPECT_EQ(updates(), c.next) << c.what << ", the frame after";
+    }
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {

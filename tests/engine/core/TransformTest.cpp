@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <utility>
+
 #include "core/Scene.hpp"
 
 using namespace engine;
@@ -48,6 +52,72 @@ TEST(TransformTest, ReparentingKeepsOrResetsTheWorldPlacement) {
     EXPECT_EQ(s.roots().size(), 1u);
     a->setParent(c);  // a cycle is refused
     EXPECT_EQ(a->parent(), nullptr);
+}
+
+// The world frame made afresh from the local values up the chain.
+void freshFrame(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale) {
+    if (!o.parent()) {
+        pos = o.localPosition(), rot = o.localRotation(), scale = o.localScale();
+        return;
+    }
+    Vec3 ppos, pscale;
+    Quat prot;
+    freshFrame(*o.parent(), ppos, prot, pscale);
+    composeFrame(ppos, prot, pscale, o.localPosition(), o.localRotation(), o.localScale(), pos, rot,
+                 scale);
+}
+
+// Bit for bit: runs and times rest on the world frames, kept or made afresh.
+void expectFresh(const SceneObject& o, const char* change) {
+    Vec3 pos, scale;
+    Quat rot;
+    freshFrame(o, pos, rot, scale);
+    Vec3 kept = o.position(), keptScale = o.lossyScale();
+    Quat keptRot = o.rotation();
+    EXPECT_EQ(std::memcmp(&kept, &pos, sizeof pos), 0) << o.name << " after " << change;
+    EXPECT_EQ(std::memcmp(&keptRot, &rot, sizeof rot), 0) << o.name << " after " << change;
+    EXPECT_EQ(std::memcmp(&keptScale, &scale, sizeof scale), 0) << o.name << " after " << change;
+}
+
+TEST(TransformTest, AKeptWorldFrameFollowsEveryChangeAboveIt) {
+    Scene s("t", nullptr);
+    SceneObject* root = s.createObject("Root");
+    SceneObject* mid = s.createObject("Mid", root);
+    SceneObject* leaf = s.createObject("Leaf", mid);
+    SceneObject* other = s.createObject("Other");
+    other->setLocalPosition({-3, 7, 0});
+    other->setLocalEulerZ(45);
+    mid->setLocalPosition({1, 0, 0});
+    leaf->setLocalPosition({0, 2, 1});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the root moved",
+         [&] {
+             root->setLocalPosition({4, 5, 0});
+         }},
+        {"the middle turned", [&] { mid->setLocalEulerZ(30); }},
+        {"the root scaled",
+         [&] {
+             root->setLocalScale({2, 3, 1});
+         }},
+        {"the leaf placed in the world",
+         [&] {
+             leaf->setPosition({9, 9, 0});
+         }},
+        {"the root turned in the world", [&] { root->setRotation(Quat::fromZ(-60)); }},
+        {"the middle under another parent", [&] { mid->setParent(other, false); }},
+        {"the middle back, keeping its world place", [&] { mid->setParent(root, true); }},
+        {"the leaf made a root", [&] { leaf->setParent(nullptr, true); }},
+        {"the leaf under the middle again", [&] { leaf->setParent(mid, false); }},
+        {"a zero set as minus zero",
+         [&] {
+             mid->setLocalPosition({-0.0f, 0, 0});
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        for (SceneObject* o : {leaf, mid}) (void)o->position();  // kept before the change
+        make();
+        for (SceneObject* o : {leaf, mid, other}) expectFresh(*o, change);
+    }
 }
 
 TEST(TransformTest, SiblingOrderAndLookups) {

@@ -126,6 +126,27 @@ TEST_F(Pads, TwoPadsPluggedInHoldGasTogetherAndPullingOneOutLeavesTheOthersHold)
     EXPECT_EQ(input.gamepads().connected(), 0);
 }
 
+// A headless run: pads come only from an input script, which opens SDL's controllers itself.
+struct ScriptedPads : Pads {
+    ScriptedPads() { input.watchDevicePads(false); }
+};
+
+TEST_F(ScriptedPads, NothingWatchesForDevicesUntilAScriptsPadArrivesWhichThenStaysOpen) {
+    input.sceneLoaded(ui.scene);
+    // Watching for devices polls the system every frame.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();  // the script
+    SDL_Joystick* pad = plugIn();
+    ASSERT_TRUE(pad) << SDL_GetError();
+    EXPECT_EQ(input.gamepads().connected(), 1);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // the script lets go; the pad is still held
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    set(pad, SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(gasDowns(), 1u);
+    pullOut(pad);
+    EXPECT_EQ(gasUps(), 1u);
+}
+
 TEST_F(Pads, ATriggerPressesPastHalfWayAndLetsGoOnlyWellBelowIt) {
     for (auto [value, downs, ups] : {std::tuple{Sint16(6000), 0u, 0u},
                                      {Sint16(20000), 1u, 0u},
