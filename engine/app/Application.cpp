@@ -16,6 +16,7 @@
 #include <emscripten.h>
 #endif
 
+#include "audio/AudioMix.hpp"
 #include "core/Content.hpp"
 #include "core/ContentError.hpp"
 #include "core/Engine.hpp"
@@ -24,15 +25,18 @@
 #include "core/NumberText.hpp"
 #include "core/Report.hpp"
 #include "core/Time.hpp"
+#include "fx/ParticleEffect.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "platform/Ads.hpp"
 #include "platform/AppSettings.hpp"
 #include "platform/Platform.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
 #include "platform/WindowSettings.hpp"
 #include "render/RenderSystem.hpp"
 #include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
+#include "ui/Language.hpp"
 #include "ui/UILayout.hpp"
 
 namespace engine {
@@ -369,7 +373,13 @@ int loop(Engine& engine, const AppOptions& o) {
         if (!engine.scene()) return 1;
         bool overTime = Time::time > HeadlessTimeLimit || ran > HeadlessTimeLimit;
         if (o.headless && o.frames < 0 && (headlessRunDone() || overTime)) break;
-        if (paced) pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
+        if (paced) {
+            // The battery saver counts from the frame it is chosen; --max-fps wins over it.
+            const bool saver = o.maxFps < 0 && PlayerSettings::current().batterySaver;
+            pacer.setFrameCap(saver ? PlayerSettings::SaverFps
+                                    : (o.maxFps >= 0 ? o.maxFps : o.storedMaxFps));
+            pacer.endFrame(idle, display->drawnFrames() != drawnBefore);
+        }
     }
     return 0;
 }
@@ -400,6 +410,26 @@ void restoreWindow(AppOptions& o, const std::string& dataDir) {
 }
 #endif
 
+// What the player set, and the language: theirs once they chose one, else the system's.
+void startPlayerSettings(Content& content, const std::string& dataDir) {
+    const std::string file = WindowSettings::fileIn(dataDir);
+    PlayerSettings::setCurrent(PlayerSettings::load(file), file);
+    const PlayerSettings& s = PlayerSettings::current();
+    AudioMix::set(s.effectsVolume, s.musicVolume);
+    ParticleEffect::emittedShare = s.batterySaver ? PlayerSettings::SaverParticles : 1;
+    Language::start(content, PlayerSettings::current().language.value_or(""));
+    Report::add("settings", [] {
+        const PlayerSettings& p = PlayerSettings::current();
+        return nlohmann::json{{"effectsVolume", p.effectsVolume},
+                              {"musicVolume", p.musicVolume},
+                              {"leftHanded", p.leftHanded},
+                              {"farLookAhead", p.farLookAhead},
+                              {"vibration", p.vibration},
+                              {"batterySaver", p.batterySaver},
+                              {"vibrations", platform::vibrations()}};
+    });
+}
+
 // The store, the content and the engine with its first scene; false when the run cannot start.
 bool start(Run& run) {
     const AppOptions& o = run.options;
@@ -420,6 +450,7 @@ bool start(Run& run) {
     Report::add("frames", [] { return frameTimes().summary(); });
     run.content = std::make_unique<Content>(Content::defaultRoot());
     debugLog("content: " + Content::defaultRoot() + ", progress: " + dataDir);
+    startPlayerSettings(*run.content, dataDir);
     AppSettings::load(run.content->path("settings/app.json"));
     run.options.renderer = chosenRenderer(run.options, run.content->path("settings/app.json"));
     if (o.headless) {

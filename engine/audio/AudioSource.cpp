@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/Audio.hpp"
+#include "audio/AudioMix.hpp"
 #include "audio/ClipLibrary.hpp"
 
 namespace engine {
@@ -133,7 +134,9 @@ void AudioSource::setIgnoreListenerPause(bool on) {
 // --- Driven by Audio --------------------------------------------------------------------------
 
 void AudioSource::advance(float dt) {
-    if (state_ == State::Stopped || held()) return;
+    if (state_ == State::Stopped) return;
+    if (mixSeen_ != AudioMix::generation() && voice_) syncVoice();
+    if (held()) return;
     if (state_ == State::Waiting) {
         delay_ -= dt;
         if (delay_ <= 0) begin(-delay_);
@@ -192,7 +195,9 @@ void AudioSource::sound() {
 }
 
 void AudioSource::syncVoice() {
-    AudioDevice::instance().setParameters(voice_, mute_ ? 0.f : volume_, pitch_, loop_);
+    mixSeen_ = AudioMix::generation();
+    AudioDevice::instance().setParameters(
+        voice_, mute_ ? 0.f : volume_ * AudioMix::gainFor(clipName_), pitch_, loop_);
 }
 
 void AudioSource::releaseVoice() {

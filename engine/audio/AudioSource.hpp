@@ -83,6 +83,7 @@ class AudioSource : public Component {
     void releaseVoice();
 
     std::string clipName_;
+    unsigned mixSeen_ = 0;  // the AudioMix generation the voice last took
     bool playOnAwake_ = true;
     bool loop_ = false;
     float volume_ = 1;

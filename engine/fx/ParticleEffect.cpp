@@ -190,9 +190,9 @@ void ParticleEffect::emitOne() {
 void ParticleEffect::emitDue(float from, float to) {
     if (!emitting) return;
     for (Vec2 b : bursts)
-        if (b.x > from && b.x <= to) emit(wholeCount(b.y));
+        if (b.x > from && b.x <= to) emit(wholeCount(std::ceil(b.y * emittedShare)));
     if (to <= 0) return;
-    rateCarry_ += std::max(0.0f, rateOverTime) * (to - std::max(from, 0.0f));
+    rateCarry_ += std::max(0.0f, rateOverTime) * emittedShare * (to - std::max(from, 0.0f));
     int n = wholeCount(rateCarry_);
     rateCarry_ = n == MostParticles ? 0 : rateCarry_ - float(n);
     emit(n);

@@ -70,6 +70,9 @@ class ParticleEffect : public Renderer {
     float duration = 5;
     bool emitting = true;
     float rateOverTime = 10;
+    // The share of every effect's rate and bursts that is emitted (the battery saver's fewer
+    // particles).
+    static inline float emittedShare = 1;
     std::vector<Vec2> bursts;
     Vec2 startLifetime{1, 1};
     Vec2 startSpeed{1, 2};

@@ -5,12 +5,17 @@
 #include <chrono>
 #include <ctime>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "core/Log.hpp"
 #include "platform/AppSettings.hpp"
 
 namespace engine::platform {
 
 namespace {
+int vibrated = 0;
 bool dryRun = false;
 std::string lastOpened;
 std::function<ClockReading()> clockOverride;
@@ -91,6 +96,28 @@ const ShareSheet& shareSheet() {
 
 void closeShareSheet() {
     sheet.open = false;
+}
+
+void vibrate(int milliseconds) {
+    ++vibrated;
+    if (dryRun) return;
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            if (navigator.vibrate) navigator.vibrate($0);
+        },
+        milliseconds);
+#else
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_GameController* pad =
+                SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+            SDL_GameControllerRumble(pad, 0xC000, 0xC000, Uint32(milliseconds));
+#endif
+}
+
+int vibrations() {
+    return vibrated;
 }
 
 void setDryRun(bool on) {

@@ -42,6 +42,11 @@ struct ShareSheet {
 const ShareSheet& shareSheet();
 void closeShareSheet();
 
+// A short buzz where the device has one: each game controller's rumble (SDL's), the phone's
+// vibration in a page (the browser's). Counted, for the report, also where nothing buzzes.
+void vibrate(int milliseconds);
+int vibrations();
+
 // Headless runs and tests record instead of opening windows or browsers.
 void setDryRun(bool on);
 const std::string& lastOpenedAddress();

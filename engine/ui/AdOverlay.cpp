@@ -5,6 +5,7 @@
 #include "platform/Ads.hpp"
 #include "render/RenderContext.hpp"
 #include "render/Screen.hpp"
+#include "ui/Language.hpp"
 #include "ui/OverlayPaint.hpp"
 
 namespace engine {
@@ -27,9 +28,9 @@ AdOverlay::Layout AdOverlay::Layout::of(int width, int height) {
 }
 
 std::string AdOverlay::kindOf(const ads::Advert* advert) {
-    if (dynamic_cast<const ads::RewardedAd*>(advert)) return "Rewarded video";
-    if (dynamic_cast<const ads::InterstitialAd*>(advert)) return "Interstitial";
-    return advert ? "Advert" : "";
+    if (dynamic_cast<const ads::RewardedAd*>(advert)) return untranslated("Rewarded video");
+    if (dynamic_cast<const ads::InterstitialAd*>(advert)) return untranslated("Interstitial");
+    return advert ? untranslated("Advert") : "";
 }
 
 bool AdOverlay::pressAt(Vec2 screen, int width, int height) {

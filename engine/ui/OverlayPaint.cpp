@@ -6,6 +6,7 @@
 #include "render/RenderContext.hpp"
 #include "render/Screen.hpp"
 #include "render/caches/PictureLibrary.hpp"
+#include "ui/Language.hpp"
 #include "ui/TextCache.hpp"
 
 namespace engine::overlay {
@@ -40,7 +41,7 @@ void drawPicture(RenderContext& ctx, const std::string& name, const SDL_FRect& r
 void drawText(RenderContext& ctx, const void* owner, const std::string& text, float pixelSize,
               SDL_Color color, Vec2 centre) {
     TextStyle style;
-    style.text = text;
+    style.text = tr(text);
     style.font = "bold";
     style.pixelSize = std::max(8, int(pixelSize));
     style.color = color;

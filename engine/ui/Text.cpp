@@ -5,11 +5,14 @@
 
 #include "core/ContentError.hpp"
 #include "core/Excerpt.hpp"
+#include "core/SceneObject.hpp"
 #include "render/ColorUtil.hpp"
 #include "render/DrawnSizes.hpp"
 #include "render/QuadDraw.hpp"
 #include "render/RenderContext.hpp"
+#include "ui/Language.hpp"
 #include "ui/TextCache.hpp"
+#include "ui/TextFitLog.hpp"
 
 namespace engine {
 
@@ -43,7 +46,7 @@ void Text::fields(FieldVisitor& v) {
 
 int Text::fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const {
     if (!bestFit || wrap || widthPx <= 0) return pixelSize;
-    int widest = ctx.texts->widestLine(this, font, pixelSize, text);
+    int widest = ctx.texts->widestLine(this, font, pixelSize, style_.text);
     if (widest <= widthPx) return pixelSize;
     return std::max(1, int(std::floor(pixelSize * widthPx / float(widest))));
 }
@@ -74,6 +77,19 @@ SDL_Texture* Text::fitHeight(RenderContext& ctx, int heightPx, int& w, int& h) {
     return tex;
 }
 
+// A label drawn past its rectangle (a single line across, a wrapped one down: a line's own height
+// may be taller than a slim rectangle by design), or shrunk too small to read.
+void Text::noteMisfit(int w, int h, float widthPx, float heightPx, int askedPx) const {
+    constexpr float Slack = 2;  // pixels of rounding
+    std::string why;
+    if (widthPx > 0 && w > widthPx + Slack) why = "wider than its box";
+    if (wrap && heightPx > 0 && h > heightPx + Slack) why = "taller than its box";
+    const int drawnPx = wrap && bestFit ? (fitSize_ > 0 ? fitSize_ : askedPx) : style_.pixelSize;
+    if (why.empty() && askedPx > 0 && drawnPx < askedPx * TextFitLog::SmallestShrink)
+        why = "shrunk to " + std::to_string(100 * drawnPx / askedPx) + "% of its size";
+    if (!why.empty()) TextFitLog::add({object().path(), style_.text, why});
+}
+
 void Text::draw(RenderContext& ctx, const UINode& node) {
     if (text.empty() || !ctx.texts) return;
     float scale = node.toScreen.scaleY();
@@ -82,7 +98,7 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     float widthPx = node.rectSize.x * node.toScreen.scaleX();
     // Kept from the last frame: assigning the same strings again reuses their storage.
     TextStyle& style = style_;
-    style.text = text;
+    style.text = Language::tr(text);
     style.font = font;
     style.pixelSize =
         fittedPixelSize(ctx, int(std::lround(fontSize * scale)), widthPx - 2 * outlinePx);
@@ -98,6 +114,7 @@ void Text::draw(RenderContext& ctx, const UINode& node) {
     SDL_Texture* tex = wrap && bestFit && heightPx > 0 ? fitHeight(ctx, heightPx, w, h)
                                                        : ctx.texts->get(this, style, w, h);
     if (!tex) return;
+    noteMisfit(w, h, widthPx, heightPx, int(std::lround(fontSize * scale)));
     // Place the pixel box inside the rectangle in the element's own units, then map to the screen.
     float lw = w / node.toScreen.scaleX(), lh = h / scale;
     float x = node.rectMin.x + (node.rectSize.x - lw) * 0.5f * float(column);

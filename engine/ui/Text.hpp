@@ -44,6 +44,7 @@ class Text : public Graphic {
 
   private:
     int fittedPixelSize(RenderContext& ctx, int pixelSize, float widthPx) const;
+    void noteMisfit(int w, int h, float widthPx, float heightPx, int askedPx) const;
     // The wrapped label at a size whose lines fit `heightPx`; its texture and size in `w`, `h`.
     SDL_Texture* fitHeight(RenderContext& ctx, int heightPx, int& w, int& h);
 

@@ -5,7 +5,9 @@
 #include "platform/Platform.hpp"
 #include "ui/Button.hpp"
 #include "ui/ClickDriver.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
+#include "ui/TextFitLog.hpp"
 #include "ui/UIInputSystem.hpp"
 #include "ui/UIPanel.hpp"
 
@@ -19,7 +21,8 @@ nlohmann::json uiReport(Scene* scene) {
             if (!o.activeInHierarchy()) return;
             if (o.get<UIPanel>()) active.push_back(o.name);
             auto* label = o.get<Text>();
-            if (label && label->enabled() && !texts.contains(o.name)) texts[o.name] = label->text;
+            if (label && label->enabled() && !texts.contains(o.name))
+                texts[o.name] = tr(label->text);
         });
     nlohmann::json missed = nlohmann::json::array();
     if (ClickDriver* clicks = ClickDriver::current())
@@ -31,12 +34,14 @@ nlohmann::json uiReport(Scene* scene) {
     const platform::ShareSheet& sheet = platform::shareSheet();
     return {{"active", active},
             {"focus", focus},
+            {"language", Language::current()},
             {"texts", texts},
             {"missedClicks", missed},
             {"share", {{"open", sheet.open}, {"title", sheet.title}, {"text", sheet.text}}}};
 }
 
 void addUIReport() {
+    Report::add("textFit", [] { return TextFitLog::report(); });
     Report::add("ui", [] {
         Engine* e = Engine::current();
         return uiReport(e ? e->scene() : nullptr);

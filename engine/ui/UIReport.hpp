@@ -10,7 +10,7 @@ namespace engine {
 class Scene;
 
 nlohmann::json uiReport(Scene* scene);
-// Adds the section to the report.
+// Adds the section to the report, and "textFit" (see TextFitLog).
 void addUIReport();
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -251,7 +252,8 @@ void MainMenuCanvas::ShareGame() {
         if (codeAfterShare(code) != code) store->setInt(key, codeAfterShare(code));
     }
     show(ShareLock, false);
-    engine::platform::share("Share Via", engine::platform::storePageAddress());
+    engine::platform::share(engine::untranslated("Share Via"),
+                            engine::platform::storePageAddress());
 }
 
 // --- Gold and completion --------------------------------------------------------------------

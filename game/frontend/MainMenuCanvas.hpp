@@ -10,6 +10,7 @@
 #include "core/Registry.hpp"
 #include "garage/GarageMenu.hpp"
 #include "state/RaceSignals.hpp"
+#include "ui/Language.hpp"
 
 namespace engine {
 class AnimationPlayer;
@@ -38,7 +39,8 @@ class MainMenuCanvas : public GarageMenu {
     static constexpr const char* NoAdvertText =
         "No internet access, please check your connections and try again";
     static constexpr const char* LoadingText = "The advert is loading, try again in a moment";
-    static constexpr const char* OfferText = "Watch advertisement  & Earn 250 Gold";
+    static constexpr const char* OfferText =
+        engine::untranslated("Watch advertisement  & Earn 250 Gold");
     // While the offer is locked its label counts down to the next one, once a second.
     static constexpr float CountdownInterval = 1;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/Language.hpp"
+
 namespace game {
 
 long wholeNumber(float value) {
@@ -22,7 +24,7 @@ float completionFill(char world, int reached) {
 }
 
 std::string completionText(char world, int reached) {
-    return std::to_string(wholeNumber(completionPercent(world, reached))) + "%";
+    return engine::trf("%d%", std::to_string(wholeNumber(completionPercent(world, reached))));
 }
 
 }  // namespace game

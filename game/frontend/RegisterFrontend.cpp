@@ -9,6 +9,7 @@
 #include "frontend/ReplayList.hpp"
 #include "frontend/LevelsButtons.hpp"
 #include "frontend/MainMenuCanvas.hpp"
+#include "frontend/SettingsPanel.hpp"
 #include "frontend/Statistics.hpp"
 
 namespace game {
@@ -18,6 +19,7 @@ void registerFrontend() {
     r.add<MainMenuCanvas>();
     r.add<LevelsButtons>();
     r.add<Statistics>();
+    r.add<SettingsPanel>();
     r.add<LevelMedal>();
     r.add<LevelReplay>();
     r.add<ReplayList>();

@@ -1,4 +1,5 @@
 #include "frontend/RewardClock.hpp"
+#include "ui/Language.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,8 @@ std::string countdownText(float passed) {
     const double left = std::clamp(1.0 - double(passed), 0.0, 1.0) * 3600.0;
     const int seconds = std::max(1, int(std::ceil(left - 1e-3)));
     char text[40];
-    std::snprintf(text, sizeof text, "Next reward in %02d:%02d", seconds / 60, seconds % 60);
-    return text;
+    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
+    return engine::trf("Next reward in %s", text);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "frontend/MenuFigures.hpp"
 #include "platform/Store.hpp"
 #include "state/StoreKeys.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -26,10 +27,12 @@ void Statistics::fields(engine::FieldVisitor& v) {
 void Statistics::start() {
     engine::Store* store = engine::Store::current();
     if (!store) return;
-    set(TimeSpent, std::to_string(wholeNumber(store->getFloat(keys::TimeSpent))) + " mins");
+    set(TimeSpent,
+        engine::trn("%d mins", "%d mins", wholeNumber(store->getFloat(keys::TimeSpent))));
     set(FrontFlipsCount, std::to_string(store->getInt(keys::FrontFlipCount)));
     set(BackFlipsCount, std::to_string(store->getInt(keys::BackFlipCount)));
-    set(MaxSpeedReached, std::to_string(wholeNumber(store->getFloat(keys::MaxSpeed))) + " Km/H");
+    set(MaxSpeedReached,
+        engine::trf("%d Km/H", std::to_string(wholeNumber(store->getFloat(keys::MaxSpeed)))));
     set(Attempts, std::to_string(store->getInt(keys::Attempts)));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Store.hpp"
 #include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -32,7 +33,7 @@ void GarageNotice::update() {
 
 std::string GarageNotice::message(int price, int gold) {
     const long long missing = std::max(1LL, (long long)price - (long long)std::max(0, gold));
-    return "Need " + std::to_string(missing) + " more gold";
+    return engine::trn("Need %d more gold", "Need %d more gold", missing);
 }
 
 void GarageNotice::NotEnoughGold(int price, engine::SceneObject* pressed) {

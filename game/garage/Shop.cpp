@@ -13,6 +13,7 @@
 #include "state/StoreKeys.hpp"
 #include "state/UpgradeCode.hpp"
 #include "ui/Button.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -80,7 +81,8 @@ void Shop::ShareGameAndUnlockTrucktor() {
     if (engine::Store* store = engine::Store::current()) garage::giveVehicle(*store, TrucktorKey);
     if (engine::SceneObject* overlay = lockOverlay()) overlay->setActive(false);
     showPlayStatus();
-    engine::platform::share("Share Via", engine::platform::storePageAddress());
+    engine::platform::share(engine::untranslated("Share Via"),
+                            engine::platform::storePageAddress());
 }
 
 // The lock overlay, and for the selected vehicle the play control and upgrade button, as the

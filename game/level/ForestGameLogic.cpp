@@ -2,6 +2,7 @@
 
 #include "core/Time.hpp"
 #include "level/LevelName.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -17,7 +18,7 @@ void ForestGameLogic::start() {
 
 void ForestGameLogic::update() {
     Timer -= engine::Time::fixedDeltaTime / 60;
-    if (TimerText) TimerText->text = levelname::oneDecimal(Timer);
+    if (TimerText) TimerText->text = engine::Language::decimal(levelname::oneDecimal(Timer));
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "physics/RigidBody.hpp"
 #include "physics/WheelJoint.hpp"
 #include "platform/Store.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 #include "vehicle/VehicleReport.hpp"
 
@@ -180,7 +181,7 @@ void GhostRun::showDifference() {
     const int tenths = static_cast<int>(std::lround(behind * 10));
     if (tenths == shownTenths_) return;
     shownTenths_ = tenths;
-    GhostDiff->text = differenceText(behind);
+    GhostDiff->text = engine::Language::decimal(differenceText(behind));
     GhostDiff->color = GhostDiff->text[0] == '-' ? AheadColor : BehindColor;
 }
 
@@ -236,7 +237,7 @@ std::string GhostRun::differenceText(float seconds) {
 }
 
 std::string GhostRun::bestText(float seconds) {
-    return "Best: " + fixed(seconds, 2);
+    return engine::trf("Best: %s", engine::Language::decimal(fixed(seconds, 2)));
 }
 
 nlohmann::json GhostRun::describe() {

@@ -28,6 +28,7 @@
 #include "level/enableArrows.hpp"
 #include "level/lose.hpp"
 #include "ui/Text.hpp"
+#include "level/PedalSides.hpp"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void registerLevel() {
     auto& r = engine::Registry::instance();
     r.add<GameManeger>();
     r.add<WinFlag>();
+    r.add<PedalSides>();
     r.add<lose>();
     r.add<GameCanvas>();
     r.add<DemoGameCanvas>();

@@ -16,12 +16,15 @@
 #include "level/lose.hpp"
 #include "physics/Collision.hpp"
 #include "physics/RigidBody.hpp"
+#include "platform/Platform.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "platform/Store.hpp"
 #include "state/Gold.hpp"
 #include "state/LevelReached.hpp"
 #include "state/RaceSignals.hpp"
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -117,7 +120,7 @@ void WinFlag::update() {
     setText(GoldCollectedText.get(), std::to_string(GoldCollected));
     muteSounds();
     runClock();
-    setText(TimeText.get(), levelname::oneDecimal(AcctualTime));
+    setText(TimeText.get(), engine::Language::decimal(levelname::oneDecimal(AcctualTime)));
     if (AcctualTime <= 0) {
         AcctualTime = 0;
         lose::Lose = true;
@@ -156,6 +159,7 @@ void WinFlag::showLoss() {
         if (TImeTick) TImeTick->stop();
     } else {
         setText(Status.get(), "Driver Down");
+        if (engine::PlayerSettings::current().vibration) engine::platform::vibrate(CrashBuzzMs);
     }
     invoke("enableLosePanel", 1);
     int i = levelIndex();
@@ -216,14 +220,14 @@ void WinFlag::payOut(int i) {
 void WinFlag::GoldEffect() {
     if (InstanceGold < GoldCollected) {
         InstanceGold = clampGold(InstanceGold + 8LL);
-        setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold));
+        setText(Status.get(), engine::trf("Gold Collected: %d", std::to_string(InstanceGold)));
         playUnlessPlaying(CountingGold.get());
         return;
     }
     InstanceGold = GoldCollected;
     const int bonus = truncatedGold(std::max(levelIndex(), 0) * 110 + AcctualTime * 100);
-    setText(Status.get(), "Gold Collected: " + std::to_string(InstanceGold) +
-                              "\n+\nTime Bonus: " + std::to_string(bonus));
+    setText(Status.get(), engine::trf("Gold Collected: %d", std::to_string(InstanceGold)) +
+                              "\n+\n" + engine::trf("Time Bonus: %d", std::to_string(bonus)));
     playUnlessPlaying(BonusGold.get());
     if (CountingGold) CountingGold->stop();
 

@@ -20,6 +20,8 @@ class AdvertScript;
 class WinFlag : public engine::Behaviour {
     TT_COMPONENT(WinFlag)
   public:
+    // How long a crash buzzes where the device can (and the player has not turned it off).
+    static constexpr int CrashBuzzMs = 250;
     // The run is won. Cleared at the flag's start and in the frame it first handles a loss.
     static inline bool& WIN = signals::WinFlag.WIN;
     // Gold picked up in this run (coins, flips). Cleared at the flag's start.

@@ -7,6 +7,7 @@
 
 #include "core/SceneObject.hpp"
 #include "core/Time.hpp"
+#include "platform/PlayerSettings.hpp"
 #include "render/Camera.hpp"
 #include "state/RaceSignals.hpp"
 #include "ui/UIInputSystem.hpp"
@@ -44,7 +45,7 @@ void CameraFollow::shiftAhead(float amount) {
 }
 
 void CameraFollow::TrackPlayer() {
-    track(Push);
+    track(engine::PlayerSettings::current().farLookAhead ? FarPush : Push);
 }
 
 void CameraFollow::Zoom() {

@@ -13,6 +13,8 @@ class CameraFollow : public CameraTracking {
   public:
     static constexpr float MinSize = 17, MaxSize = 40;
     static constexpr float Push = 1.5f;
+    // The player's far look-ahead: the camera runs this much further ahead.
+    static constexpr float FarPush = 2.5f;
     static constexpr float ZoomRate = 8;
     // Holding Tab: the size grows by this share of itself, easing at this rate (per second).
     static constexpr float LookAheadShare = 0.6f;

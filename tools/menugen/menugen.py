@@ -105,7 +105,8 @@ def header(title, back_action):
 def round_button(name, x, action, picture, caption, more=None, extra=None):
     r = rect((0, 0), (x, 150), (136, 136))
     kids = [icon("Icon", picture, size=(84, 84))] + (more or [])
-    kids.append(label("Caption", caption, 30, rect((0.5, 0), (0, -36), (220, 44))))
+    # As wide as a button's step along the row, so long captions shrink rather than touch.
+    kids.append(label("Caption", caption, 30, rect((0.5, 0), (0, -36), (160, 44))))
     return menu_button(name, r, "ui/button_round", action, kids, extra=extra)
 
 
@@ -133,14 +134,19 @@ def main_menu():
                                    image("ui/icon_lock", raycastTarget=False, preserveAspect=True)])
     row = [
         round_button("StatisticsButton", 120, "Statistics", "ui/icon_stats", "STATS"),
-        round_button("RateUsButton", 290, "RateUs", "ui/icon_star", "RATE US",
+        round_button("RateUsButton", 280, "RateUs", "ui/icon_star", "RATE US",
                      extra=[attention()]),
-        round_button("ShareButton", 460, "ShareGame", "ui/icon_share", "SHARE", [share_lock]),
-        round_button("PrivacyButton", 630, "PrivacyPolicy", "ui/icon_shield", "PRIVACY"),
-        round_button("SoundButton", 800, "SE", "ui/icon_speaker", "SOUND",
+        round_button("ShareButton", 440, "ShareGame", "ui/icon_share", "SHARE", [share_lock]),
+        round_button("PrivacyButton", 600, "PrivacyPolicy", "ui/icon_shield", "PRIVACY"),
+        round_button("SoundButton", 760, "SE", "ui/icon_speaker", "SOUND",
                      [icon("UnMutedSe", "ui/icon_waves", size=(84, 84))]),
-        round_button("MusicButton", 970, "Music", "ui/icon_note", "MUSIC",
+        round_button("MusicButton", 920, "Music", "ui/icon_note", "MUSIC",
                      [dict(icon("UnMutedMusic", "ui/icon_slash", size=(90, 90)), active=False)]),
+        button("SettingsButton", rect((0, 0), (1080, 150), (136, 136)), "ui/button_round",
+               "SettingsPanel.Open",
+               [icon("Icon", "ui/icon_gear", size=(90, 90)),
+                label("Caption", "SETTINGS", 30, rect((0.5, 0), (0, -36), (160, 44)))],
+               target="/MenuCanvas/Settings"),
     ]
     offer = obj("RewardOffer", [rect((1, 0), (-60 - 340, 150), (680, 150))], [
         obj("Track", [fill(), image("ui/button_grey", color="#9aa6b0")]),
@@ -336,7 +342,7 @@ def canvas():
                            "loop": True, "volume": 0.6}]),
     ]
     children = [main_menu(), garage(), world_select()] + [world_panel(w) for w in WORLDS]
-    children += [replay_list(), statistics(), gold_panel()] + sounds
+    children += [replay_list(), statistics(), gold_panel(), {"template": "ui/SettingsPanel"}] + sounds
     return {"name": "MenuCanvas", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1920, 1080],
                             "matchWidthOrHeight": 1, "sortOrder": 0}],

@@ -196,6 +196,24 @@ async function rendererFigures(browser, url, logs) {
   }
 }
 
+// A browser whose language is German: the page's first start speaks it.
+async function languageCheck(browser, url, logs) {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  page.on('console', (m) => logs.push(m.text()));
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+    Object.defineProperty(navigator, 'languages', { get: () => ['de-DE', 'de'] });
+  });
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  if (await waitFor(page, 'first frame in German', () => Module.ttFrames && Module.ttFrames.first > 0)) {
+    const ui = (await report(page)).ui;
+    check(ui.language === 'de' && ui.texts.Label === 'SPIELEN',
+      `navigator.language de: the menu speaks German (${ui.language}, ${ui.texts.Label})`);
+  }
+  await page.close();
+}
+
 // A PNG's width and height, from its header.
 function pngSize(file) {
   const b = fs.readFileSync(file);
@@ -471,6 +489,7 @@ async function main() {
       `a build whose files do not hash to its version is refused, the one in use kept (${half.state}, ${half.caches.join(', ')})`);
     fs.rmSync(rebuilt, { recursive: true, force: true });
     await rendererFigures(browser, url, logs);
+    await languageCheck(browser, url, logs);
   } catch (e) {
     check(false, 'test ran to its end: ' + e.message);
   } finally {

@@ -20,13 +20,15 @@ struct RunResult {
 };
 
 // `headless` false: a real window, on SDL's dummy video driver (no screen needed).
-inline RunResult runGame(const std::string& args, bool headless = true) {
+// `env`: variables set for the game alone ("LANG=de_DE.UTF-8").
+inline RunResult runGame(const std::string& args, bool headless = true,
+                         const std::string& env = "") {
     char errorsFile[] = "/tmp/tt-stderr-XXXXXX";
     int fd = mkstemp(errorsFile);
     if (fd >= 0) close(fd);
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null '") + TT_GAME_BINARY +
-                      "'" + (headless ? " --headless" : "") + " --report " + args + " 2>'" +
-                      errorsFile + "'";
+    std::string cmd = env + " SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null '" + TT_GAME_BINARY + "'" +
+                      (headless ? " --headless" : "") + " --report " + args + " 2>'" + errorsFile +
+                      "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
