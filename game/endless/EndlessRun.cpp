@@ -18,6 +18,7 @@
 #include "state/StoreKeys.hpp"
 #include "ui/Button.hpp"
 #include "ui/Image.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 #include "vehicle/BoostPedal.hpp"
 #include "vehicle/GasOnTouch.hpp"
@@ -199,14 +200,14 @@ void EndlessRun::showEnd() {
     if (!title_)
         title_ = ending_ == Ending::OutOfFuel || !flag->Status ? std::string()
                                                                : flag->Status->text + "\n";
-    std::string lines = *title_ + DistanceLabel + ": " + metres(distance_);
+    std::string lines = *title_ + engine::tr(DistanceLabel) + ": " + metres(distance_);
     if (newBest_)
-        lines += "\n" + NewBestText;
+        lines += "\n" + engine::tr(NewBestText);
     else if (best_)
-        lines += "\n" + BestLabel + ": " + metres(*best_);
+        lines += "\n" + engine::tr(BestLabel) + ": " + metres(*best_);
     if (ending_ == Ending::OutOfFuel) {
         setText(flag->MissionStatusText.get(), OutOfFuelText);
-        lines += "\n" + GoldLabel + ": " + std::to_string(paid_);
+        lines += "\n" + engine::tr(GoldLabel) + ": " + std::to_string(paid_);
     }
     setText(flag->Status.get(), lines);
 }

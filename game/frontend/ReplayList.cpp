@@ -8,6 +8,7 @@
 #include "platform/Store.hpp"
 #include "state/BestRuns.hpp"
 #include "state/ImportedRuns.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -54,7 +55,7 @@ void ReplayList::open(const std::string& level) {
     object().setActive(true);
     int number = 0;
     if (Title && levelname::levelNumber(level, number))
-        Title->text = TitleText + " " + std::to_string(number + 1);
+        Title->text = engine::tr(TitleText) + " " + std::to_string(number + 1);
     refresh();
 }
 

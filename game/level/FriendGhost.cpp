@@ -10,6 +10,7 @@
 #include "level/lose.hpp"
 #include "platform/Store.hpp"
 #include "state/ImportedRuns.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -72,7 +73,7 @@ void FriendGhost::update() {
     if (tenths == shownTenths_) return;
     shownTenths_ = tenths;
     const std::string difference = GhostRun::differenceText(behind);
-    FriendDiff->text = Label + " " + difference;
+    FriendDiff->text = engine::tr(Label) + " " + difference;
     FriendDiff->color = difference[0] == '-' ? AheadColor : BehindColor;
 }
 

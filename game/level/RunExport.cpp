@@ -9,6 +9,7 @@
 #include "level/RunFiles.hpp"
 #include "platform/FileTransfer.hpp"
 #include "platform/Store.hpp"
+#include "ui/Language.hpp"
 #include "ui/Text.hpp"
 
 namespace game {
@@ -40,7 +41,7 @@ void RunExport::update() {
     const runfiles::ImportNote& note = runfiles::lastImport();
     if (note.count == importsSeen_) return;
     importsSeen_ = note.count;
-    say((note.kept ? ImportedText : RefusedText) + " " + note.name);
+    say(engine::tr(note.kept ? ImportedText : RefusedText) + " " + note.name);
 }
 
 void RunExport::ExportRun() {
@@ -55,9 +56,9 @@ void RunExport::ExportRun() {
     }
     const std::string name = std::filesystem::path(*path).filename().string();
     if (engine::platform::offerDownload(*path, name))
-        say(DownloadedText + " " + name);
+        say(engine::tr(DownloadedText) + " " + name);
     else
-        say(SavedText + " " + *path);
+        say(engine::tr(SavedText) + " " + *path);
     engine::log("export run: wrote " + *path);
 }
 
