@@ -12,12 +12,23 @@ namespace {
 
 constexpr float SoundSeconds = 2;
 
-// The vehicle's body (8), wheels (9) and other body parts (11) pick coins up; the driver does not.
-bool picksUp(int layer) {
+}  // namespace
+
+bool GoldCoin::picksUp(const engine::Collision& c) {
+    if (!c.other) return false;
+    const int layer = c.other->layer;
     return layer == 8 || layer == 9 || layer == 11;
 }
 
-}  // namespace
+void GoldCoin::takeAway(engine::Behaviour& item, const engine::TemplateRef& sound) {
+    engine::Scene& scene = item.scene();
+    engine::SceneObject& object = item.object();
+    if (!sound.empty())
+        if (engine::SceneObject* played =
+                scene.instantiate(sound.name, object.position(), object.rotation()))
+            scene.destroy(played, SoundSeconds);
+    scene.destroy(&object);
+}
 
 void GoldCoin::fields(engine::FieldVisitor& v) {
     v("GoldAmount", GoldAmount);
@@ -26,14 +37,10 @@ void GoldCoin::fields(engine::FieldVisitor& v) {
 }
 
 void GoldCoin::onTriggerEnter(const engine::Collision& c) {
-    if (!c.other || !picksUp(c.other->layer) || Once) return;
+    if (!picksUp(c) || Once) return;
     WinFlag::GoldCollected = clampGold(static_cast<long long>(WinFlag::GoldCollected) + GoldAmount);
-    if (!CoinSound.empty())
-        if (engine::SceneObject* sound =
-                scene().instantiate(CoinSound.name, object().position(), object().rotation()))
-            scene().destroy(sound, SoundSeconds);
     Once = true;
-    scene().destroy(&object());
+    takeAway(*this, CoinSound);
 }
 
 }  // namespace game
